@@ -1,0 +1,55 @@
+// Runs a real DOS .EXE on an emulated x86 CPU (unicorn) with the simulated PC
+// behind its interrupts. Loads the image as DOS does and reports every misstep
+// of the program as a Fault.
+#pragma once
+
+#include "platform/pc/pc_machine.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace emu {
+
+// The file is no valid MZ image, or does not fit the 64 KB segment.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The program did something a DOS program of ours must not do.
+struct Fault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class Stop { waiting_for_key, exited };
+
+struct Options {
+    // First image address after the viewer's code: writes below it are faults.
+    // Unknown for a foreign image; then only the document block is guarded.
+    std::optional<uint16_t> code_end;
+    bool count_instructions = false;    // exact, through a code hook: slower
+    uint64_t runaway_blocks = 20'000'000;  // executed blocks allowed between two key reads
+};
+
+class EmulatedPc {
+public:
+    EmulatedPc(std::span<const uint8_t> exe_file, pc::Machine& machine, Options options = {});
+    ~EmulatedPc();
+    EmulatedPc(const EmulatedPc&) = delete;
+    EmulatedPc& operator=(const EmulatedPc&) = delete;
+
+    // Runs until the program waits for a key with the queue empty, or ends.
+    Stop run();
+
+    uint16_t deepest_stack() const;   // most bytes ever used below the initial SP
+    uint64_t instructions() const;    // executed so far; needs count_instructions
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace emu
