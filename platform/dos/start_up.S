@@ -9,3 +9,5 @@ viewer_start:
         movzwl  %sp, %esp
         calll   viewer_main
         retw
+
+        .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,101 @@
+#include "display/page_display.h"
+
+#include "image/markup.h"
+
+int16_t top_line = 0;
+int16_t column_offset = 0;
+uint8_t current_attribute = screen::plain_attribute;
+
+namespace {
+
+uint16_t draw_row = 0;
+
+// The 80 bytes of a fixed row, made at compile time from its text placed at a
+// column; the cells around it stay NUL, which shows blank.
+struct RowText {
+    uint8_t cells[screen::columns];
+};
+template <unsigned Length>
+constexpr RowText row_text(const char (&text)[Length], uint8_t column) {
+    static_assert(Length - 1 <= screen::columns);
+    RowText row{};
+    for (unsigned i = 0; i + 1 < Length; ++i) row.cells[column + i] = static_cast<uint8_t>(text[i]);
+    return row;
+}
+
+constexpr char notice[] = "selfdoc: a document that shows itself. Keys below; F1-F10 jump to sections";
+static_assert(sizeof notice - 1 == 74, "the notice fills columns 3 to 76");
+constinit const RowText banner = row_text(notice, 3);
+
+constexpr uint8_t row_digits_end = 70;     // units of the Row number
+constexpr uint8_t column_digits_end = 78;  // units of the Col number
+constinit RowText status_line =
+    row_text("Esc=Quit,T=Print,F=Find,C=Cont,Keys=\x18,\x19,\x1A,\x1B,PgUp,PgDn,Home,End,Row=0000,Col=000 ", 0);
+
+void draw_fixed_row(const uint8_t* cells, uint8_t row) {
+    for (uint8_t column = 0; column < screen::columns; ++column) {
+        bios_set_cursor(screen_position(row, column));
+        bios_write_cells(cells[column], screen::frame_attribute, 1);
+    }
+}
+
+// The last `count` decimal digits of value, with leading zeros, ending at `units`.
+void write_digits(uint8_t* units, uint16_t value, uint8_t count) {
+    do {
+        *units-- = static_cast<uint8_t>('0' + value % 10);
+        value /= 10;
+    } while (--count);
+}
+
+}  // namespace
+
+void redraw_frame() {
+    bios_scroll_down(0, current_attribute, screen::text_window);
+    draw_fixed_row(banner.cells, screen::banner_row);
+}
+
+void draw_page() {
+    int16_t line = top_line;
+    const int16_t end_line = line_entry_count() - 1;  // the last entry marks the end of the text
+    for (uint8_t row = screen::first_text_row; row <= screen::last_text_row; ++row, ++line) {
+        if (line >= end_line) return;
+        draw_text_row(line, row);
+    }
+}
+
+void draw_text_row(int16_t line, uint8_t row) {
+    draw_row = row;
+    TextPosition position = line_start(line);
+    // The skipped bytes are raw text: codes among them take no effect.
+    for (int16_t skip = column_offset; skip > 0; --skip, ++position) {
+        const uint8_t byte = text_byte(position);
+        if (byte == text_byte_value::cr || byte == text_byte_value::lf) return;
+    }
+    draw_line(position);
+}
+
+void draw_line(TextPosition position) {
+    for (uint8_t column = 0; column < screen::columns; ++column) {
+        bios_set_cursor(screen_position(static_cast<uint8_t>(draw_row), column));
+        uint8_t byte;
+        for (;;) {  // codes take no column: read on until a byte shows
+            byte = text_byte(position++);
+            if (byte == text_byte_value::cr || byte == text_byte_value::lf) return;
+            if (byte != text_byte_value::tilde) break;
+            const TildeForm form = read_tilde_form(position);
+            position = form.next;
+            if (form.shows_tilde) break;
+        }
+        bios_write_cells(byte, current_attribute, 1);
+    }
+}
+
+void draw_status_line() {
+    write_digits(&status_line.cells[row_digits_end], static_cast<uint16_t>(top_line + 1), 4);
+    write_digits(&status_line.cells[column_digits_end], static_cast<uint16_t>(column_offset + 1), 3);
+    draw_fixed_row(status_line.cells, screen::status_row);
+}
+
+void scroll_text_up() { bios_scroll_up(1, current_attribute, screen::text_window); }
+
+void scroll_text_down() { bios_scroll_down(1, current_attribute, screen::text_window); }

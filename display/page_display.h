@@ -1,0 +1,37 @@
+// The page display: the banner on row 0, the text window on rows 1 to 23 and
+// the status line on row 24, with the view position and the one attribute in
+// force for drawing text.
+#pragma once
+#include <stdint.h>
+
+#include "display/bios_services.h"
+#include "image/document.h"
+
+namespace screen {
+constexpr uint8_t columns = 80;
+constexpr uint8_t banner_row = 0;
+constexpr uint8_t first_text_row = 1;
+constexpr uint8_t last_text_row = 23;
+constexpr uint8_t text_rows = last_text_row - first_text_row + 1;
+constexpr uint8_t status_row = 24;
+constexpr uint8_t last_column = columns - 1;
+constexpr uint8_t frame_attribute = 0x0F;  // banner and status line: bright white on black
+constexpr uint8_t plain_attribute = 0x07;  // light grey on black
+constexpr ScreenWindow text_window =
+    screen_window(screen_position(first_text_row, 0), screen_position(last_text_row, last_column));
+constexpr ScreenWindow status_window =
+    screen_window(screen_position(status_row, 0), screen_position(status_row, last_column));
+}  // namespace screen
+
+// ViewPosition: the line on row 1 and the raw bytes skipped at each line's start.
+extern int16_t top_line;
+extern int16_t column_offset;
+extern uint8_t current_attribute;
+
+void redraw_frame();
+void draw_page();
+void draw_text_row(int16_t line, uint8_t row);
+void draw_line(TextPosition position);
+void draw_status_line();
+void scroll_text_up();
+void scroll_text_down();

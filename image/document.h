@@ -1,0 +1,27 @@
+// Reading the document block in place. Places in the text are byte offsets
+// from its first byte; the line table's image addresses become offsets by
+// taking off text_start, which is line_table_address - text_length.
+#pragma once
+#include <stdint.h>
+
+#include "image/document_block.h"
+
+using TextPosition = uint16_t;
+
+namespace text_byte_value {
+constexpr uint8_t cr = 0x0D;
+constexpr uint8_t lf = 0x0A;
+constexpr uint8_t tilde = '~';
+constexpr uint8_t anchor_mark = '#';
+}  // namespace text_byte_value
+
+inline const uint8_t* document_text() { return document_block + block_layout::text_offset; }
+inline uint16_t text_length() { return block_word(block_layout::text_length_offset); }
+inline int16_t line_entry_count() { return static_cast<int16_t>(block_word(block_layout::line_entry_count_offset)); }
+
+// The byte at a place; the end of the text reads as a CR, so every scan stops
+// there as it stops at a line's end, and nothing behind the text is read.
+uint8_t text_byte(TextPosition position);
+
+// The start of line k, for 0 <= k <= N - 1.
+TextPosition line_start(int16_t line);

@@ -1,0 +1,39 @@
+#include "image/markup.h"
+
+#include "display/page_display.h"
+
+namespace {
+
+constexpr int8_t not_hex = -1;
+
+int8_t hex_value(uint8_t byte) {
+    if (byte >= '0' && byte <= '9') return static_cast<int8_t>(byte - '0');
+    const uint8_t upper = byte & ~0x20;  // folds a-f onto A-F; no other byte lands in A-F
+    if (upper >= 'A' && upper <= 'F') return static_cast<int8_t>(upper - 'A' + 10);
+    return not_hex;
+}
+
+}  // namespace
+
+bool apply_colour_code(TextPosition place) {
+    const int8_t high = hex_value(text_byte(place));
+    const int8_t low = hex_value(text_byte(place + 1));
+    if (high == not_hex || low == not_hex) return false;
+    current_attribute = static_cast<uint8_t>(high << 4 | low);
+    return true;
+}
+
+TildeForm read_tilde_form(TextPosition place) {
+    const uint8_t byte = text_byte(place);
+    if (byte == text_byte_value::tilde) return {static_cast<TextPosition>(place + 1), true};
+    if (byte == text_byte_value::anchor_mark) return {static_cast<TextPosition>(place + 2), false};
+    if (hex_value(byte) != not_hex) {
+        // A lone hex digit loses its tilde and is read as text.
+        return {apply_colour_code(place) ? static_cast<TextPosition>(place + 2) : place, false};
+    }
+    return {place, true};
+}
+
+void apply_leading_colour_code() {
+    if (text_byte(0) == text_byte_value::tilde) apply_colour_code(1);
+}
