@@ -1,5 +1,9 @@
 #include "commands/command_loop.h"
 
+#include "commands/go_to_line.h"
+#include "commands/navigation.h"
+#include "commands/print_or_save.h"
+#include "commands/search.h"
 #include "display/bios_services.h"
 #include "display/key_codes.h"
 #include "display/page_display.h"
@@ -61,8 +65,19 @@ void quit() {
 
 RedrawLevel run_command(CommandKey key) {
     switch (key.command) {
-    default:
-        return no_redraw;
+    case scroll_left_command: return scroll_left();
+    case scroll_right_command: return scroll_right();
+    case go_home_command: return go_home();
+    case go_end_command: return go_end();
+    case page_up_command: return page_up();
+    case page_down_command: return page_down();
+    case line_down_command: return line_down();
+    case line_up_command: return line_up();
+    case print_or_save_command: return print_or_save();
+    case find_text_command: return find_text();
+    case continue_find_command: return continue_find();
+    case go_to_line_command: return go_to_line();
+    default: return jump_to_anchor(key.anchor_digit);
     }
 }
 

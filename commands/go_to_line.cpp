@@ -1,0 +1,70 @@
+#include "commands/go_to_line.h"
+
+#include "commands/status_prompt.h"
+#include "display/key_codes.h"
+#include "input/field_editor.h"
+
+namespace {
+
+constexpr uint8_t number_cells = 4;
+constinit InputField<number_cells> line_number_field;
+constinit const auto line_number_prompt = status_prompt("Enter line number:");
+constexpr uint8_t field_column = 19;
+
+// The number grammar: zero to three leading spaces, then one to four digits,
+// ended by a space, a NUL or the end of the field. For each cell and phase, what
+// each kind of byte does.
+enum CellKind : uint8_t { space_cell, empty_cell, digit_cell, other_cell, cell_kinds };
+enum Phase : uint8_t { leading_spaces, digits, phases };
+enum Step : uint8_t { skip_space, append_digit, accept, reject, append_and_accept };
+constinit const Step number_grammar[number_cells][phases][cell_kinds] = {
+    // space        NUL     digit              other
+    {{skip_space, reject, append_digit, reject}, {skip_space, reject, append_digit, reject}},
+    {{skip_space, reject, append_digit, reject}, {accept, accept, append_digit, reject}},
+    {{skip_space, reject, append_digit, reject}, {accept, accept, append_digit, reject}},
+    {{reject, reject, append_and_accept, reject}, {accept, accept, append_and_accept, reject}},
+};
+
+constexpr int16_t no_number = -1;
+
+CellKind kind_of(uint8_t byte) {
+    if (byte == ' ') return space_cell;
+    if (byte == 0) return empty_cell;
+    if (byte >= '0' && byte <= '9') return digit_cell;
+    return other_cell;
+}
+
+int16_t read_number(const uint8_t* cells) {
+    int16_t number = 0;
+    uint8_t phase = leading_spaces;
+    for (uint8_t i = 0;; ++i) {
+        const uint8_t byte = cells[i];
+        switch (number_grammar[i][phase][kind_of(byte)]) {
+        case skip_space:
+            break;
+        case append_digit:
+            number = static_cast<int16_t>(number * 10 + (byte - '0'));
+            phase = digits;
+            break;
+        case accept:
+            return number;
+        case reject:
+            return no_number;
+        case append_and_accept:
+            return static_cast<int16_t>(number * 10 + (byte - '0'));
+        }
+    }
+}
+
+}  // namespace
+
+RedrawLevel go_to_line() {
+    show_status_prompt(line_number_prompt.bytes, field_column);
+    if (key_character(edit_field(line_number_field)) != character::enter) return full_redraw;
+    if (line_number_field.chars[0] == 0) return full_redraw;
+    const int16_t number = read_number(line_number_field.chars);
+    // No clamp: the line asked for comes to the top even near the end.
+    if (number == no_number || number > line_entry_count()) return full_redraw;
+    top_line = number > 0 ? static_cast<int16_t>(number - 1) : 0;
+    return full_redraw;
+}

@@ -1,0 +1,29 @@
+// Anchor jumps (F1 to F10), Find (F) and Continue (C): each scans forward from
+// the view to the end of the text, then wraps to the first line.
+#pragma once
+#include <stdint.h>
+
+#include "commands/command_loop.h"
+#include "image/document.h"
+
+RedrawLevel jump_to_anchor(uint8_t anchor_digit);
+RedrawLevel find_text();
+RedrawLevel continue_find();
+
+// A line matcher scans from a place up to the CR that ends its line and gives
+// the place of its hit, or no_hit. Only the anchor matcher uses the digit.
+constexpr TextPosition no_hit = 0xFFFF;
+using LineMatcher = TextPosition (*)(TextPosition place, uint8_t anchor_digit);
+
+TextPosition find_anchor_in_line(TextPosition place, uint8_t anchor_digit);
+TextPosition find_text_in_line(TextPosition place, uint8_t unused);
+
+struct SearchHit {
+    int16_t line;  // no_hit_line when nothing was found
+    TextPosition place;
+};
+constexpr int16_t no_hit_line = -1;
+
+// The first scan covers line start_line from first_offset bytes into it; then
+// the lines after it, then from line 0 up to and including start_line.
+SearchHit search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher, uint8_t anchor_digit);

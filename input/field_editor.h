@@ -1,0 +1,30 @@
+// The one-line editor every prompt reads its answer with. It edits an input
+// field in place, shown in reverse video from where the caller left the cursor.
+#pragma once
+#include <stdint.h>
+
+#include "display/bios_services.h"
+
+// An input field's bytes: its capacity, that many cells (NUL is an empty cell)
+// and a NUL terminator, so that even a full field's text ends in NUL.
+template <uint8_t Capacity>
+struct InputField {
+    uint8_t capacity = Capacity;
+    uint8_t chars[Capacity] = {};
+    uint8_t terminator = 0;
+};
+
+// Shared by all fields and kept for the whole run: 0 overwrite, 1 insert.
+extern uint8_t insert_mode;
+
+// The editor works on any field through its first byte, the capacity.
+KeyCode edit_field(uint8_t* field);
+void show_field(const uint8_t* field);
+void clear_field(uint8_t* field);
+
+// Edits until Enter or Esc and gives the key that ended it; after Esc the
+// field is empty.
+template <uint8_t Capacity>
+KeyCode edit_field(InputField<Capacity>& field) {
+    return edit_field(&field.capacity);
+}
