@@ -1,0 +1,64 @@
+// Checking a document's raw bytes and turning them into the text the viewer
+// reads: CR LF line ends, no control bytes, a line end after the last line.
+#include "image/image_builder.h"
+
+#include <cstdio>
+
+namespace image {
+namespace {
+
+constexpr uint8_t cr = 0x0D;
+constexpr uint8_t lf = 0x0A;
+constexpr uint8_t end_of_file_mark = 0x1A;  // editors may leave one behind the text
+
+std::string control_byte_message(uint8_t byte) {
+    switch (byte) {
+    case 0x00: return "NUL (0x00) is not allowed";
+    case 0x09: return "tab (0x09) is not allowed; the viewer shows no tab stops, use spaces";
+    case end_of_file_mark:
+        return "control byte 0x1A is not allowed (an end-of-file mark is dropped only as the very last byte)";
+    default: {
+        char message[40];
+        std::snprintf(message, sizeof message, "control byte 0x%02X is not allowed", byte);
+        return message;
+    }
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> prepare_text(std::span<const uint8_t> raw) {
+    if (!raw.empty() && raw.back() == end_of_file_mark) raw = raw.first(raw.size() - 1);
+    if (raw.empty()) throw DocumentError(0, 0, "the document is empty");
+
+    std::vector<uint8_t> text;
+    text.reserve(raw.size() + 2);
+    int line = 1;
+    int column = 1;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const uint8_t byte = raw[i];
+        if (byte == cr) {
+            if (i + 1 == raw.size() || raw[i + 1] != lf)
+                throw DocumentError(line, column, "CR (0x0D) is not followed by LF");
+            ++column;
+            continue;  // the LF behind it writes the whole line end
+        }
+        if (byte == lf) {
+            text.push_back(cr);
+            text.push_back(lf);
+            ++line;
+            column = 1;
+            continue;
+        }
+        if (byte < 0x20) throw DocumentError(line, column, control_byte_message(byte));
+        text.push_back(byte);
+        ++column;
+    }
+    if (text.back() != lf) {
+        text.push_back(cr);
+        text.push_back(lf);
+    }
+    return text;
+}
+
+}  // namespace image

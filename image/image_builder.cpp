@@ -1,0 +1,120 @@
+// Putting a program together: the document block behind the viewer area, the
+// entry stub and the listing block in front of it, the MZ header first.
+#include "image/image_builder.h"
+
+#include "image/document_block.h"
+#include "image/mz_header.h"
+#include "image/viewer_area.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace image {
+namespace {
+
+constexpr uint8_t lf = 0x0A;
+constexpr std::size_t segment_size = 0x10000;
+// The stack grows down from the top of the segment; the image must end below its room.
+constexpr std::size_t image_end_limit = segment_size - stack_reserve;
+
+// A near call to the viewer's start-up routine, which returns onto int 20h when
+// the reader quits.
+constexpr uint16_t call_displacement = viewer_area::start_address - (image_load_address + 3);
+constexpr std::array<uint8_t, 5> entry_stub = {
+    0xE8, static_cast<uint8_t>(call_displacement), static_cast<uint8_t>(call_displacement >> 8),
+    0xCD, 0x20};
+
+// Lines of spaces, each ended by CR LF, then the DOS end-of-file mark, so that
+// typing the file shows nothing of the program.
+constexpr std::array<std::size_t, 7> listing_line_lengths = {36, 33, 48, 47, 53, 33, 47};
+constexpr std::size_t listing_size =
+    std::accumulate(listing_line_lengths.begin(), listing_line_lengths.end(), std::size_t{0}) +
+    2 * listing_line_lengths.size() + 1;
+static_assert(image_load_address + entry_stub.size() + listing_size == viewer_area::start_address,
+              "the viewer area must begin where the entry stub calls it");
+
+void put_word(std::span<uint8_t> bytes, std::size_t offset, uint16_t value) {
+    bytes[offset] = static_cast<uint8_t>(value);
+    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+std::size_t line_entry_count(std::span<const uint8_t> text) {
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), lf));
+}
+
+std::size_t block_size(std::size_t text_length, std::size_t entries) {
+    return block_layout::text_offset + text_length + 2 * entries;
+}
+
+std::string count_of_lines(std::size_t lines) {
+    return std::to_string(lines) + (lines == 1 ? " line" : " lines");
+}
+
+// Says how much text would fit, for the number of lines this text has.
+std::string too_large_message(std::size_t block_address, std::size_t text_length, std::size_t entries) {
+    const std::size_t lines = entries - 1;
+    const std::size_t text_start = block_address + block_layout::text_offset;
+    const std::size_t room = text_start < image_end_limit ? image_end_limit - text_start : 0;  // text and table
+    const std::string reason = " fit in the 64 KB segment beside the viewer and the stack's " +
+                               std::to_string(stack_reserve) + " bytes";
+    // Every line takes at least its CR LF and one table entry.
+    if (room < 2 * entries + 2 * lines) {
+        const std::size_t most_lines = room < 2 ? 0 : (room - 2) / 4;
+        return "document too large: it has " + count_of_lines(lines) + ", and at most " +
+               count_of_lines(most_lines) + reason;
+    }
+    return "document too large: its text holds " + std::to_string(text_length) + " bytes in " +
+           count_of_lines(lines) + "; with " + count_of_lines(lines) + " at most " +
+           std::to_string(room - 2 * entries) + " bytes" + reason;
+}
+
+}  // namespace
+
+std::vector<uint8_t> make_block(std::span<const uint8_t> text, uint16_t block_address) {
+    const std::size_t entries = line_entry_count(text);
+    const std::size_t size = block_size(text.size(), entries);
+    if (block_address + size > segment_size)
+        throw std::length_error("the document block does not fit in the 64 KB segment");
+
+    const auto text_start = static_cast<uint16_t>(block_address + block_layout::text_offset);
+    const auto text_end = static_cast<uint16_t>(text_start + text.size());
+    std::vector<uint8_t> block(size);
+    put_word(block, block_layout::text_length_offset, static_cast<uint16_t>(text.size()));
+    put_word(block, block_layout::line_entry_count_offset, static_cast<uint16_t>(entries));
+    put_word(block, block_layout::line_table_address_offset, text_end);
+    std::ranges::copy(text, block.begin() + block_layout::text_offset);
+
+    std::size_t entry_offset = block_layout::text_offset + text.size();
+    put_word(block, entry_offset, text_start);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != lf) continue;
+        entry_offset += 2;
+        put_word(block, entry_offset, static_cast<uint16_t>(text_start + i + 1));
+    }
+    return block;
+}
+
+std::vector<uint8_t> make_exe(std::span<const uint8_t> viewer_bytes, std::span<const uint8_t> text) {
+    const std::size_t block_address = viewer_area::start_address + viewer_bytes.size();
+    const std::size_t entries = line_entry_count(text);
+    if (block_address + block_size(text.size(), entries) > image_end_limit)
+        throw DocumentError(0, 0, too_large_message(block_address, text.size(), entries));
+    const std::vector<uint8_t> block = make_block(text, static_cast<uint16_t>(block_address));
+
+    std::vector<uint8_t> image(entry_stub.begin(), entry_stub.end());
+    for (const std::size_t length : listing_line_lengths) {
+        image.insert(image.end(), length, ' ');
+        image.insert(image.end(), {0x0D, 0x0A});
+    }
+    image.push_back(0x1A);
+    image.insert(image.end(), viewer_bytes.begin(), viewer_bytes.end());
+    image.insert(image.end(), block.begin(), block.end());
+
+    const auto header = mz_header(image.size());
+    std::vector<uint8_t> file(header.begin(), header.end());
+    file.insert(file.end(), image.begin(), image.end());
+    return file;
+}
+
+}  // namespace image

@@ -1,0 +1,213 @@
+// selfdoc build run as a program, in a fresh folder for each test.
+#include "image/image_builder.h"
+#include "image/viewer_area.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class BuildCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "selfdoc-build-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    Outcome selfdoc(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), SELFDOC_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+
+        const fs::path out = folder / "stdout", err = folder / "stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return {-1, {}, {}};
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
+        fs::remove(out);
+        fs::remove(err);
+        return run;
+    }
+
+    // The names in the folder, so that a left-over temporary file shows.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string path(std::string_view name) const { return (folder / name).string(); }
+
+    fs::path folder;
+};
+
+std::string expected_program(std::string_view document) {
+    const std::vector<uint8_t> raw(document.begin(), document.end());
+    const auto program = image::make_exe(viewer_area::bytes(), image::prepare_text(raw));
+    return {program.begin(), program.end()};
+}
+
+TEST_F(BuildCommand, WritesTheProgramAndNothingElse) {
+    const std::string document = "~1FTitle~07\nSome text.\n";
+    write_file(path("doc.txt"), document);
+    const Outcome run = selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(read_file(path("OUT.EXE")), expected_program(document));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"OUT.EXE", "doc.txt"}));
+}
+
+TEST_F(BuildCommand, ReplacesAnExistingOutput) {
+    write_file(path("doc.txt"), "new\r\n");
+    write_file(path("OUT.EXE"), "old program");
+    EXPECT_EQ(selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")}).status, 0);
+    EXPECT_EQ(read_file(path("OUT.EXE")), expected_program("new\r\n"));
+}
+
+TEST_F(BuildCommand, OutputDefaultsToTheInputNameWithExe) {
+    write_file(path("guide.txt"), "A\r\n");
+    EXPECT_EQ(selfdoc({"build", path("guide.txt")}).status, 0);
+    EXPECT_EQ(read_file(path("guide.EXE")), expected_program("A\r\n"));
+}
+
+struct RefusedDocument {
+    const char* name;
+    std::string document;
+    std::string location;  // what follows the file name
+    std::string message_part;
+};
+
+void PrintTo(const RefusedDocument& c, std::ostream* out) { *out << c.name; }
+
+class RefusedDocuments : public BuildCommand, public testing::WithParamInterface<RefusedDocument> {};
+
+TEST_P(RefusedDocuments, ReportTheFaultAndLeaveTheOutputAlone) {
+    const RefusedDocument& c = GetParam();
+    write_file(path("doc.txt"), c.document);
+    const Outcome fresh = selfdoc({"build", path("doc.txt"), "-o", path("NEW.EXE")});
+    EXPECT_EQ(fresh.status, 1);
+    EXPECT_EQ(fresh.err.rfind(path("doc.txt") + c.location + " error: " + c.message_part, 0), 0u) << fresh.err;
+    EXPECT_EQ(std::count(fresh.err.begin(), fresh.err.end(), '\n'), 1) << fresh.err;
+    EXPECT_EQ(listing(), std::vector<std::string>{"doc.txt"});
+
+    write_file(path("OLD.EXE"), "the program before");
+    EXPECT_EQ(selfdoc({"build", path("doc.txt"), "-o", path("OLD.EXE")}).status, 1);
+    EXPECT_EQ(read_file(path("OLD.EXE")), "the program before");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"OLD.EXE", "doc.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildCommand, RefusedDocuments,
+    testing::Values(RefusedDocument{"tab", "one\r\ntwo\tthree\r\n", ":2:4:", "tab (0x09) is not allowed"},
+                    RefusedDocument{"lone_cr", "a\rb\n", ":1:2:", "CR (0x0D) is not followed by LF"},
+                    RefusedDocument{"empty", "", ":", "the document is empty"},
+                    RefusedDocument{"too_large", std::string(0x10000, 'x'), ":", "document too large"}));
+
+TEST_F(BuildCommand, MissingInput) {
+    const Outcome run = selfdoc({"build", path("absent.txt"), "-o", path("OUT.EXE")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, path("absent.txt") + ": error: cannot read: No such file or directory\n");
+    EXPECT_TRUE(listing().empty());
+}
+
+TEST_F(BuildCommand, UnwritableOutputLeavesNothingBehind) {
+    write_file(path("doc.txt"), "A\r\n");
+    const Outcome run = selfdoc({"build", path("doc.txt"), "-o", path("no/such/folder/OUT.EXE")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind(path("no/such/folder/OUT.EXE") + ": error: cannot write: ", 0), 0u) << run.err;
+    EXPECT_EQ(listing(), std::vector<std::string>{"doc.txt"});
+}
+
+TEST_F(BuildCommand, OutputThatIsAFolderOrTheInputIsRefused) {
+    write_file(path("doc.txt"), "A\r\n");
+    fs::create_directory(folder / "OUT.EXE");
+    const Outcome into_folder = selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")});
+    EXPECT_EQ(into_folder.status, 1);
+    EXPECT_EQ(into_folder.err, path("OUT.EXE") + ": error: cannot write: not a regular file\n");
+    EXPECT_TRUE(fs::is_directory(folder / "OUT.EXE"));
+
+    const Outcome onto_input = selfdoc({"build", path("doc.txt"), "-o", path("doc.txt")});
+    EXPECT_EQ(onto_input.status, 1);
+    EXPECT_EQ(read_file(path("doc.txt")), "A\r\n");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"OUT.EXE", "doc.txt"}));
+}
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out_part;  // empty: nothing on stdout
+    std::string err_part;  // empty: nothing on stderr
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out) { *out << testing::PrintToString(c.arguments); }
+
+class Usage : public BuildCommand, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(Usage, ExitStatusAndWhereTheTextGoes) {
+    const UsageCase& c = GetParam();
+    const Outcome run = selfdoc(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    if (c.out_part.empty()) EXPECT_EQ(run.out, "");
+    else EXPECT_NE(run.out.find(c.out_part), std::string::npos) << run.out;
+    if (c.err_part.empty()) EXPECT_EQ(run.err, "");
+    else EXPECT_NE(run.err.find(c.err_part), std::string::npos) << run.err;
+    EXPECT_TRUE(listing().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BuildCommand, Usage,
+    testing::Values(UsageCase{{}, 2, "", "Usage: selfdoc COMMAND"},
+                    UsageCase{{"--help"}, 0, "Usage: selfdoc COMMAND", ""},
+                    UsageCase{{"frobnicate"}, 2, "", "selfdoc: unknown command 'frobnicate'"},
+                    UsageCase{{"build", "--help"}, 0, "-o OUT.EXE", ""},
+                    UsageCase{{"build", "doc.txt", "-h"}, 0, "Usage: selfdoc build", ""},
+                    UsageCase{{"build"}, 2, "", "no input file"},
+                    UsageCase{{"build", "a.txt", "b.txt"}, 2, "", "more than one input file"},
+                    UsageCase{{"build", "a.txt", "-o"}, 2, "", "-o needs a file name"},
+                    UsageCase{{"build", "a.txt", "-o", "A.EXE", "-o", "B.EXE"}, 2, "", "-o given twice"},
+                    UsageCase{{"build", "a.txt", "--fast"}, 2, "", "unknown option '--fast'"}));
+
+}  // namespace
