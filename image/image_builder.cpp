@@ -64,7 +64,7 @@ std::string too_large_message(std::size_t block_address, std::size_t text_length
         return "document too large: it has " + count_of_lines(lines) + ", and at most " +
                count_of_lines(most_lines) + reason;
     }
-    return "document too large: its text holds " + std::to_string(text_length) + " bytes in " +
+    return "document too large: with CR LF line ends its text holds " + std::to_string(text_length) + " bytes in " +
            count_of_lines(lines) + "; with " + count_of_lines(lines) + " at most " +
            std::to_string(room - 2 * entries) + " bytes" + reason;
 }

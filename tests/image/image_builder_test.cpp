@@ -189,7 +189,7 @@ TEST_F(SizeLimit, TheLargestTextForItsLinesFitsOneByteMoreDoesNot) {
     EXPECT_EQ(file.size() - header_size + 0x100, 0x10000 - image::stack_reserve);
 
     const std::string message = refusal(text_of(largest + 1, lines));
-    EXPECT_NE(message.find("holds " + std::to_string(largest + 1) + " bytes in 5 lines"), std::string::npos)
+    EXPECT_NE(message.find("its text holds " + std::to_string(largest + 1) + " bytes in 5 lines"), std::string::npos)
         << message;
     EXPECT_NE(message.find("at most " + std::to_string(largest) + " bytes"), std::string::npos) << message;
 }
