@@ -63,23 +63,12 @@ void quit() {
     bios_set_cursor(screen_position(screen::last_text_row, 0));
 }
 
-RedrawLevel run_command(CommandKey key) {
-    switch (key.command) {
-    case scroll_left_command: return scroll_left();
-    case scroll_right_command: return scroll_right();
-    case go_home_command: return go_home();
-    case go_end_command: return go_end();
-    case page_up_command: return page_up();
-    case page_down_command: return page_down();
-    case line_down_command: return line_down();
-    case line_up_command: return line_up();
-    case print_or_save_command: return print_or_save();
-    case find_text_command: return find_text();
-    case continue_find_command: return continue_find();
-    case go_to_line_command: return go_to_line();
-    default: return jump_to_anchor(key.anchor_digit);
-    }
-}
+// The commands' entry points by command number; quit leaves the loop instead.
+using CommandEntry = RedrawLevel (*)();
+constinit const CommandEntry command_entries[command_key_count] = {
+    scroll_left, scroll_right, go_home, go_end, nullptr, page_up, page_down,
+    line_down,   line_up,      print_or_save, find_text, continue_find, go_to_line,
+};
 
 }  // namespace
 
@@ -95,7 +84,8 @@ extern "C" void viewer_main() {
         if (level <= status_redraw) draw_status_line();
         const CommandKey key = read_command_key();
         if (key.command == quit_command) break;
-        level = run_command(key);
+        level = key.command == jump_to_anchor_command ? jump_to_anchor(key.anchor_digit)
+                                                      : command_entries[key.command]();
     }
     quit();
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint8_t number_cells = 4;
 constinit InputField<number_cells> line_number_field;
-constinit const auto line_number_prompt = status_prompt("Enter line number:");
+constexpr char line_number_prompt[] = "Enter line number:";
 constexpr uint8_t field_column = 19;
 
 // The number grammar: zero to three leading spaces, then one to four digits,
@@ -59,7 +59,7 @@ int16_t read_number(const uint8_t* cells) {
 }  // namespace
 
 RedrawLevel go_to_line() {
-    show_status_prompt(line_number_prompt.bytes, field_column);
+    show_status_prompt(line_number_prompt, field_column);
     if (key_character(edit_field(line_number_field)) != character::enter) return full_redraw;
     if (line_number_field.chars[0] == 0) return full_redraw;
     const int16_t number = read_number(line_number_field.chars);

@@ -10,7 +10,7 @@ namespace {
 constexpr uint8_t search_cells = 63;  // a string takes at most 62: one cell stays NUL
 constinit InputField<search_cells> search_field;
 uint16_t search_length = 0;
-constinit const auto find_prompt = status_prompt("Enter string:");
+constexpr char find_prompt[] = "Enter string:";
 constexpr uint8_t field_column = 15;
 
 constexpr uint8_t case_bit = 0x20;
@@ -24,7 +24,7 @@ TextPosition line_end(TextPosition start) {
 }
 
 RedrawLevel find_from(int16_t start_line, uint16_t first_offset) {
-    const SearchHit hit = search_lines(start_line, first_offset, find_text_in_line, 0);
+    const SearchHit hit = search_lines(start_line, first_offset, find_text_in_line);
     if (hit.line != no_hit_line) {
         top_line = hit.line;
         column_offset = 0;
@@ -34,30 +34,32 @@ RedrawLevel find_from(int16_t start_line, uint16_t first_offset) {
 
 }  // namespace
 
-SearchHit search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher, uint8_t anchor_digit) {
+SearchHit search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher) {
     const int16_t last_line = line_entry_count() - 1;
-    if (start_line <= last_line) {
-        const TextPosition start = line_start(start_line);
+    // One walk: the start line from the first place, the lines after it, then
+    // from line 0 up to and including the start line.
+    const int16_t wrap_end = start_line < last_line ? start_line : last_line;
+    int16_t line = start_line;
+    bool wrapped = false;
+    for (;; ++line, first_offset = 0) {
+        if (wrapped && line > wrap_end) return {no_hit_line, 0};
+        if (line > last_line) {
+            line = 0;
+            first_offset = 0;
+            wrapped = true;
+        }
+        const TextPosition start = line_start(line);
         const TextPosition first_place = static_cast<TextPosition>(start + first_offset);
         // A first place past the line's CR covers nothing.
-        if (first_place <= line_end(start)) {
-            const TextPosition place = matcher(first_place, anchor_digit);
-            if (place != no_hit) return {start_line, place};
-        }
-    }
-    for (int16_t line = static_cast<int16_t>(start_line + 1); line <= last_line; ++line) {
-        const TextPosition place = matcher(line_start(line), anchor_digit);
+        if (first_offset != 0 && first_place > line_end(start)) continue;
+        const TextPosition place = matcher(first_place);
         if (place != no_hit) return {line, place};
     }
-    const int16_t wrap_end = start_line < last_line ? start_line : last_line;
-    for (int16_t line = 0; line <= wrap_end; ++line) {
-        const TextPosition place = matcher(line_start(line), anchor_digit);
-        if (place != no_hit) return {line, place};
-    }
-    return {no_hit_line, 0};
 }
 
-TextPosition find_anchor_in_line(TextPosition place, uint8_t anchor_digit) {
+uint8_t wanted_anchor = 0;
+
+TextPosition find_anchor_in_line(TextPosition place) {
     for (;;) {
         uint8_t byte = text_byte(place++);
         if (byte == text_byte_value::cr) return no_hit;
@@ -68,12 +70,12 @@ TextPosition find_anchor_in_line(TextPosition place, uint8_t anchor_digit) {
             if (byte != text_byte_value::anchor_mark) break;  // "~~" and "~x" are passed
             byte = text_byte(place++);
             if (byte == text_byte_value::cr) return no_hit;
-            if (byte == anchor_digit) return static_cast<TextPosition>(place - 3);
+            if (byte == wanted_anchor) return static_cast<TextPosition>(place - 3);
         }
     }
 }
 
-TextPosition find_text_in_line(TextPosition place, uint8_t) {
+TextPosition find_text_in_line(TextPosition place) {
     const uint8_t* wanted = search_field.chars;
     for (;; ++place) {
         const uint8_t byte = text_byte(place);
@@ -90,7 +92,8 @@ TextPosition find_text_in_line(TextPosition place, uint8_t) {
 }
 
 RedrawLevel jump_to_anchor(uint8_t anchor_digit) {
-    const SearchHit hit = search_lines(top_line, column_offset + 1, find_anchor_in_line, anchor_digit);
+    wanted_anchor = anchor_digit;
+    const SearchHit hit = search_lines(top_line, column_offset + 1, find_anchor_in_line);
     if (hit.line != no_hit_line) {
         // The anchor's line comes to the top, every line drawn from the tilde's offset.
         column_offset = static_cast<int16_t>(hit.place - line_start(hit.line));
@@ -100,7 +103,7 @@ RedrawLevel jump_to_anchor(uint8_t anchor_digit) {
 }
 
 RedrawLevel find_text() {
-    show_status_prompt(find_prompt.bytes, field_column);
+    show_status_prompt(find_prompt, field_column);
     if (key_character(edit_field(search_field)) != character::enter) return full_redraw;
     uint8_t* cells = search_field.chars;
     if (cells[0] == 0) return full_redraw;

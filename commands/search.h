@@ -11,12 +11,15 @@ RedrawLevel find_text();
 RedrawLevel continue_find();
 
 // A line matcher scans from a place up to the CR that ends its line and gives
-// the place of its hit, or no_hit. Only the anchor matcher uses the digit.
+// the place of its hit, or no_hit.
 constexpr TextPosition no_hit = 0xFFFF;
-using LineMatcher = TextPosition (*)(TextPosition place, uint8_t anchor_digit);
+using LineMatcher = TextPosition (*)(TextPosition place);
 
-TextPosition find_anchor_in_line(TextPosition place, uint8_t anchor_digit);
-TextPosition find_text_in_line(TextPosition place, uint8_t unused);
+// Looks for an anchor named wanted_anchor; its hit is the anchor's tilde.
+extern uint8_t wanted_anchor;
+TextPosition find_anchor_in_line(TextPosition place);
+// Looks for the search string without regard to the case of a to z.
+TextPosition find_text_in_line(TextPosition place);
 
 struct SearchHit {
     int16_t line;  // no_hit_line when nothing was found
@@ -26,4 +29,4 @@ constexpr int16_t no_hit_line = -1;
 
 // The first scan covers line start_line from first_offset bytes into it; then
 // the lines after it, then from line 0 up to and including start_line.
-SearchHit search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher, uint8_t anchor_digit);
+SearchHit search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher);

@@ -40,7 +40,8 @@ void draw_fixed_row(const uint8_t* cells, uint8_t row) {
 }
 
 // The last `count` decimal digits of value, with leading zeros, ending at `units`.
-void write_digits(uint8_t* units, uint16_t value, uint8_t count) {
+// Kept out of line: one copy serves both numbers.
+[[gnu::noinline]] void write_digits(uint8_t* units, uint16_t value, uint8_t count) {
     do {
         *units-- = static_cast<uint8_t>('0' + value % 10);
         value /= 10;
@@ -81,10 +82,7 @@ void draw_line(TextPosition position) {
         for (;;) {  // codes take no column: read on until a byte shows
             byte = text_byte(position++);
             if (byte == text_byte_value::cr || byte == text_byte_value::lf) return;
-            if (byte != text_byte_value::tilde) break;
-            const TildeForm form = read_tilde_form(position);
-            position = form.next;
-            if (form.shows_tilde) break;
+            if (byte != text_byte_value::tilde || tilde_shows(position)) break;
         }
         bios_write_cells(byte, current_attribute, 1);
     }

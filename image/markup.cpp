@@ -23,16 +23,7 @@ bool apply_colour_code(TextPosition place) {
     return true;
 }
 
-TildeForm read_tilde_form(TextPosition place) {
-    const uint8_t byte = text_byte(place);
-    if (byte == text_byte_value::tilde) return {static_cast<TextPosition>(place + 1), true};
-    if (byte == text_byte_value::anchor_mark) return {static_cast<TextPosition>(place + 2), false};
-    if (hex_value(byte) != not_hex) {
-        // A lone hex digit loses its tilde and is read as text.
-        return {apply_colour_code(place) ? static_cast<TextPosition>(place + 2) : place, false};
-    }
-    return {place, true};
-}
+bool is_hex_digit(uint8_t byte) { return hex_value(byte) != not_hex; }
 
 void apply_leading_colour_code() {
     if (text_byte(0) == text_byte_value::tilde) apply_colour_code(1);

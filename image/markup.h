@@ -9,13 +9,26 @@
 // takes their value and the result is true; otherwise nothing changes.
 bool apply_colour_code(TextPosition place);
 
-// The tilde rule, for a "~" read just before place. Gives the place where
-// reading goes on, and whether the form shows one "~" in the current column.
-struct TildeForm {
-    TextPosition next;
-    bool shows_tilde;
-};
-TildeForm read_tilde_form(TextPosition place);
+bool is_hex_digit(uint8_t byte);
+
+// The tilde rule, for a "~" just read with place on the byte after it: moves
+// place to where reading goes on and tells whether the form shows one "~" in
+// the current column. Inline, so that the drawing loop keeps place in a register.
+inline bool tilde_shows(TextPosition& place) {
+    const uint8_t next = text_byte(place);
+    if (next == text_byte_value::tilde) {  // "~~" shows one tilde
+        ++place;
+        return true;
+    }
+    if (next == text_byte_value::anchor_mark) {  // "~#" and the anchor's name show nothing
+        place += 2;
+        return false;
+    }
+    if (!is_hex_digit(next)) return true;  // any other byte: the tilde shows itself
+    // A colour code shows nothing; a lone hex digit loses its tilde and is read as text.
+    if (apply_colour_code(place)) place += 2;
+    return false;
+}
 
 // A colour code at the very start of the text sets the document's colour.
 void apply_leading_colour_code();

@@ -12,60 +12,55 @@ constexpr int8_t last_control_code = 0x1B;  // typed characters lie above it, as
 
 uint8_t* cells_of(uint8_t* field) { return field + 1; }
 
-// The editor's keys, tested in this order; rows past the table type or drop the key.
-enum EditAction : uint8_t { cancel, accept, delete_here, move_left, move_right, switch_mode, empty_all, backspace };
+// The editor's keys, tested in this order; a key's row is its action. Keys
+// past the table are typed or dropped.
+enum EditAction : uint8_t { cancel, accept, delete_here, move_left, move_right, switch_mode, home_key, end_key, backspace, typing };
 enum KeyPart : uint8_t { by_character, by_scan_code };
 struct EditKey {
     uint8_t code;
     KeyPart part;
-    EditAction action;
 };
-constexpr uint8_t edit_key_count = 9;
-constinit const EditKey edit_keys[edit_key_count] = {
-    {character::escape, by_character, cancel},   {character::enter, by_character, accept},
-    {scan::del, by_scan_code, delete_here},       {scan::left, by_scan_code, move_left},
-    {scan::right, by_scan_code, move_right},      {scan::insert, by_scan_code, switch_mode},
-    {scan::home, by_scan_code, empty_all},        {scan::end, by_scan_code, empty_all},
-    {character::backspace, by_character, backspace},
+constinit const EditKey edit_keys[typing] = {
+    {character::escape, by_character}, {character::enter, by_character}, {scan::del, by_scan_code},
+    {scan::left, by_scan_code},        {scan::right, by_scan_code},      {scan::insert, by_scan_code},
+    {scan::home, by_scan_code},        {scan::end, by_scan_code},        {character::backspace, by_character},
 };
-constexpr uint8_t typing = edit_key_count;
 
 uint8_t edit_action(KeyCode key) {
-    for (uint8_t row = 0; row < edit_key_count; ++row) {
-        const EditKey& entry = edit_keys[row];
-        const uint8_t code = entry.part == by_scan_code ? key_scan_code(key) : key_character(key);
-        if (code == entry.code) return entry.action;
+    uint8_t row = 0;
+    for (; row < typing; ++row) {
+        const uint8_t code = edit_keys[row].part == by_scan_code ? key_scan_code(key) : key_character(key);
+        if (code == edit_keys[row].code) break;
     }
-    return typing;
+    return row;
 }
 
-// The state of one edit: the first cell on the screen and the cell being edited.
-struct Edit {
-    uint8_t* field;
-    ScreenPosition first_cell;
-    uint8_t position;
-};
+// The state of one edit: the field, its first cell on the screen and the cell
+// being edited. Static, as all the viewer's state: it is smaller to reach.
+uint8_t* field_in_edit;
+ScreenPosition first_cell;
+uint8_t edit_position;
 
-void put_cursor(const Edit& edit) { bios_set_cursor(static_cast<ScreenPosition>(edit.first_cell + edit.position)); }
+void put_cursor() { bios_set_cursor(static_cast<ScreenPosition>(first_cell + edit_position)); }
 
-void redraw(const Edit& edit) {
-    bios_set_cursor(edit.first_cell);
-    show_field(edit.field);
-    put_cursor(edit);
+void redraw() {
+    bios_set_cursor(first_cell);
+    show_field(field_in_edit);
+    put_cursor();
 }
 
 // Cells after the edit position and the terminator's NUL move one toward the start.
-void delete_at(const Edit& edit) {
-    uint8_t* cells = cells_of(edit.field);
-    for (uint8_t i = edit.position; i < edit.field[0]; ++i) cells[i] = cells[i + 1];
-    redraw(edit);
+void delete_at() {
+    uint8_t* cells = cells_of(field_in_edit);
+    for (uint8_t i = edit_position; i < field_in_edit[0]; ++i) cells[i] = cells[i + 1];
+    redraw();
 }
 
 // Cells from the edit position move one toward the end; the last cell's byte is lost.
-void open_gap(const Edit& edit) {
-    uint8_t* cells = cells_of(edit.field);
-    for (uint8_t i = edit.field[0] - 1; i > edit.position; --i) cells[i] = cells[i - 1];
-    redraw(edit);
+void open_gap() {
+    uint8_t* cells = cells_of(field_in_edit);
+    for (uint8_t i = field_in_edit[0] - 1; i > edit_position; --i) cells[i] = cells[i - 1];
+    redraw();
 }
 
 }  // namespace
@@ -88,13 +83,15 @@ void clear_field(uint8_t* field) {
 }
 
 KeyCode edit_field(uint8_t* field) {
-    Edit edit{field, bios_read_cursor(), 0};
+    field_in_edit = field;
+    first_cell = bios_read_cursor();
+    edit_position = 0;
     const uint8_t capacity = field[0];
     uint8_t* cells = cells_of(field);
     show_field(field);
     for (;;) {
         const KeyCode key = bios_read_key();
-        uint8_t& here = cells[edit.position];
+        uint8_t& here = cells[edit_position];
         switch (edit_action(key)) {
         case cancel:
             clear_field(field);
@@ -102,44 +99,46 @@ KeyCode edit_field(uint8_t* field) {
         case accept:
             return key;
         case delete_here:
-            delete_at(edit);
+            delete_at();
             break;
         case move_left:
             // Stepping back from past the text's end takes one trailing space off.
-            if (edit.position == 0) break;
-            if (here == 0 && cells[edit.position - 1] == space) cells[edit.position - 1] = 0;
-            --edit.position;
-            put_cursor(edit);
+            if (edit_position == 0) break;
+            if (here == 0 && cells[edit_position - 1] == space) cells[edit_position - 1] = 0;
+            --edit_position;
+            put_cursor();
             break;
         case move_right:
             // Stepping over an empty cell makes it a space, so typing further on joins the text.
-            if (edit.position == capacity) break;
+            if (edit_position == capacity) break;
             if (here == 0) here = space;
-            ++edit.position;
-            put_cursor(edit);
+            ++edit_position;
+            put_cursor();
             break;
         case switch_mode:
             insert_mode ^= 1;
             break;
-        case empty_all:
-            // Back to the first cell, so that what is typed next is never hidden behind empty cells.
+        case home_key:
+        case end_key:
+            // Both empty the field and go back to the first cell, so that what is
+            // typed next is never hidden behind empty cells.
             clear_field(field);
-            edit.position = 0;
-            redraw(edit);
+            edit_position = 0;
+            redraw();
             break;
         case backspace:
-            if (edit.position == 0) break;
-            --edit.position;
-            put_cursor(edit);
-            delete_at(edit);
+            if (edit_position == 0) break;
+            --edit_position;
+            put_cursor();
+            delete_at();
             break;
         default:
-            if (static_cast<int8_t>(key_character(key)) <= last_control_code || edit.position >= capacity) break;
-            if (insert_mode) open_gap(edit);
+            if (static_cast<int8_t>(key_character(key)) <= last_control_code || edit_position >= capacity) break;
+            if (insert_mode) open_gap();
             here = key_character(key);
             bios_write_cells(here, field_attribute, 1);
-            ++edit.position;
-            put_cursor(edit);
+            ++edit_position;
+            put_cursor();
             break;
         }
     }

@@ -1,52 +1,81 @@
-// The screen and keyboard services as real BIOS calls. Each wrapper names its
-// registers exactly; BH = 0 selects display page 0.
+// The screen and keyboard services as real BIOS calls. Each wrapper loads its
+// function number with a 16-bit move inside the asm (half the bytes of the
+// compiler's 32-bit one) and stays out of line, so the many callers share it.
+// BH = 0 selects display page 0.
 #include "display/bios_services.h"
 
-namespace {
-constexpr uint16_t page_0 = 0x0000;
+#define BIOS_SERVICE
+
+BIOS_SERVICE void bios_set_cursor(ScreenPosition position) {
+    asm volatile("movw $0x0200, %%ax\n\t"
+                 "xorw %%bx, %%bx\n\t"
+                 "int $0x10"
+                 :
+                 : "d"(position)
+                 : "ax", "bx");
 }
 
-void bios_set_cursor(ScreenPosition position) {
-    asm volatile("int $0x10" : : "a"(uint16_t{0x0200}), "b"(page_0), "d"(position));
-}
-
-ScreenPosition bios_read_cursor() {
+BIOS_SERVICE ScreenPosition bios_read_cursor() {
     ScreenPosition position;
-    uint16_t function = 0x0300;
-    asm volatile("int $0x10" : "+a"(function), "=d"(position) : "b"(page_0) : "cx");
+    asm volatile("movw $0x0300, %%ax\n\t"
+                 "xorw %%bx, %%bx\n\t"
+                 "int $0x10"
+                 : "=d"(position)
+                 :
+                 : "ax", "bx", "cx");
     return position;
 }
 
-void bios_scroll_up(uint8_t lines, uint8_t fill, ScreenWindow window) {
-    uint16_t function = static_cast<uint16_t>(0x0600 | lines);
-    // Some BIOSes lose BP on a scroll; keep it.
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(function)
-                 : "b"(static_cast<uint16_t>(fill << 8)), "c"(static_cast<uint16_t>(window)),
-                   "d"(static_cast<uint16_t>(window >> 16)));
-}
-
-void bios_scroll_down(uint8_t lines, uint8_t fill, ScreenWindow window) {
-    uint16_t function = static_cast<uint16_t>(0x0700 | lines);
-    asm volatile("push %%bp\n\tint $0x10\n\tpop %%bp"
-                 : "+a"(function)
-                 : "b"(static_cast<uint16_t>(fill << 8)), "c"(static_cast<uint16_t>(window)),
-                   "d"(static_cast<uint16_t>(window >> 16)));
-}
-
-void bios_write_cells(uint8_t character, uint8_t attribute, uint16_t count) {
-    asm volatile("int $0x10"
+// Some BIOSes lose BP on a scroll; keep it.
+BIOS_SERVICE void bios_scroll_up(uint8_t lines, uint8_t fill, ScreenWindow window) {
+    asm volatile("movb $0x06, %%ah\n\t"
+                 "movb %%dl, %%bh\n\t"
+                 "movl %%ecx, %%edx\n\t"
+                 "shrl $16, %%edx\n\t"
+                 "push %%bp\n\t"
+                 "int $0x10\n\t"
+                 "pop %%bp"
+                 : "+a"(lines), "+d"(fill), "+c"(window)
                  :
-                 : "a"(static_cast<uint16_t>(0x0900 | character)), "b"(static_cast<uint16_t>(attribute)),
-                   "c"(count));
+                 : "bx");
 }
 
-void bios_teletype(uint8_t character) {
-    asm volatile("int $0x10" : : "a"(static_cast<uint16_t>(0x0E00 | character)), "b"(page_0));
+BIOS_SERVICE void bios_scroll_down(uint8_t lines, uint8_t fill, ScreenWindow window) {
+    asm volatile("movb $0x07, %%ah\n\t"
+                 "movb %%dl, %%bh\n\t"
+                 "movl %%ecx, %%edx\n\t"
+                 "shrl $16, %%edx\n\t"
+                 "push %%bp\n\t"
+                 "int $0x10\n\t"
+                 "pop %%bp"
+                 : "+a"(lines), "+d"(fill), "+c"(window)
+                 :
+                 : "bx");
 }
 
-KeyCode bios_read_key() {
-    KeyCode key = 0x0000;
-    asm volatile("int $0x16" : "+a"(key));
+BIOS_SERVICE void bios_write_cells(uint8_t character, uint8_t attribute, uint16_t count) {
+    asm volatile("movb $0x09, %%ah\n\t"
+                 "movb %%dl, %%bl\n\t"
+                 "movb $0, %%bh\n\t"
+                 "int $0x10"
+                 : "+a"(character)
+                 : "d"(attribute), "c"(count)
+                 : "bx");
+}
+
+BIOS_SERVICE void bios_teletype(uint8_t character) {
+    asm volatile("movb $0x0E, %%ah\n\t"
+                 "xorw %%bx, %%bx\n\t"
+                 "int $0x10"
+                 : "+a"(character)
+                 :
+                 : "bx");
+}
+
+BIOS_SERVICE KeyCode bios_read_key() {
+    KeyCode key;
+    asm volatile("movb $0x00, %%ah\n\t"
+                 "int $0x16"
+                 : "=a"(key));
     return key;
 }

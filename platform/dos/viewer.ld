@@ -13,7 +13,7 @@ SECTIONS
     *(.text .text.*)
   }
   viewer_code_end = .;
-  .data : SUBALIGN(1) {
+  .data . : SUBALIGN(1) {
     *(.rodata .rodata.*)
     *(.data .data.*)
     *(.bss .bss.*)
