@@ -1,0 +1,160 @@
+#include "tests/support/viewer_run.h"
+
+#include "emulator/emulated_pc.h"
+#include "image/image_builder.h"
+#include "image/viewer_area.h"
+#include "platform/pc/host_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace viewer_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sandbox folder of its own for each run, removed afterwards.
+class Sandbox {
+public:
+    explicit Sandbox(const Setup& setup) {
+        std::string pattern = (fs::temp_directory_path() / "selfdoc-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a sandbox folder");
+        path_ = pattern;
+        for (const auto& [name, bytes] : setup.files) {
+            std::ofstream out(path_ / name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    ~Sandbox() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+    Files files() const {
+        Files files;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] =
+                std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return files;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Feeds the keys one at a time, each when the program waits for it, and
+// gathers the screen at every wait.
+template <typename Runner>
+Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
+    Outcome outcome;
+    machine.on_key_read([&](const pc::ScreenSnapshot& screen) { outcome.screens.push_back(screen); });
+    std::size_t next = 0;
+    for (;;) {
+        if (runner.run()) {
+            outcome.quit = true;
+            break;
+        }
+        if (next == script.keys().size()) break;
+        machine.push_key(script.keys()[next++]);
+    }
+    outcome.screens.push_back(machine.snapshot());
+    return outcome;
+}
+
+struct HostRunner {
+    pc::HostViewer& viewer;
+    bool run() { return viewer.run() == pc::RunState::quit; }
+};
+
+struct EmulatedRunner {
+    emu::EmulatedPc& computer;
+    bool run() { return computer.run() == emu::Stop::exited; }
+};
+
+}  // namespace
+
+std::vector<uint8_t> stored_text(std::string_view document) { return image::prepare_text(bytes_of(document)); }
+
+Outcome run_on_host(std::string_view document, const Script& script, const Setup& setup) {
+    Sandbox sandbox(setup);
+    pc::Machine machine(sandbox.path());
+    const auto block = image::make_block(stored_text(document), viewer_area::block_address());
+    pc::HostViewer viewer(machine, block);
+    HostRunner runner{viewer};
+    Outcome outcome = run_script(machine, runner, script);
+    outcome.files = sandbox.files();
+    return outcome;
+}
+
+Outcome run_on_emulated_pc(std::string_view document, const Script& script, const Setup& setup) {
+    Sandbox sandbox(setup);
+    pc::Machine machine(sandbox.path());
+    const auto exe = image::make_exe(viewer_area::bytes(), stored_text(document));
+    emu::Options options;
+    options.code_end = viewer_area::code_end();
+    emu::EmulatedPc computer(exe, machine, options);
+    EmulatedRunner runner{computer};
+    Outcome outcome = run_script(machine, runner, script);
+    outcome.files = sandbox.files();
+    return outcome;
+}
+
+Outcome run_viewer(std::string_view document, const Script& script, const Setup& setup) {
+    const Outcome host = run_on_host(document, script, setup);
+    const Outcome emulated = run_on_emulated_pc(document, script, setup);
+    EXPECT_EQ(host.screens.size(), emulated.screens.size()) << "the two builds waited for keys a different number of times";
+    for (std::size_t i = 0; i < std::min(host.screens.size(), emulated.screens.size()); ++i) {
+        if (host.screens[i] != emulated.screens[i]) {
+            ADD_FAILURE() << "at key wait " << i << " the host core and the .EXE differ:\n"
+                          << describe_difference(host.screens[i], emulated.screens[i]);
+            break;
+        }
+    }
+    EXPECT_EQ(host.quit, emulated.quit);
+    EXPECT_TRUE(host.files == emulated.files) << "the two builds left different files";
+    return emulated;
+}
+
+std::string row_text(const pc::ScreenSnapshot& screen, int row) {
+    std::string text;
+    for (int column = 0; column < pc::screen_columns; ++column) {
+        text += static_cast<char>(screen.cells[row * pc::screen_columns + column].character);
+    }
+    return text;
+}
+
+uint8_t attribute_at(const pc::ScreenSnapshot& screen, int row, int column) {
+    return screen.cells[row * pc::screen_columns + column].attribute;
+}
+
+std::string describe_difference(const pc::ScreenSnapshot& a, const pc::ScreenSnapshot& b) {
+    std::ostringstream out;
+    if (a.cursor != b.cursor) {
+        out << "cursor " << int(a.cursor.row) << "," << int(a.cursor.column) << " against " << int(b.cursor.row)
+            << "," << int(b.cursor.column) << "\n";
+    }
+    int shown = 0;
+    for (int i = 0; i < pc::screen_rows * pc::screen_columns && shown < 8; ++i) {
+        if (a.cells[i] == b.cells[i]) continue;
+        out << "cell " << i / pc::screen_columns << "," << i % pc::screen_columns << ": " << std::hex
+            << int(a.cells[i].character) << "/" << int(a.cells[i].attribute) << " against "
+            << int(b.cells[i].character) << "/" << int(b.cells[i].attribute) << std::dec << "\n";
+        ++shown;
+    }
+    return out.str();
+}
+
+}  // namespace viewer_test

@@ -1,0 +1,47 @@
+// Runs a scripted case (a document and keys) on the viewer core built for the
+// host and on the real .EXE on the emulated PC, and checks that both show the
+// same screen and cursor at every key wait, cell for cell.
+#pragma once
+
+#include "platform/pc/pc_machine.h"
+#include "tests/support/script_keys.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace viewer_test {
+
+using Files = std::map<std::string, std::vector<uint8_t>>;
+
+struct Outcome {
+    std::vector<pc::ScreenSnapshot> screens;  // at every key wait, and the last one
+    bool quit = false;                        // the viewer ended by itself
+    Files files;                              // what the sandbox holds afterwards
+    const pc::ScreenSnapshot& last() const { return screens.back(); }
+};
+
+// Files put into the sandbox before the run, by name.
+struct Setup {
+    Files files;
+};
+
+Outcome run_on_host(std::string_view document, const Script& script, const Setup& setup = {});
+Outcome run_on_emulated_pc(std::string_view document, const Script& script, const Setup& setup = {});
+
+// Runs on both builds, records a test failure wherever they differ, and gives
+// the outcome they agree on.
+Outcome run_viewer(std::string_view document, const Script& script, const Setup& setup = {});
+
+// The document's text as the builder stores it (CR LF line ends).
+std::vector<uint8_t> stored_text(std::string_view document);
+
+// Reading a screen.
+std::string row_text(const pc::ScreenSnapshot& screen, int row);  // the 80 characters
+uint8_t attribute_at(const pc::ScreenSnapshot& screen, int row, int column);
+std::string describe_difference(const pc::ScreenSnapshot& a, const pc::ScreenSnapshot& b);
+
+}  // namespace viewer_test
