@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the image builder, the simulated and
+# the emulated PC, the viewer on both of its builds, the terminal preview, and
+# the sample programs on DOSBox.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh
+ctest --test-dir build --output-on-failure -j"$(nproc)"
