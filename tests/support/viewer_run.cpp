@@ -100,9 +100,12 @@ Outcome run_on_host(std::string_view document, const Script& script, const Setup
 }
 
 Outcome run_on_emulated_pc(std::string_view document, const Script& script, const Setup& setup) {
+    return run_program(image::make_exe(viewer_area::bytes(), stored_text(document)), script, setup);
+}
+
+Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Setup& setup) {
     Sandbox sandbox(setup);
     pc::Machine machine(sandbox.path());
-    const auto exe = image::make_exe(viewer_area::bytes(), stored_text(document));
     emu::Options options;
     options.code_end = viewer_area::code_end();
     emu::EmulatedPc computer(exe, machine, options);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ struct Setup {
 
 Outcome run_on_host(std::string_view document, const Script& script, const Setup& setup = {});
 Outcome run_on_emulated_pc(std::string_view document, const Script& script, const Setup& setup = {});
+// Runs a built .EXE file's bytes.
+Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Setup& setup = {});
 
 // Runs on both builds, records a test failure wherever they differ, and gives
 // the outcome they agree on.

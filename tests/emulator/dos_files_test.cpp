@@ -1,0 +1,38 @@
+// DOS file calls through the registers, into the machine's sandbox.
+#include "test_programs.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
+namespace emu_test {
+namespace {
+
+// The sandbox's one file whose name is name in any case.
+std::string contents_of(const std::filesystem::path& folder, std::string name) {
+    const auto lower = [](std::string text) {
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (lower(entry.path().filename().string()) != lower(name)) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    return "(no " + name + ")";
+}
+
+// dos_files shows 'k' for each call that clears the carry, 'E' and the error
+// code for each that sets it, and the write's count: create, write, close,
+// open, close OUT.TXT; open a missing file; create with an empty name; write
+// and close a handle never opened.
+TEST_F(MachineTest, DosFileCallsSetTheCarryAndAx) {
+    emu::EmulatedPc pc(program_exe("dos_files"), machine);
+    ASSERT_EQ(pc.run(), emu::Stop::exited);
+    EXPECT_EQ(row_text(machine, 0), "kk5kkkE2E3E6E6");
+    EXPECT_EQ(contents_of(machine.sandbox(), "OUT.TXT"), "hello");
+}
+
+}  // namespace
+}  // namespace emu_test

@@ -1,0 +1,4 @@
+    .code16
+    nop
+    hlt
+    int $0x20

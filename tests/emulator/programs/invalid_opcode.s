@@ -1,0 +1,4 @@
+    .code16
+    nop
+    ud2
+    int $0x20

@@ -1,0 +1,4 @@
+# The disk service, interrupt 13h.
+    .code16
+    xor %ax, %ax
+    int $0x13

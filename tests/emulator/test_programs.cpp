@@ -1,0 +1,61 @@
+#include "test_programs.h"
+
+#include "image/mz_header.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+namespace emu_test {
+
+std::vector<uint8_t> program_image(const std::string& name) {
+    const std::filesystem::path path = std::filesystem::path(TEST_PROGRAM_DIR) / (name + ".bin");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("no test program " + path.string());
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> exe_file(std::span<const uint8_t> image) {
+    const auto header = image::mz_header(image.size());
+    std::vector<uint8_t> file(header.begin(), header.end());
+    file.insert(file.end(), image.begin(), image.end());
+    return file;
+}
+
+std::vector<uint8_t> program_exe(const std::string& name) {
+    return exe_file(program_image(name));
+}
+
+void put_word(std::span<uint8_t> bytes, std::size_t offset, uint16_t value) {
+    bytes[offset] = static_cast<uint8_t>(value);
+    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+uint16_t word(std::span<const uint8_t> bytes, std::size_t offset) {
+    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+}
+
+std::string program_address(uint16_t offset) {
+    return emu::segment_address(emu::program_segment, offset);
+}
+
+std::string row_text(const pc::Machine& machine, int row) {
+    std::string text;
+    for (int column = 0; column < pc::screen_columns; ++column)
+        text += static_cast<char>(machine.cell(row, column).character);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+Sandbox::Sandbox() {
+    std::random_device random;
+    do path_ = std::filesystem::temp_directory_path() / ("emulator_test_" + std::to_string(random()));
+    while (!std::filesystem::create_directory(path_));
+}
+
+Sandbox::~Sandbox() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace emu_test

@@ -1,0 +1,55 @@
+// The tiny test programs, made into .EXE files as the viewer's are, and a
+// simulated PC with a sandbox folder of its own to run them on.
+#pragma once
+
+#include "emulator/emulated_pc.h"
+#include "emulator/hex_text.h"
+#include "platform/pc/pc_machine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace emu_test {
+
+// The load image of programs/<name>.s, as assembled for address 0x0100.
+std::vector<uint8_t> program_image(const std::string& name);
+
+// The viewer's header followed by image.
+std::vector<uint8_t> exe_file(std::span<const uint8_t> image);
+std::vector<uint8_t> program_exe(const std::string& name);
+
+void put_word(std::span<uint8_t> bytes, std::size_t offset, uint16_t value);
+uint16_t word(std::span<const uint8_t> bytes, std::size_t offset);
+
+// "1000:0103" for an image address in the program's segment.
+std::string program_address(uint16_t offset);
+
+// The characters of a row, from column 0, with trailing blanks dropped.
+std::string row_text(const pc::Machine& machine, int row);
+
+// A fresh, empty folder, removed with everything in it at the end.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class MachineTest : public ::testing::Test {
+protected:
+    Sandbox sandbox;
+    pc::Machine machine{sandbox.path()};
+};
+
+}  // namespace emu_test

@@ -1,0 +1,209 @@
+// selfdoc view run as a user runs it: in a terminal (a pseudo-terminal here),
+// on documents and programs in a fresh folder for each test.
+#include "image/image_builder.h"
+#include "pseudo_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What xterm-256color's terminfo sends to enter and to leave the screen of a
+// full-screen program: leaving it means the terminal was given back.
+constexpr std::string_view enter_screen = "\x1b[?1049h";
+constexpr std::string_view leave_screen = "\x1b[?1049l";
+
+constexpr TerminalSize full_size{25, 80};
+constexpr TerminalSize too_small{20, 60};
+constexpr std::string_view too_small_message = "needs a terminal of 80x25 or more; this one is 60x20";
+
+// Words without spaces or doubled letters, so the terminal receives them whole.
+constexpr std::string_view first_page_word = "Harbourlights";
+constexpr std::string_view later_word = "Zebraquiltsvex";
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string long_document() {
+    std::string text = std::string(first_page_word) + "\r\n";
+    for (int line = 1; line < 60; ++line) text += line == 40 ? std::string(later_word) + "\r\n" : ".\r\n";
+    return text;
+}
+
+bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+class ViewCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "selfdoc-view-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        write_file(folder / "doc.txt", long_document());
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    PseudoTerminal view(std::vector<std::string> arguments, TerminalSize size = full_size,
+                        std::string_view locale = "C.UTF-8") {
+        arguments.insert(arguments.begin(), {SELFDOC_PROGRAM, "view"});
+        return PseudoTerminal(arguments, size, {"TERM=xterm-256color", "LC_ALL=" + std::string(locale)}, folder);
+    }
+
+    fs::path folder;
+};
+
+// Leaving the screen after what it showed, not before.
+testing::AssertionResult left_screen_after(const PseudoTerminal& terminal, std::string_view shown) {
+    const std::size_t shown_at = terminal.output().find(shown);
+    if (shown_at == std::string::npos) return testing::AssertionFailure() << "never showed " << shown;
+    if (terminal.output().find(leave_screen, shown_at) == std::string::npos) {
+        return testing::AssertionFailure() << "the terminal was not given back after " << shown;
+    }
+    return testing::AssertionSuccess();
+}
+
+struct GlyphCase {
+    std::string_view locale;
+    std::string_view shown;  // byte 0x82 of the document, as the terminal gets it
+};
+
+TEST_F(ViewCommand, ShowsTheDocumentInTheTerminalsCharacterSetAndGivesTheTerminalBackOnEsc) {
+    constexpr GlyphCase cases[] = {
+        {"C.UTF-8", "Caf\xC3\xA9" "bistro"},
+        {"C", "Cafebistro"},
+    };
+    write_file(folder / "cafe.txt", "Caf\x82" "bistro\r\n");
+    for (const GlyphCase& c : cases) {
+        SCOPED_TRACE(c.locale);
+        PseudoTerminal terminal = view({"cafe.txt"}, full_size, c.locale);
+        ASSERT_TRUE(terminal.read_until(c.shown)) << terminal.output();
+        terminal.type("\x1b");
+        EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+        EXPECT_TRUE(left_screen_after(terminal, c.shown));
+        if (c.locale == "C") {
+            EXPECT_TRUE(std::ranges::none_of(terminal.output(), [](unsigned char byte) { return byte >= 0x80; }))
+                << "a terminal without UTF-8 gets ASCII only";
+        }
+    }
+}
+
+TEST_F(ViewCommand, TerminalKeysReachTheProgram) {
+    PseudoTerminal terminal = view({"doc.txt"});
+    ASSERT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+    EXPECT_EQ(terminal.output().find(later_word), std::string::npos);
+    terminal.type("\x1b[6~");  // PgDn
+    EXPECT_TRUE(terminal.read_until(later_word)) << terminal.output();
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+}
+
+// In raw mode Ctrl+C is the key C with Ctrl, which the program may take.
+TEST_F(ViewCommand, CtrlCIsAKeyForTheProgram) {
+    PseudoTerminal terminal = view({"doc.txt"});
+    ASSERT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+    terminal.type("\x03");
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+}
+
+TEST_F(ViewCommand, ASignalThatEndsTheViewGivesTheTerminalBackFirst) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        PseudoTerminal terminal = view({"doc.txt"});
+        ASSERT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+        terminal.send_signal(signal_number);
+        const int status = terminal.wait_for_end();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number);
+        EXPECT_TRUE(left_screen_after(terminal, first_page_word));
+    }
+}
+
+TEST_F(ViewCommand, ATooSmallTerminalGetsAMessageUntilItIsLargeEnough) {
+    PseudoTerminal terminal = view({"doc.txt"}, too_small);
+    ASSERT_TRUE(terminal.read_until(too_small_message)) << terminal.output();
+    EXPECT_EQ(terminal.output().find(first_page_word), std::string::npos);
+    terminal.resize(full_size);
+    EXPECT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+    const std::size_t shown_page = terminal.output().size();
+    terminal.resize(too_small);
+    EXPECT_TRUE(terminal.read_until(too_small_message, shown_page)) << terminal.output();
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+}
+
+TEST_F(ViewCommand, EscInATooSmallTerminalLeaves) {
+    PseudoTerminal terminal = view({"doc.txt"}, too_small);
+    ASSERT_TRUE(terminal.read_until(too_small_message)) << terminal.output();
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_TRUE(left_screen_after(terminal, too_small_message));
+}
+
+// A program that shows "Zq", waits for a key and then halts: a fault once the key comes.
+TEST_F(ViewCommand, AFaultIsReportedAfterTheTerminalIsGivenBack) {
+    constexpr uint8_t wait_for_key_then_halt[] = {
+        0xB8, 'Z', 0x0E, 0xCD, 0x10,  // teletype Z
+        0xB8, 'q', 0x0E, 0xCD, 0x10,  // teletype q
+        0xB4, 0x00, 0xCD, 0x16,       // read a key
+        0xF4,                         // hlt
+    };
+    const std::vector<uint8_t> text = image::prepare_text(std::vector<uint8_t>{'x', '\r', '\n'});
+    const std::vector<uint8_t> program = image::make_exe(wait_for_key_then_halt, text);
+    write_file(folder / "HALT.EXE", std::string(program.begin(), program.end()));
+
+    PseudoTerminal terminal = view({"HALT.EXE"});
+    ASSERT_TRUE(terminal.read_until("Zq")) << terminal.output();
+    terminal.type("x");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
+    const std::size_t left_at = terminal.output().find(leave_screen);
+    const std::size_t reported_at = terminal.output().find("HALT.EXE: error: the program failed: ");
+    ASSERT_NE(reported_at, std::string::npos) << terminal.output();
+    EXPECT_LT(left_at, reported_at);
+}
+
+struct RefusalCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string_view message;
+};
+
+TEST_F(ViewCommand, RefusesWhatItCannotShowWithoutTouchingTheTerminal) {
+    write_file(folder / "tab.txt", "fine\r\nab\tc\r\n");
+    write_file(folder / "JUNK.EXE", "not a program");
+    const RefusalCase cases[] = {
+        {{}, 2, "no file to view"},
+        {{"--bogus", "doc.txt"}, 2, "unknown option '--bogus'"},
+        {{"doc.txt", "doc.txt"}, 2, "more than one file"},
+        {{"doc.txt", "--folder"}, 2, "--folder needs a folder"},
+        {{"doc.txt", "--folder", "nowhere"}, 1, "nowhere: error: not a folder"},
+        {{"missing.txt"}, 1, "missing.txt: error: cannot read: "},
+        {{"tab.txt"}, 1, "tab.txt:2:3: error: "},
+        {{"JUNK.EXE"}, 1, "JUNK.EXE: error: "},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        PseudoTerminal terminal = view(c.arguments);
+        EXPECT_TRUE(exited_with(terminal.wait_for_end(), c.status));
+        EXPECT_NE(terminal.output().find(c.message), std::string::npos) << terminal.output();
+        EXPECT_EQ(terminal.output().find(enter_screen), std::string::npos);
+    }
+}
+
+TEST_F(ViewCommand, HelpTellsTheUsage) {
+    PseudoTerminal terminal = view({"--help"});
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_NE(terminal.output().find("Usage: selfdoc view FILE.EXE|FILE.TXT [--folder DIR]"), std::string::npos);
+}
+
+}  // namespace
