@@ -3,33 +3,26 @@
 // of the program as a Fault.
 #pragma once
 
+#include "emulator/emulator_errors.h"
 #include "platform/pc/pc_machine.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
-#include <string>
 
 namespace emu {
 
-// The file is no valid MZ image, or does not fit the 64 KB segment.
-struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The program did something a DOS program of ours must not do.
-struct Fault : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// The program's one 64 KB segment lies at program_segment:0000, its prefix
+// first; nothing else is mapped, so a stray access fails loudly.
+constexpr uint16_t program_segment = 0x1000;
 
 enum class Stop { waiting_for_key, exited };
 
 struct Options {
     // First image address after the viewer's code: writes below it are faults.
     // Unknown for a foreign image; then only the document block is guarded.
-    std::optional<uint16_t> code_end;
+    std::optional<uint16_t> code_end{};
     bool count_instructions = false;    // exact, through a code hook: slower
     uint64_t runaway_blocks = 20'000'000;  // executed blocks allowed between two key reads
 };

@@ -92,6 +92,7 @@ TEST_F(MachineTest, TheRunawayBoundCountsFromTheLastKeyRead) {
 struct StackCase {
     const char* program;
     uint16_t deepest;
+    friend void PrintTo(const StackCase& stack_case, std::ostream* out) { *out << stack_case.program; }
 };
 
 class DeepestStack : public MachineTest, public ::testing::WithParamInterface<StackCase> {};

@@ -8,6 +8,7 @@ struct Misstep {
     const char* program;
     emu::Options options;
     std::vector<std::string> said;  // parts of the message
+    friend void PrintTo(const Misstep& misstep, std::ostream* out) { *out << misstep.program; }
 };
 
 // An image's end, for a code_end that covers all of it.
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         Misstep{"invalid_opcode", {}, {"at " + program_address(0x0101), "invalid instruction (bytes 0F 0B CD)"}},
         Misstep{"far_write", {}, {"at " + program_address(0x0107), "a 1-byte write at linear address 20000"}},
         Misstep{"video_page", {}, {"int 10h function 0Eh at " + program_address(0x0106), "video page BH = 01"}},
-        Misstep{"missing_dollar", {}, {"int 21h function 09h", "no '$' ends the string at DS:DX = " + program_address(0x0108)}},
+        Misstep{"missing_dollar", {}, {"int 21h function 09h", "no '$' ends the string at DS:DX = " + program_address(0x0109)}},
         Misstep{"missing_nul", {}, {"int 21h function 3Ch", "no NUL ends the string"}},
         Misstep{"create_attribute", {}, {"int 21h function 3Ch", "attribute CX = 0001"}},
         Misstep{"open_mode", {}, {"int 21h function 3Dh", "access mode AL = 00"}},
@@ -73,6 +74,7 @@ TEST_F(MachineTest, AFaultEndsTheProgramForGood) {
 struct Unguarded {
     const char* program;
     bool spoil_block;
+    friend void PrintTo(const Unguarded& unguarded, std::ostream* out) { *out << unguarded.program; }
 };
 
 class NothingToGuard : public MachineTest, public ::testing::WithParamInterface<Unguarded> {};

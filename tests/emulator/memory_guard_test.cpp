@@ -65,6 +65,7 @@ struct Access {
     uint32_t address;
     uint32_t size;
     const char* fault;  // nullptr: allowed
+    friend void PrintTo(const Access& access, std::ostream* out) { *out << access.name; }
 };
 
 constexpr uint32_t stack_pointer = 0xFF00;

@@ -22,6 +22,7 @@ struct Refusal {
     const char* name;
     Change change;  // to a valid program's file
     const char* reason;
+    friend void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 };
 
 class LoaderRefusal : public MachineTest, public ::testing::WithParamInterface<Refusal> {};
@@ -77,6 +78,7 @@ struct StartHeader {
     uint16_t relative_cs;
     uint16_t ip;
     const char* shown;
+    friend void PrintTo(const StartHeader& header, std::ostream* out) { *out << header.name; }
 };
 
 class StartState : public MachineTest, public ::testing::WithParamInterface<StartHeader> {};

@@ -2,6 +2,7 @@
 
 #include "image/mz_header.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -17,9 +18,9 @@ std::vector<uint8_t> program_image(const std::string& name) {
 }
 
 std::vector<uint8_t> exe_file(std::span<const uint8_t> image) {
-    const auto header = image::mz_header(image.size());
-    std::vector<uint8_t> file(header.begin(), header.end());
-    file.insert(file.end(), image.begin(), image.end());
+    std::vector<uint8_t> file(image::mz_header_size + image.size());
+    std::ranges::copy(image::mz_header(image.size()), file.begin());
+    std::ranges::copy(image, file.begin() + image::mz_header_size);
     return file;
 }
 
