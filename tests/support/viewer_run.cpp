@@ -60,7 +60,10 @@ std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), tex
 template <typename Runner>
 Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
     Outcome outcome;
-    machine.on_key_read([&](const pc::ScreenSnapshot& screen) { outcome.screens.push_back(screen); });
+    machine.on_key_read([&](const pc::ScreenSnapshot& screen) {
+        outcome.screens.push_back(screen);
+        runner.note(outcome);
+    });
     std::size_t next = 0;
     for (;;) {
         if (runner.run()) {
@@ -71,17 +74,24 @@ Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
         machine.push_key(script.keys()[next++]);
     }
     outcome.screens.push_back(machine.snapshot());
+    runner.note(outcome);
     return outcome;
 }
 
 struct HostRunner {
     pc::HostViewer& viewer;
     bool run() { return viewer.run() == pc::RunState::quit; }
+    void note(Outcome&) {}
 };
 
 struct EmulatedRunner {
     emu::EmulatedPc& computer;
+    bool counting;
     bool run() { return computer.run() == emu::Stop::exited; }
+    void note(Outcome& outcome) {
+        if (counting) outcome.instructions.push_back(computer.instructions());
+        outcome.deepest_stack = computer.deepest_stack();
+    }
 };
 
 }  // namespace
@@ -108,8 +118,9 @@ Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Se
     pc::Machine machine(sandbox.path());
     emu::Options options;
     options.code_end = viewer_area::code_end();
+    options.count_instructions = setup.count_instructions;
     emu::EmulatedPc computer(exe, machine, options);
-    EmulatedRunner runner{computer};
+    EmulatedRunner runner{computer, setup.count_instructions};
     Outcome outcome = run_script(machine, runner, script);
     outcome.files = sandbox.files();
     return outcome;

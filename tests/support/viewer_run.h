@@ -22,12 +22,17 @@ struct Outcome {
     std::vector<pc::ScreenSnapshot> screens;  // at every key wait, and the last one
     bool quit = false;                        // the viewer ended by itself
     Files files;                              // what the sandbox holds afterwards
+    // On the emulated PC: instructions executed by each key wait (with
+    // Setup::count_instructions), and the most stack the run used.
+    std::vector<uint64_t> instructions;
+    uint16_t deepest_stack = 0;
     const pc::ScreenSnapshot& last() const { return screens.back(); }
 };
 
 // Files put into the sandbox before the run, by name.
 struct Setup {
     Files files;
+    bool count_instructions = false;
 };
 
 Outcome run_on_host(std::string_view document, const Script& script, const Setup& setup = {});

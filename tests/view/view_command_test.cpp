@@ -26,7 +26,7 @@ constexpr std::string_view leave_screen = "\x1b[?1049l";
 
 constexpr TerminalSize full_size{25, 80};
 constexpr TerminalSize too_small{20, 60};
-constexpr std::string_view too_small_message = "needs a terminal of 80x25 or more; this one is 60x20";
+constexpr std::string_view too_small_message = "This terminal is 60x20.";
 
 // Words without spaces or doubled letters, so the terminal receives them whole.
 constexpr std::string_view first_page_word = "Harbourlights";
@@ -132,6 +132,7 @@ TEST_F(ViewCommand, ASignalThatEndsTheViewGivesTheTerminalBackFirst) {
 TEST_F(ViewCommand, ATooSmallTerminalGetsAMessageUntilItIsLargeEnough) {
     PseudoTerminal terminal = view({"doc.txt"}, too_small);
     ASSERT_TRUE(terminal.read_until(too_small_message)) << terminal.output();
+    EXPECT_TRUE(terminal.read_until("selfdoc view needs 80x25 or more.")) << terminal.output();
     EXPECT_EQ(terminal.output().find(first_page_word), std::string::npos);
     terminal.resize(full_size);
     EXPECT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
