@@ -21,6 +21,19 @@ constexpr uint32_t carry_flag = 0x0001;
 constexpr uint8_t hlt_opcode = 0xF4;
 constexpr uint8_t int_opcode = 0xCD;
 
+// The registers in which services give results.
+struct ResultRegister {
+    uc_x86_reg reg;
+    uint16_t ServiceRegisters::*field;
+};
+constexpr std::array<ResultRegister, 5> service_results{{
+    {UC_X86_REG_AX, &ServiceRegisters::ax},
+    {UC_X86_REG_BX, &ServiceRegisters::bx},
+    {UC_X86_REG_CX, &ServiceRegisters::cx},
+    {UC_X86_REG_DX, &ServiceRegisters::dx},
+    {UC_X86_REG_IP, &ServiceRegisters::ip},
+}};
+
 uint32_t linear(uint16_t segment, uint16_t offset) {
     return segment * 16u + offset;
 }
@@ -148,32 +161,32 @@ bool EmulatedPc::State::on_invalid_instruction(uc_engine*, void* state) {
 }
 
 void EmulatedPc::State::serve(uint8_t number) {
-    const uint16_t cs = this->cs();
-    const uint16_t ip = this->ip();
+    // Thousands of ints draw one page: the registers cross in one read, and
+    // only those a service changed go back.
+    const auto [ax, bx, cx, dx, ds, cs, ip, flags] = engine.read(std::array{
+        UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_DS, UC_X86_REG_CS,
+        UC_X86_REG_IP, UC_X86_REG_EFLAGS});
     // The CPU raises interrupts of its own (divide error, int3) with no
     // "int n" before IP; no service answers those.
     const std::span<const uint8_t> site = segment().from(cs, static_cast<uint16_t>(ip - 2));
     if (site.size() < 2 || site[0] != int_opcode || site[1] != number)
         throw_fault("the CPU raised interrupt " + hex(number, 2) + "h");
 
-    const uint32_t flags = engine.read(UC_X86_REG_EFLAGS);
-    ServiceRegisters registers{
-        .ax = static_cast<uint16_t>(engine.read(UC_X86_REG_AX)),
-        .bx = static_cast<uint16_t>(engine.read(UC_X86_REG_BX)),
-        .cx = static_cast<uint16_t>(engine.read(UC_X86_REG_CX)),
-        .dx = static_cast<uint16_t>(engine.read(UC_X86_REG_DX)),
-        .ds = static_cast<uint16_t>(engine.read(UC_X86_REG_DS)),
-        .cs = cs,
-        .ip = ip,
+    const ServiceRegisters before{
+        .ax = static_cast<uint16_t>(ax),
+        .bx = static_cast<uint16_t>(bx),
+        .cx = static_cast<uint16_t>(cx),
+        .dx = static_cast<uint16_t>(dx),
+        .ds = static_cast<uint16_t>(ds),
+        .cs = static_cast<uint16_t>(cs),
+        .ip = static_cast<uint16_t>(ip),
         .carry = (flags & carry_flag) != 0,
     };
-    const ServiceResult result = serve_interrupt(number, registers, segment(), machine);
-    engine.write(UC_X86_REG_AX, registers.ax);
-    engine.write(UC_X86_REG_BX, registers.bx);
-    engine.write(UC_X86_REG_CX, registers.cx);
-    engine.write(UC_X86_REG_DX, registers.dx);
-    engine.write(UC_X86_REG_IP, registers.ip);
-    engine.write(UC_X86_REG_EFLAGS, registers.carry ? flags | carry_flag : flags & ~carry_flag);
+    ServiceRegisters after = before;
+    const ServiceResult result = serve_interrupt(number, after, segment(), machine);
+    for (const auto& [reg, field] : service_results)
+        if (after.*field != before.*field) engine.write(reg, after.*field);
+    if (after.carry != before.carry) engine.write(UC_X86_REG_EFLAGS, flags ^ carry_flag);
 
     switch (result) {
     case ServiceResult::done:
@@ -250,9 +263,8 @@ std::string EmulatedPc::State::here() const {
 }
 
 uint32_t EmulatedPc::State::stack_pointer() const {
-    const auto ss = static_cast<uint16_t>(engine.read(UC_X86_REG_SS));
-    const auto sp = static_cast<uint16_t>(engine.read(UC_X86_REG_SP));
-    return linear(ss, sp) - segment_base;
+    const auto [ss, sp] = engine.read(std::array{UC_X86_REG_SS, UC_X86_REG_SP});
+    return linear(static_cast<uint16_t>(ss), static_cast<uint16_t>(sp)) - segment_base;
 }
 
 Stop EmulatedPc::State::run() {

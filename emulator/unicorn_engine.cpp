@@ -43,6 +43,10 @@ uint32_t UnicornEngine::read(uc_x86_reg reg) const {
     return static_cast<uint32_t>(value);
 }
 
+void UnicornEngine::read_batch(int* ids, void** buffers, std::size_t count) const {
+    check(uc_reg_read_batch(engine_, ids, buffers, static_cast<int>(count)), "read registers");
+}
+
 void UnicornEngine::write(uc_x86_reg reg, uint32_t value) {
     uint64_t buffer = value;
     check(uc_reg_write(engine_, reg, &buffer), "write a register");
