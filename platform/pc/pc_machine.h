@@ -5,6 +5,8 @@
 // registers and calls the same members.
 #pragma once
 
+#include "platform/pc/dos_files.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -59,13 +61,19 @@ public:
     Cursor cursor() const { return cursor_; }
     ScreenSnapshot snapshot() const { return {cells_, cursor_}; }
 
-    // BIOS video, interrupt 10h, page 0.
+    // BIOS video, interrupt 10h, page 0. The cursor may be set off the screen,
+    // as the BIOS allows; a write there shows nothing.
     void set_cursor(uint8_t row, uint8_t column);                        // 02h
     void scroll_up(uint8_t lines, uint8_t fill, uint8_t top, uint8_t left,
                    uint8_t bottom, uint8_t right);                        // 06h; 0 lines clears
     void scroll_down(uint8_t lines, uint8_t fill, uint8_t top, uint8_t left,
                      uint8_t bottom, uint8_t right);                      // 07h; 0 lines clears
+    // 09h: count copies from the cursor on, into the rows below and up to the
+    // screen's end; every byte is a glyph and the cursor stays.
     void write_cells(uint8_t character, uint8_t attribute, uint16_t count); // 09h
+    // 0Eh: the character in the cell's own attribute; CR, LF, BS and BEL act
+    // instead of showing. A line feed (or a wrap past column 79) on row 24 or
+    // below scrolls the screen up a row and leaves the cursor on row 24.
     void teletype(uint8_t character);                                     // 0Eh
 
     // Keyboard, interrupt 16h function 00h. take_key gives nothing when the
@@ -76,7 +84,9 @@ public:
     std::optional<Key> take_key();
     void on_key_read(std::function<void(const ScreenSnapshot&)> observer) { observer_ = std::move(observer); }
 
-    // DOS, interrupt 21h. display_string takes the bytes before the '$'.
+    // DOS, interrupt 21h. display_string takes the bytes before the '$' and
+    // shows them as teletype does, as does a write to CON. Names resolve as
+    // read_dos_name reads them; handles and devices are DosFiles'.
     void display_string(std::span<const uint8_t> text);                   // 09h
     std::optional<uint16_t> create_file(std::string_view name);           // 3Ch
     std::optional<uint16_t> open_file(std::string_view name);             // 3Dh, read and write
@@ -84,17 +94,23 @@ public:
     bool close_file(uint16_t handle);                                     // 3Eh
 
     // What went to each printer device ("LPT1", "LPT2"; "PRN" is LPT1), as the
-    // capture files in the sandbox hold it.
+    // capture files in the sandbox hold it; printer is 1, 2 or 3.
     std::filesystem::path printer_capture(int printer) const;
     const std::filesystem::path& sandbox() const { return sandbox_; }
 
 private:
-    // (implementation members)
+    std::optional<std::size_t> cursor_cell() const;  // none while the cursor is off the screen
+    enum class Direction : uint8_t { up, down };
+    void scroll(Direction direction, uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom,
+                uint8_t right);
+    void line_feed(uint8_t fill);
+
     Cells cells_{};
     Cursor cursor_{};
     std::deque<Key> keys_;
     std::function<void(const ScreenSnapshot&)> observer_;
     std::filesystem::path sandbox_;
+    DosFiles files_;
 };
 
 }  // namespace pc

@@ -134,7 +134,7 @@ TEST_F(Screen, WriteCellsRunsOnIntoTheNextRowAndLeavesTheCursor) {
     fill_with_pattern();
     machine.set_cursor(2, 78);
     machine.write_cells('x', 0x70, 5);
-    for (const auto [row, column] : {std::pair{2, 78}, {2, 79}, {3, 0}, {3, 1}, {3, 2}}) {
+    for (const auto& [row, column] : {std::pair{2, 78}, {2, 79}, {3, 0}, {3, 1}, {3, 2}}) {
         EXPECT_EQ(machine.cell(row, column), (Cell{'x', 0x70})) << row << "," << column;
     }
     EXPECT_EQ(machine.cell(2, 77), pattern(2, 77));
@@ -168,10 +168,24 @@ TEST_F(Screen, NothingIsWrittenWhileTheCursorIsOffTheScreen) {
         machine.set_cursor(off.row, off.column);
         EXPECT_EQ(machine.cursor(), off);
         machine.write_cells('x', 0x70, 100);
-        machine.set_cursor(off.row, off.column);
-        machine.teletype('x');
         EXPECT_EQ(machine.cells(), before) << int(off.row) << "," << int(off.column);
     }
+    machine.set_cursor(25, 0);
+    machine.teletype('x');
+    EXPECT_EQ(machine.cursor(), (Cursor{25, 1}));
+    machine.set_cursor(0, 80);
+    machine.teletype('x');
+    EXPECT_EQ(machine.cursor(), (Cursor{1, 0}));
+    EXPECT_EQ(machine.cells(), before);
+}
+
+TEST_F(Screen, ALineFeedBelowTheScreenScrollsAndBringsTheCursorBack) {
+    fill_with_pattern();
+    machine.set_cursor(30, 5);
+    machine.teletype(0x0A);
+    for (int row = 0; row < 24; ++row) expect_row_from(row, row + 1);
+    expect_row_blank(24, 0x07);
+    EXPECT_EQ(machine.cursor(), (Cursor{24, 5}));
 }
 
 TEST_F(Screen, ScrollingUpOneLineMovesTheTextWindowAndBlanksItsLastRow) {

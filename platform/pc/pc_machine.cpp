@@ -1,0 +1,42 @@
+// The simulated PC's keyboard queue and its DOS services.
+#include "platform/pc/pc_machine.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pc {
+
+Machine::Machine(std::filesystem::path sandbox) : sandbox_(std::move(sandbox)), files_(sandbox_) {}
+
+void Machine::push_key(Key key) { keys_.push_back(key); }
+
+std::optional<Key> Machine::take_key() {
+    if (keys_.empty()) return std::nullopt;
+    if (observer_) observer_(snapshot());
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void Machine::display_string(std::span<const uint8_t> text) {
+    for (const uint8_t character : text) teletype(character);
+}
+
+std::optional<uint16_t> Machine::create_file(std::string_view name) { return files_.create(name); }
+
+std::optional<uint16_t> Machine::open_file(std::string_view name) { return files_.open(name); }
+
+std::optional<uint16_t> Machine::write_file(uint16_t handle, std::span<const uint8_t> data) {
+    data = data.first(std::min<std::size_t>(data.size(), UINT16_MAX));  // DOS counts in 16 bits
+    if (!files_.is_console(handle)) return files_.write(handle, data);
+    display_string(data);
+    return static_cast<uint16_t>(data.size());
+}
+
+bool Machine::close_file(uint16_t handle) { return files_.close(handle); }
+
+std::filesystem::path Machine::printer_capture(int printer) const {
+    return sandbox_ / printer_capture_name(printer);
+}
+
+}  // namespace pc
