@@ -12,6 +12,7 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace view {
@@ -102,7 +103,6 @@ struct TerminalScreen::Session {
         keypad(stdscr, TRUE);
         intrflush(stdscr, FALSE);
         set_escdelay(escape_delay_ms);
-        curs_set(1);
         palette = set_up_colours();
     }
     ~Session() {
@@ -123,11 +123,25 @@ struct TerminalScreen::Session {
         mvadd_wch(row, column, &shown);
     }
 
+    // In short lines, which even a narrow terminal shows unbroken.
     void draw_too_small() const {
-        const std::string message = "selfdoc view needs a terminal of 80x25 or more; this one is " +
-                                    std::to_string(getmaxx(stdscr)) + "x" + std::to_string(getmaxy(stdscr)) +
-                                    ".\nMake it larger, or press Esc to leave.";
-        mvaddstr(0, 0, message.c_str());
+        const std::string size = std::to_string(getmaxx(stdscr)) + "x" + std::to_string(getmaxy(stdscr));
+        const std::string lines[] = {
+            "This terminal is " + size + ".",
+            "selfdoc view needs 80x25 or more.",
+            "Make it larger, or press Esc to leave.",
+        };
+        for (int row = 0; const std::string& line : lines) mvaddstr(row++, 0, line.c_str());
+    }
+
+    // A resize signalled while curses is busy drawing can slip past it, so the
+    // terminal's own size is checked before each wait.
+    static bool caught_up_with_resize() {
+        winsize size{};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+        if (!is_term_resized(size.ws_row, size.ws_col)) return false;
+        resizeterm(size.ws_row, size.ws_col);
+        return true;
     }
 
     // Alt with a key reaches the terminal as Esc followed at once by that key.
@@ -163,7 +177,10 @@ void TerminalScreen::show(const pc::Cells& cells, pc::Cursor cursor) {
                 session_->draw_cell(row, column, cells[row * pc::screen_columns + column]);
             }
         }
-        move(cursor.row, cursor.column);
+        // The program may put its cursor off the screen, as the BIOS lets it.
+        const bool cursor_shown = cursor.row < pc::screen_rows && cursor.column < pc::screen_columns;
+        curs_set(cursor_shown ? 1 : 0);
+        if (cursor_shown) move(cursor.row, cursor.column);
     } else {
         session_->draw_too_small();
     }
@@ -171,6 +188,7 @@ void TerminalScreen::show(const pc::Cells& cells, pc::Cursor cursor) {
 }
 
 std::optional<TerminalKey> TerminalScreen::read_key() {
+    if (Session::caught_up_with_resize()) return std::nullopt;
     wint_t code = 0;
     const int kind = get_wch(&code);
     if (kind == ERR) throw TerminalError("the terminal's input has ended");
