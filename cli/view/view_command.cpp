@@ -68,8 +68,8 @@ bool names_program(const fs::path& file) {
     return extension == ".exe";
 }
 
-// The image address of a file byte, past the 0x40-byte header, with the
-// image loaded at offset 0x100 of the segment.
+// Where an image address lies in the file: the image follows the 0x40-byte
+// header there, and is loaded at offset 0x100 of the segment.
 constexpr std::size_t file_offset(uint16_t image_address) { return image_address - 0xC0u; }
 
 // Writes into our viewer's code are faults; a foreign viewer's extent is unknown.
