@@ -4,7 +4,7 @@
 # does; its document_block is the simulated PC's pc_document_block.
 add_library(viewer_core_host_objects OBJECT ${VIEWER_CORE_SOURCES})
 target_compile_options(viewer_core_host_objects PRIVATE
-  -fno-exceptions -fno-rtti -fno-threadsafe-statics -fdata-sections -fno-zero-initialized-in-bss -fno-pie)
+  -fno-exceptions -fno-rtti -fno-threadsafe-statics -fdata-sections -fno-zero-initialized-in-bss)
 
 set(VIEWER_CORE_HOST_OBJECT ${CMAKE_BINARY_DIR}/viewer_core_host.o)
 add_custom_command(

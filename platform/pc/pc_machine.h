@@ -75,6 +75,9 @@ public:
     // instead of showing. A line feed (or a wrap past column 79) on row 24 or
     // below scrolls the screen up a row and leaves the cursor on row 24.
     void teletype(uint8_t character);                                     // 0Eh
+    // The video calls that move the cursor or change cells, so far: how much
+    // a command drew, the same on both builds.
+    uint64_t video_calls() const { return video_calls_; }
 
     // Keyboard, interrupt 16h function 00h. take_key gives nothing when the
     // queue is empty; the caller then waits (the host core suspends, the
@@ -107,6 +110,7 @@ private:
 
     Cells cells_{};
     Cursor cursor_{};
+    uint64_t video_calls_ = 0;
     std::deque<Key> keys_;
     std::function<void(const ScreenSnapshot&)> observer_;
     std::filesystem::path sandbox_;

@@ -22,13 +22,18 @@ std::optional<std::size_t> Machine::cursor_cell() const {
     return index_of(cursor_.row, cursor_.column);
 }
 
-void Machine::set_cursor(uint8_t row, uint8_t column) { cursor_ = {row, column}; }
+void Machine::set_cursor(uint8_t row, uint8_t column) {
+    ++video_calls_;
+    cursor_ = {row, column};
+}
 
 void Machine::scroll_up(uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right) {
+    ++video_calls_;
     scroll(Direction::up, lines, fill, top, left, bottom, right);
 }
 
 void Machine::scroll_down(uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right) {
+    ++video_calls_;
     scroll(Direction::down, lines, fill, top, left, bottom, right);
 }
 
@@ -55,6 +60,7 @@ void Machine::scroll(Direction direction, uint8_t lines, uint8_t fill, uint8_t t
 }
 
 void Machine::write_cells(uint8_t character, uint8_t attribute, uint16_t count) {
+    ++video_calls_;
     const std::optional<std::size_t> start = cursor_cell();
     if (!start) return;
     const std::size_t end = std::min(*start + count, cells_.size());
@@ -63,6 +69,7 @@ void Machine::write_cells(uint8_t character, uint8_t attribute, uint16_t count) 
 }
 
 void Machine::teletype(uint8_t character) {
+    ++video_calls_;
     // A scroll fills the new row in the attribute under the cursor as the character came.
     const std::optional<std::size_t> cell = cursor_cell();
     const uint8_t fill = cell ? cells_[*cell].attribute : Cell{}.attribute;

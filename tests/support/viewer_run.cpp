@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // A sandbox folder of its own for each run, removed afterwards.
 class Sandbox {
 public:
-    explicit Sandbox(const Setup& setup) {
+    explicit Sandbox(const RunSetup& setup) {
         std::string pattern = (fs::temp_directory_path() / "selfdoc-run-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a sandbox folder");
         path_ = pattern;
@@ -62,6 +62,7 @@ Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
     Outcome outcome;
     machine.on_key_read([&](const pc::ScreenSnapshot& screen) {
         outcome.screens.push_back(screen);
+        outcome.video_calls.push_back(machine.video_calls());
         runner.note(outcome);
     });
     std::size_t next = 0;
@@ -74,6 +75,7 @@ Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
         machine.push_key(script.keys()[next++]);
     }
     outcome.screens.push_back(machine.snapshot());
+    outcome.video_calls.push_back(machine.video_calls());
     runner.note(outcome);
     return outcome;
 }
@@ -98,7 +100,7 @@ struct EmulatedRunner {
 
 std::vector<uint8_t> stored_text(std::string_view document) { return image::prepare_text(bytes_of(document)); }
 
-Outcome run_on_host(std::string_view document, const Script& script, const Setup& setup) {
+Outcome run_on_host(std::string_view document, const Script& script, const RunSetup& setup) {
     Sandbox sandbox(setup);
     pc::Machine machine(sandbox.path());
     const auto block = image::make_block(stored_text(document), viewer_area::block_address());
@@ -109,11 +111,11 @@ Outcome run_on_host(std::string_view document, const Script& script, const Setup
     return outcome;
 }
 
-Outcome run_on_emulated_pc(std::string_view document, const Script& script, const Setup& setup) {
+Outcome run_on_emulated_pc(std::string_view document, const Script& script, const RunSetup& setup) {
     return run_program(image::make_exe(viewer_area::bytes(), stored_text(document)), script, setup);
 }
 
-Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Setup& setup) {
+Outcome run_program(std::span<const uint8_t> exe, const Script& script, const RunSetup& setup) {
     Sandbox sandbox(setup);
     pc::Machine machine(sandbox.path());
     emu::Options options;
@@ -126,7 +128,7 @@ Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Se
     return outcome;
 }
 
-Outcome run_viewer(std::string_view document, const Script& script, const Setup& setup) {
+Outcome run_viewer(std::string_view document, const Script& script, const RunSetup& setup) {
     const Outcome host = run_on_host(document, script, setup);
     const Outcome emulated = run_on_emulated_pc(document, script, setup);
     EXPECT_EQ(host.screens.size(), emulated.screens.size()) << "the two builds waited for keys a different number of times";
@@ -138,6 +140,7 @@ Outcome run_viewer(std::string_view document, const Script& script, const Setup&
         }
     }
     EXPECT_EQ(host.quit, emulated.quit);
+    EXPECT_EQ(host.video_calls, emulated.video_calls) << "the two builds drew differently";
     EXPECT_TRUE(host.files == emulated.files) << "the two builds left different files";
     return emulated;
 }

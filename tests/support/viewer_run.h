@@ -22,27 +22,28 @@ struct Outcome {
     std::vector<pc::ScreenSnapshot> screens;  // at every key wait, and the last one
     bool quit = false;                        // the viewer ended by itself
     Files files;                              // what the sandbox holds afterwards
+    std::vector<uint64_t> video_calls;        // the machine's count at every screen
     // On the emulated PC: instructions executed by each key wait (with
-    // Setup::count_instructions), and the most stack the run used.
+    // RunSetup::count_instructions), and the most stack the run used.
     std::vector<uint64_t> instructions;
     uint16_t deepest_stack = 0;
-    const pc::ScreenSnapshot& last() const { return screens.back(); }
+    pc::ScreenSnapshot last() const { return screens.back(); }  // a copy: outcomes are often temporaries
 };
 
 // Files put into the sandbox before the run, by name.
-struct Setup {
+struct RunSetup {
     Files files;
     bool count_instructions = false;
 };
 
-Outcome run_on_host(std::string_view document, const Script& script, const Setup& setup = {});
-Outcome run_on_emulated_pc(std::string_view document, const Script& script, const Setup& setup = {});
+Outcome run_on_host(std::string_view document, const Script& script, const RunSetup& setup = {});
+Outcome run_on_emulated_pc(std::string_view document, const Script& script, const RunSetup& setup = {});
 // Runs a built .EXE file's bytes.
-Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Setup& setup = {});
+Outcome run_program(std::span<const uint8_t> exe, const Script& script, const RunSetup& setup = {});
 
 // Runs on both builds, records a test failure wherever they differ, and gives
 // the outcome they agree on.
-Outcome run_viewer(std::string_view document, const Script& script, const Setup& setup = {});
+Outcome run_viewer(std::string_view document, const Script& script, const RunSetup& setup = {});
 
 // The document's text as the builder stores it (CR LF line ends).
 std::vector<uint8_t> stored_text(std::string_view document);

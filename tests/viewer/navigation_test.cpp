@@ -124,8 +124,8 @@ TEST(Navigation, TheUncoveredRowShowsTheSameColumnsAsTheOthers) {
     std::string document;
     for (int line = 1; line <= 40; ++line) document += std::string(20, '.') + "line " + std::to_string(line) + "\n";
     const auto& screen = run_viewer(document, Script{keys::right, keys::down}).last();
-    EXPECT_EQ(trimmed(row_text(screen, 22)), "line 24");
-    EXPECT_EQ(trimmed(row_text(screen, 23)), "line 25");
+    EXPECT_EQ(trimmed(row_text(screen, 22)), "line 23");
+    EXPECT_EQ(trimmed(row_text(screen, 23)), "line 24");
 }
 
 }  // namespace

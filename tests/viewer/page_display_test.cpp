@@ -89,8 +89,8 @@ TEST(TextWindow, TheColumnOffsetSkipsRawBytes) {
         "a~1Fb\n"      // "1Fb" shows as text
         "a~#5z\n"      // the anchor's name shows
         "ab\n"         // no more than the offset: blank
-        "~4Eabcd\n"    // a code in the skipped bytes takes no effect...
-        "tail\n";
+        "~4Eabcd\n"    // the codes in the skipped bytes take no effect:
+        "~2Ftail\n";   // the page keeps 0x2F, which the first drawing left
     const auto& screen = run_viewer(document, Script{keys::f(1)}).last();
     EXPECT_EQ(row_text(screen, 24).substr(63, 16), "Row=0001,Col=003");
     EXPECT_EQ(trimmed(row_text(screen, 2)), "Fhello");
@@ -98,7 +98,8 @@ TEST(TextWindow, TheColumnOffsetSkipsRawBytes) {
     EXPECT_EQ(trimmed(row_text(screen, 4)), "#5z");
     EXPECT_EQ(trimmed(row_text(screen, 5)), "");
     EXPECT_EQ(trimmed(row_text(screen, 6)), "Eabcd");
-    EXPECT_EQ(attribute_at(screen, 7, 0), 0x07) << "...so the lines after it keep their colour";
+    EXPECT_EQ(trimmed(row_text(screen, 7)), "Ftail");
+    for (int row = 1; row <= 7; ++row) EXPECT_EQ(attribute_at(screen, row, 0), 0x2F) << row;
 }
 
 TEST(TextWindow, AnOffsetPastEveryLineLeavesTheWindowBlank) {

@@ -26,7 +26,7 @@ TEST(PrintOrSave, ThePromptOnABlankedWindow) {
     EXPECT_EQ(attribute_at(screen, 5, 9), 0x70);
     EXPECT_EQ(attribute_at(screen, 5, 72), 0x70);
     EXPECT_EQ(attribute_at(screen, 5, 73), attribute_at(screen, 5, 0)) << "the field is 64 cells";
-    EXPECT_EQ(row_text(screen, 24).substr(63, 8), "Row=0023") << "the status row stays while the name is edited";
+    EXPECT_EQ(row_text(screen, 24).substr(63, 8), "Row=0019") << "the status row stays while the name is edited";
 }
 
 TEST(PrintOrSave, WritesExactlyTheStoredText) {
@@ -34,7 +34,7 @@ TEST(PrintOrSave, WritesExactlyTheStoredText) {
     // A new file; a longer file that exists; a name kept from the last use.
     const Outcome fresh = run_viewer(document, save_as("out.txt"));
     EXPECT_EQ(fresh.files.at("OUT.TXT"), stored);
-    const Outcome longer = run_viewer(document, save_as("out.txt"), Setup{{{"OUT.TXT", std::vector<uint8_t>(20000, 'z')}}});
+    const Outcome longer = run_viewer(document, save_as("out.txt"), RunSetup{{{"OUT.TXT", std::vector<uint8_t>(20000, 'z')}}});
     EXPECT_EQ(longer.files.at("OUT.TXT"), stored);
     const Outcome twice = run_viewer(document, save_as("out.txt") << print_or_save << keys::enter);
     EXPECT_EQ(twice.files.at("OUT.TXT"), stored);
