@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
 
     const auto steps = command_tour();
-    Setup setup;
+    RunSetup setup;
     setup.count_instructions = true;
     const Outcome outcome = run_program(exe, whole_tour(), setup);
     if (!outcome.quit) {
