@@ -22,7 +22,10 @@ void Machine::display_string(std::span<const uint8_t> text) {
     for (const uint8_t character : text) teletype(character);
 }
 
-std::optional<uint16_t> Machine::create_file(std::string_view name) { return files_.create(name); }
+std::optional<uint16_t> Machine::create_file(std::string_view name) {
+    if (creates_refused_) return std::nullopt;
+    return files_.create(name);
+}
 
 std::optional<uint16_t> Machine::open_file(std::string_view name) { return files_.open(name); }
 

@@ -92,6 +92,9 @@ public:
     // read_dos_name reads them; handles and devices are DosFiles'.
     void display_string(std::span<const uint8_t> text);                   // 09h
     std::optional<uint16_t> create_file(std::string_view name);           // 3Ch
+    // Makes every create fail, as a disk that refuses one would, so that a
+    // program's way round it (opening the file instead) can be tried.
+    void refuse_creates(bool refuse) { creates_refused_ = refuse; }
     std::optional<uint16_t> open_file(std::string_view name);             // 3Dh, read and write
     std::optional<uint16_t> write_file(uint16_t handle, std::span<const uint8_t> data); // 40h; 0 bytes cuts
     bool close_file(uint16_t handle);                                     // 3Eh
@@ -111,6 +114,7 @@ private:
     Cells cells_{};
     Cursor cursor_{};
     uint64_t video_calls_ = 0;
+    bool creates_refused_ = false;
     std::deque<Key> keys_;
     std::function<void(const ScreenSnapshot&)> observer_;
     std::filesystem::path sandbox_;

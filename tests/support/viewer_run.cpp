@@ -103,6 +103,7 @@ std::vector<uint8_t> stored_text(std::string_view document) { return image::prep
 Outcome run_on_host(std::string_view document, const Script& script, const RunSetup& setup) {
     Sandbox sandbox(setup);
     pc::Machine machine(sandbox.path());
+    machine.refuse_creates(setup.refuse_creates);
     const auto block = image::make_block(stored_text(document), viewer_area::block_address());
     pc::HostViewer viewer(machine, block);
     HostRunner runner{viewer};
@@ -118,6 +119,7 @@ Outcome run_on_emulated_pc(std::string_view document, const Script& script, cons
 Outcome run_program(std::span<const uint8_t> exe, const Script& script, const RunSetup& setup) {
     Sandbox sandbox(setup);
     pc::Machine machine(sandbox.path());
+    machine.refuse_creates(setup.refuse_creates);
     emu::Options options;
     options.code_end = viewer_area::code_end();
     options.count_instructions = setup.count_instructions;

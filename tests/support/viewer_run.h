@@ -34,6 +34,7 @@ struct Outcome {
 struct RunSetup {
     Files files;
     bool count_instructions = false;
+    bool refuse_creates = false;  // every DOS create fails
 };
 
 Outcome run_on_host(std::string_view document, const Script& script, const RunSetup& setup = {});

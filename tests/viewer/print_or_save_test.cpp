@@ -40,6 +40,15 @@ TEST(PrintOrSave, WritesExactlyTheStoredText) {
     EXPECT_EQ(twice.files.at("OUT.TXT"), stored);
 }
 
+TEST(PrintOrSave, WhenCreateFailsTheOpenedFileIsCutToTheText) {
+    const auto stored = stored_text(document);
+    RunSetup setup{{{"OLD.TXT", std::vector<uint8_t>(20000, 'z')}}};
+    setup.refuse_creates = true;
+    EXPECT_EQ(run_viewer(document, save_as("old.txt"), setup).files.at("OLD.TXT"), stored);
+    // Neither create nor open: nothing is written.
+    EXPECT_TRUE(run_viewer(document, save_as("new.txt"), RunSetup{.files = {}, .refuse_creates = true}).files.empty());
+}
+
 TEST(PrintOrSave, PrintersGetTheTextInOneWrite) {
     const auto stored = stored_text(document);
     const Outcome first = run_viewer(document, save_as("LPT1"));
