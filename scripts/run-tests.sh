@@ -6,3 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The figures to watch: viewer area, deepest stack, instructions per command.
+build/tests/figures/viewer_figures build/ORVELLO.EXE

@@ -40,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Answer{"-5", "0023"}, Answer{"+5", "0023"}, Answer{"1.5", "0023"}, Answer{" ", "0023"},
                     Answer{"   ", "0023"}, Answer{"    ", "0023"}, Answer{"", "0023"}, Answer{"101", "0101"},
                     Answer{"100", "0100"}, Answer{"102", "0023"}, Answer{"9999", "0023"},
-                    Answer{" 12 ", "0012"}));
+                    Answer{" 12 ", "0012"}),
+    [](const testing::TestParamInfo<Answer>& info) { return "answer_" + std::to_string(info.index); });
+
+void PrintTo(const Answer& answer, std::ostream* out) { *out << '"' << answer.typed << "\" gives Row " << answer.row; }
 
 TEST(GoToLine, NAndNMinusOneShowTheEndOfTheText) {
     const auto& at_n = run_viewer(document, Script{keys::typed('n')} << "101" << keys::enter).last();

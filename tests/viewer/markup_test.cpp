@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"~abx~8Fy", "xy", "AB:1 8F:1", 0x8F},      // lower-case digits; the blink bit
         MarkupCase{"~0gz", "0gz", "7:3", 0x07},
         MarkupCase{"~\xC9\xC9", "~\xC9\xC9", "7:3", 0x07},    // bytes from 0x80 up are no digits
-        MarkupCase{"~4E", "", "", 0x4E}));                    // a code alone colours the lines after it
+        MarkupCase{"~4E", "", "", 0x4E}),                     // a code alone colours the lines after it
+    [](const testing::TestParamInfo<MarkupCase>& info) { return "form_" + std::to_string(info.index); });
+
+void PrintTo(const MarkupCase& form, std::ostream* out) { *out << '"' << form.line << '"'; }
 
 TEST(LeadingColourCode, ColoursTheWholeWindowBeforeTheFirstLine) {
     const Outcome outcome = run_viewer("~1FHello\nworld\n", {});
