@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <stdexcept>
 
 namespace emu_test {
@@ -46,17 +45,6 @@ std::string row_text(const pc::Machine& machine, int row) {
     for (int column = 0; column < pc::screen_columns; ++column)
         text += static_cast<char>(machine.cell(row, column).character);
     return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-Sandbox::Sandbox() {
-    std::random_device random;
-    do path_ = std::filesystem::temp_directory_path() / ("emulator_test_" + std::to_string(random()));
-    while (!std::filesystem::create_directory(path_));
-}
-
-Sandbox::~Sandbox() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace emu_test

@@ -5,6 +5,7 @@
 #include "emulator/emulated_pc.h"
 #include "emulator/hex_text.h"
 #include "platform/pc/pc_machine.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,18 +34,7 @@ std::string program_address(uint16_t offset);
 // The characters of a row, from column 0, with trailing blanks dropped.
 std::string row_text(const pc::Machine& machine, int row);
 
-// A fresh, empty folder, removed with everything in it at the end.
-class Sandbox {
-public:
-    Sandbox();
-    ~Sandbox();
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using Sandbox = test_support::TemporaryFolder;
 
 class MachineTest : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 // and cut; names read as DOS reads them; devices; and names that try to reach
 // anything outside the sandbox.
 #include "platform/pc/pc_machine.h"
-#include "tests/pc/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ std::map<std::string, std::string> tree(const fs::path& folder) {
 
 // A sandbox, and a folder beside it that nothing may reach.
 struct Folders {
-    pc_test::TemporaryFolder root;
+    test_support::TemporaryFolder root;
     fs::path sandbox = root.path() / "sandbox";
     fs::path outside = root.path() / "outside";
     Folders() {
@@ -305,7 +305,7 @@ TEST_F(DosFiles, TheConsoleShowsWhatIsWrittenAsTeletypeDoes) {
 }
 
 TEST(DosFilesWithoutSandbox, EveryNameFails) {
-    pc_test::TemporaryFolder root;
+    test_support::TemporaryFolder root;
     Machine machine(root.path() / "missing");
     EXPECT_FALSE(machine.create_file("A.TXT"));
     EXPECT_FALSE(machine.open_file("NUL"));

@@ -4,7 +4,7 @@
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "platform/pc/host_viewer.h"
-#include "tests/pc/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ protected:
         for (const Key key : keys) machine.push_key(key);
     }
 
-    pc_test::TemporaryFolder sandbox;
+    test_support::TemporaryFolder sandbox;
     Machine machine{sandbox.path()};
     std::vector<ScreenSnapshot> screens;  // at every key read
 };

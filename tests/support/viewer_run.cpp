@@ -4,43 +4,32 @@
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "platform/pc/host_viewer.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 namespace viewer_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A sandbox folder of its own for each run, removed afterwards.
-class Sandbox {
+// A sandbox folder of its own for each run, with the setup's files in it.
+class Sandbox : public test_support::TemporaryFolder {
 public:
     explicit Sandbox(const RunSetup& setup) {
-        std::string pattern = (fs::temp_directory_path() / "selfdoc-run-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a sandbox folder");
-        path_ = pattern;
         for (const auto& [name, bytes] : setup.files) {
-            std::ofstream out(path_ / name, std::ios::binary);
+            std::ofstream out(path() / name, std::ios::binary);
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
     }
-    ~Sandbox() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    Sandbox(const Sandbox&) = delete;
-    Sandbox& operator=(const Sandbox&) = delete;
-
-    const fs::path& path() const { return path_; }
 
     Files files() const {
         Files files;
-        for (const auto& entry : fs::directory_iterator(path_)) {
+        for (const auto& entry : fs::directory_iterator(path())) {
             if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);
             files[entry.path().filename().string()] =
@@ -48,9 +37,6 @@ public:
         }
         return files;
     }
-
-private:
-    fs::path path_;
 };
 
 std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }

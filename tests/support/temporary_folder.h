@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-namespace pc_test {
+namespace test_support {
 
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "selfdoc-pc-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "selfdoc-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         path_ = pattern;
     }
@@ -28,4 +28,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace pc_test
+}  // namespace test_support
