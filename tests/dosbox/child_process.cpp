@@ -17,6 +17,8 @@ extern char** environ;
 namespace dosbox_test {
 namespace {
 
+constexpr std::chrono::milliseconds termination_grace{2000};
+
 // The environment of the test with the launch's settings put over it.
 std::vector<std::string> environment_for(const Launch& launch) {
     std::vector<std::string> entries;
@@ -75,7 +77,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Laun
 }
 
 ChildProcess::~ChildProcess() {
-    if (status_) return;
+    if (poll()) return;
+    // Asked first, an X server removes its socket file; one that will not end is killed.
+    kill(pid_, SIGTERM);
+    if (wait_for_exit(termination_grace)) return;
     kill(pid_, SIGKILL);
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {

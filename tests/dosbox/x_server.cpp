@@ -48,8 +48,10 @@ XServer::XServer(const std::filesystem::path& log) {
     if (write_end.get() < 0) throw StartFailure("cannot move the X server's pipe");
 
     // -displayfd: the server picks a free display and writes its number once it takes clients.
+    // -noreset: DOSBox opens the display, closes it and opens it again as it starts, and a
+    // server resetting after its last client had gone now and then refused the second open.
     process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "640x480x24"},
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "640x480x24"},
         Launch{.environment = {}, .output = log, .passed_descriptor = write_end.get()});
     write_end.reset();  // only the server holds it now: its end shows as end of file
 
