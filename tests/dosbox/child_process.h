@@ -1,5 +1,5 @@
 // A program started by a test and owned by it: whatever way the test leaves,
-// the program is killed and reaped, so no X server or DOSBox outlives a run.
+// the program is ended and reaped, so no X server or DOSBox outlives a run.
 #pragma once
 
 #include <chrono>
