@@ -2,7 +2,8 @@
 
 #include "tests/dosbox/child_process.h"
 #include "tests/dosbox/start_failure.h"
-#include "tests/dosbox/temporary_folder.h"
+#include "cli/file_io.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/dosbox/x_key_names.h"
 #include "tests/dosbox/x_server.h"
 
@@ -126,11 +127,11 @@ public:
         if (!fs::exists(drive_ / screen_file_name)) {
             throw std::runtime_error(std::string("the screen copy left no ") + screen_file_name + ":\n" + dosbox_output());
         }
-        DosboxOutcome outcome{screen_from(read_file(drive_ / screen_file_name)), {}};
+        DosboxOutcome outcome{screen_from(read_whole_file(drive_ / screen_file_name)), {}};
         for (const auto& entry : fs::directory_iterator(drive_)) {
             const std::string name = entry.path().filename().string();
             if (!entry.is_regular_file() || name == program_file_ || name == screen_copy_name || name == screen_file_name) continue;
-            outcome.files[name] = read_file(entry.path());
+            outcome.files[name] = read_whole_file(entry.path());
         }
         return outcome;
     }
@@ -139,16 +140,16 @@ private:
     fs::path prepare_drive(const DosProgram& program, const viewer_test::Files& files_before, const fs::path& screen_copy_program) {
         const fs::path drive = folder_.path() / "drive";
         fs::create_directory(drive);
-        write_file(drive / program_file_, program.exe);
+        replace_file(drive / program_file_, program.exe);
         fs::copy_file(screen_copy_program, drive / screen_copy_name);
-        for (const auto& [name, bytes] : files_before) write_file(drive / name, bytes);
+        for (const auto& [name, bytes] : files_before) replace_file(drive / name, bytes);
         return drive;
     }
 
     fs::path write_configuration() const {
         const fs::path path = folder_.path() / "dosbox.conf";
         const std::string text = configuration(drive_, program_file_);
-        write_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        replace_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
         return path;
     }
 
@@ -161,7 +162,7 @@ private:
                "the X server:\n" + log_text(folder_.path() / "xvfb.log");
     }
 
-    TemporaryFolder folder_;
+    test_support::TemporaryFolder folder_;
     std::string program_file_;
     fs::path drive_;
     XServer x_server_;

@@ -1,14 +1,14 @@
 // The viewer's figures on the emulated PC: the viewer area's size, the deepest
 // stack use, and the instructions each command executes on ORVELLO, counted
 // exactly. A report, not a test of speed.
+#include "cli/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/support/command_tour.h"
 #include "tests/support/viewer_run.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <exception>
 
 int main(int argc, char** argv) {
     using namespace viewer_test;
@@ -16,10 +16,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: viewer_figures PROGRAM.EXE\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<uint8_t> exe{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (exe.empty()) {
-        std::fprintf(stderr, "viewer_figures: cannot read %s\n", argv[1]);
+    std::vector<uint8_t> exe;
+    try {
+        exe = read_whole_file(argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "viewer_figures: cannot read %s: %s\n", argv[1], error.what());
         return 1;
     }
 

@@ -8,34 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace viewer_test {
 namespace {
 
-namespace fs = std::filesystem;
 
 // A sandbox folder of its own for each run, with the setup's files in it.
 class Sandbox : public test_support::TemporaryFolder {
 public:
     explicit Sandbox(const RunSetup& setup) {
-        for (const auto& [name, bytes] : setup.files) {
-            std::ofstream out(path() / name, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        }
-    }
-
-    Files files() const {
-        Files files;
-        for (const auto& entry : fs::directory_iterator(path())) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename().string()] =
-                std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        return files;
+        for (const auto& [name, bytes] : setup.files) put(name, bytes);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/pc/pc_machine.h"
 #include "tests/support/script_keys.h"
+#include "tests/support/temporary_folder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +17,7 @@
 
 namespace viewer_test {
 
-using Files = std::map<std::string, std::vector<uint8_t>>;
+using Files = test_support::FolderFiles;
 
 struct Outcome {
     std::vector<pc::ScreenSnapshot> screens;  // at every key wait, and the last one

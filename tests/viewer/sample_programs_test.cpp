@@ -1,21 +1,14 @@
 // The two sample programs as the build makes them: their blocks' figures, the
 // end of each image, and everything but the block shared byte for byte.
+#include "cli/file_io.h"
 #include "image/viewer_area.h"
 #include "tests/support/viewer_run.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace viewer_test {
 namespace {
-
-std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << "cannot read " << path;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 constexpr std::size_t header_size = 64;
 constexpr unsigned image_base = 0x0100;
@@ -36,7 +29,7 @@ TEST(SamplePrograms, TheirBlocksHaveTheirFigures) {
     const unsigned block = viewer_area::block_address();
     const unsigned text_start = block + 6;
     for (const Program& program : programs) {
-        const auto file = read_file(program.file);
+        const auto file = read_whole_file(program.file);
         EXPECT_EQ(word_at_address(file, block), program.text_length) << program.file;
         EXPECT_EQ(word_at_address(file, block + 2), program.entries) << program.file;
         const unsigned table = text_start + program.text_length;
@@ -50,8 +43,8 @@ TEST(SamplePrograms, TheirBlocksHaveTheirFigures) {
 }
 
 TEST(SamplePrograms, DifferInTheBlockAndThreeHeaderWordsOnly) {
-    const auto orvello = read_file(programs[0].file);
-    const auto kestane = read_file(programs[1].file);
+    const auto orvello = read_whole_file(programs[0].file);
+    const auto kestane = read_whole_file(programs[1].file);
     const std::size_t block_offset = viewer_area::block_address() - image_base + header_size;
     ASSERT_GT(orvello.size(), block_offset);
     ASSERT_GT(kestane.size(), block_offset);
@@ -64,7 +57,7 @@ TEST(SamplePrograms, DifferInTheBlockAndThreeHeaderWordsOnly) {
 TEST(SamplePrograms, ShareTheBannerAndNeverDrawTheEndEntry) {
     std::string banner;
     for (const Program& program : programs) {
-        const auto exe = read_file(program.file);
+        const auto exe = read_whole_file(program.file);
         const Outcome outcome = run_program(exe, Script{keys::typed('n')} << std::to_string(program.entries) << keys::enter);
         const auto& screen = outcome.last();
         const std::string row = row_text(screen, 0);
