@@ -13,16 +13,17 @@ constexpr uint8_t field_column = 19;
 
 // The number grammar: zero to three leading spaces, then one to four digits,
 // ended by a space, a NUL or the end of the field. For each cell and phase, what
-// each kind of byte does.
+// each kind of byte does; a digit in the fourth cell is the number's last, so
+// the answer is accepted when the cells run out.
 enum CellKind : uint8_t { space_cell, empty_cell, digit_cell, other_cell, cell_kinds };
 enum Phase : uint8_t { leading_spaces, digits, phases };
-enum Step : uint8_t { skip_space, append_digit, accept, reject, append_and_accept };
+enum Step : uint8_t { skip_space, append_digit, accept, reject };
 constinit const Step number_grammar[number_cells][phases][cell_kinds] = {
-    // space        NUL     digit              other
+    // space        NUL     digit         other
     {{skip_space, reject, append_digit, reject}, {skip_space, reject, append_digit, reject}},
     {{skip_space, reject, append_digit, reject}, {accept, accept, append_digit, reject}},
     {{skip_space, reject, append_digit, reject}, {accept, accept, append_digit, reject}},
-    {{reject, reject, append_and_accept, reject}, {accept, accept, append_and_accept, reject}},
+    {{reject, reject, append_digit, reject}, {accept, accept, append_digit, reject}},
 };
 
 constexpr int16_t no_number = -1;
@@ -37,7 +38,7 @@ CellKind kind_of(uint8_t byte) {
 int16_t read_number(const uint8_t* cells) {
     int16_t number = 0;
     uint8_t phase = leading_spaces;
-    for (uint8_t i = 0;; ++i) {
+    for (uint8_t i = 0; i < number_cells; ++i) {
         const uint8_t byte = cells[i];
         switch (number_grammar[i][phase][kind_of(byte)]) {
         case skip_space:
@@ -50,10 +51,9 @@ int16_t read_number(const uint8_t* cells) {
             return number;
         case reject:
             return no_number;
-        case append_and_accept:
-            return static_cast<int16_t>(number * 10 + (byte - '0'));
         }
     }
+    return number;
 }
 
 }  // namespace
