@@ -24,9 +24,9 @@ TextPosition line_end(TextPosition start) {
 }
 
 RedrawLevel find_from(int16_t start_line, uint16_t first_offset) {
-    const SearchHit hit = search_lines(start_line, first_offset, find_text_in_line);
-    if (hit.line != no_hit_line) {
-        top_line = hit.line;
+    const int16_t line = search_lines(start_line, first_offset, find_text_in_line);
+    if (line != no_hit_line) {
+        top_line = line;
         column_offset = 0;
     }
     return full_redraw;
@@ -34,27 +34,28 @@ RedrawLevel find_from(int16_t start_line, uint16_t first_offset) {
 
 }  // namespace
 
-SearchHit search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher) {
+TextPosition hit_place = 0;
+
+int16_t search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher) {
     const int16_t last_line = line_entry_count() - 1;
-    // One walk: the start line from the first place, the lines after it, then
-    // from line 0 up to and including the start line.
-    const int16_t wrap_end = start_line < last_line ? start_line : last_line;
+    // One walk of N + 1 lines: the start line from the first place, the lines
+    // after it, then from line 0 up to and including the start line. (With the
+    // start line past the end, line 0 comes twice; the second scan finds no
+    // more than the first.)
     int16_t line = start_line;
-    bool wrapped = false;
-    for (;; ++line, first_offset = 0) {
-        if (wrapped && line > wrap_end) return {no_hit_line, 0};
+    for (int16_t count = static_cast<int16_t>(last_line + 2); count > 0; --count, ++line, first_offset = 0) {
         if (line > last_line) {
             line = 0;
             first_offset = 0;
-            wrapped = true;
         }
         const TextPosition start = line_start(line);
         const TextPosition first_place = static_cast<TextPosition>(start + first_offset);
         // A first place past the line's CR covers nothing.
         if (first_offset != 0 && first_place > line_end(start)) continue;
-        const TextPosition place = matcher(first_place);
-        if (place != no_hit) return {line, place};
+        hit_place = matcher(first_place);
+        if (hit_place != no_hit) return line;
     }
+    return no_hit_line;
 }
 
 uint8_t wanted_anchor = 0;
@@ -93,11 +94,11 @@ TextPosition find_text_in_line(TextPosition place) {
 
 RedrawLevel jump_to_anchor(uint8_t anchor_digit) {
     wanted_anchor = anchor_digit;
-    const SearchHit hit = search_lines(top_line, column_offset + 1, find_anchor_in_line);
-    if (hit.line != no_hit_line) {
+    const int16_t line = search_lines(top_line, column_offset + 1, find_anchor_in_line);
+    if (line != no_hit_line) {
         // The anchor's line comes to the top, every line drawn from the tilde's offset.
-        column_offset = static_cast<int16_t>(hit.place - line_start(hit.line));
-        top_line = hit.line;
+        column_offset = static_cast<int16_t>(hit_place - line_start(line));
+        top_line = line;
     }
     return full_redraw;
 }

@@ -21,12 +21,11 @@ TextPosition find_anchor_in_line(TextPosition place);
 // Looks for the search string without regard to the case of a to z.
 TextPosition find_text_in_line(TextPosition place);
 
-struct SearchHit {
-    int16_t line;  // no_hit_line when nothing was found
-    TextPosition place;
-};
 constexpr int16_t no_hit_line = -1;
 
 // The first scan covers line start_line from first_offset bytes into it; then
-// the lines after it, then from line 0 up to and including start_line.
-SearchHit search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher);
+// the lines after it, then from line 0 up to and including start_line. Gives
+// the line of the first hit, or no_hit_line; the matcher's place for the hit is
+// left in hit_place.
+int16_t search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher);
+extern TextPosition hit_place;
