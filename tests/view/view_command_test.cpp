@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,41 @@ TEST_F(ViewCommand, CtrlCIsAKeyForTheProgram) {
     terminal.type("\x03");
     terminal.type("\x1b");
     EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+}
+
+// T saves into the folder view was started in, or the one --folder names; the
+// printers go to capture files there, and a name that climbs out writes nothing.
+TEST_F(ViewCommand, SavesAndPrintsIntoItsFolderOnly) {
+    const std::string document = long_document();
+    const std::vector<uint8_t> stored = image::prepare_text(std::vector<uint8_t>(document.begin(), document.end()));
+    const fs::path chosen = folder / "chosen";
+    fs::create_directory(chosen);
+    struct Case {
+        std::vector<std::string> arguments;
+        fs::path files;
+    };
+    for (const Case& c : {Case{{"doc.txt"}, folder}, Case{{"doc.txt", "--folder", "chosen"}, chosen}}) {
+        SCOPED_TRACE(c.files.string());
+        PseudoTerminal terminal = view(c.arguments);
+        ASSERT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+        for (const char* name : {"out.txt", "LPT1", "..\\climbed.txt"}) {
+            const std::size_t before_prompt = terminal.output().size();
+            terminal.type("t");
+            ASSERT_TRUE(terminal.read_until("ENTER:", before_prompt)) << terminal.output();
+            terminal.type("\x1bOH");  // Home empties the name kept from the last T
+            const std::size_t before_page = terminal.output().size();
+            terminal.type(std::string(name) + "\r");
+            ASSERT_TRUE(terminal.read_until(first_page_word, before_page)) << "the page came back after " << name;
+        }
+        terminal.type("\x1b");
+        EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+        for (const char* file : {"OUT.TXT", "lpt1.out"}) {
+            std::ifstream in(c.files / file, std::ios::binary);
+            EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), stored) << file;
+        }
+        EXPECT_FALSE(fs::exists(folder / "CLIMBED.TXT"));
+        EXPECT_FALSE(fs::exists(folder.parent_path() / "CLIMBED.TXT"));
+    }
 }
 
 TEST_F(ViewCommand, ASignalThatEndsTheViewGivesTheTerminalBackFirst) {
