@@ -13,7 +13,6 @@
 namespace viewer_test {
 namespace {
 
-
 // A sandbox folder of its own for each run, with the setup's files in it.
 class Sandbox : public test_support::TemporaryFolder {
 public:
@@ -29,11 +28,12 @@ std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), tex
 template <typename Runner>
 Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
     Outcome outcome;
-    machine.on_key_read([&](const pc::ScreenSnapshot& screen) {
+    const auto record = [&](const pc::ScreenSnapshot& screen) {
         outcome.screens.push_back(screen);
         outcome.video_calls.push_back(machine.video_calls());
         runner.note(outcome);
-    });
+    };
+    machine.on_key_read(record);
     std::size_t next = 0;
     for (;;) {
         if (runner.run()) {
@@ -43,9 +43,7 @@ Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
         if (next == script.keys().size()) break;
         machine.push_key(script.keys()[next++]);
     }
-    outcome.screens.push_back(machine.snapshot());
-    outcome.video_calls.push_back(machine.video_calls());
-    runner.note(outcome);
+    record(machine.snapshot());
     return outcome;
 }
 
