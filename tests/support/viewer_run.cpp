@@ -126,6 +126,16 @@ uint8_t attribute_at(const pc::ScreenSnapshot& screen, int row, int column) {
     return screen.cells[row * pc::screen_columns + column].attribute;
 }
 
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string row_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(67, 4); }
+std::string col_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(76, 3); }
+
+Script go_to(int line) { return Script{keys::typed('n')} << std::to_string(line) << keys::enter; }
+
 std::string describe_difference(const pc::ScreenSnapshot& a, const pc::ScreenSnapshot& b) {
     std::ostringstream out;
     if (a.cursor != b.cursor) {

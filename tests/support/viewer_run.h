@@ -54,5 +54,11 @@ std::vector<uint8_t> stored_text(std::string_view document);
 std::string row_text(const pc::ScreenSnapshot& screen, int row);  // the 80 characters
 uint8_t attribute_at(const pc::ScreenSnapshot& screen, int row, int column);
 std::string describe_difference(const pc::ScreenSnapshot& a, const pc::ScreenSnapshot& b);
+std::string trimmed(std::string text);                     // trailing blanks dropped
+std::string row_digits(const pc::ScreenSnapshot& screen);  // the status row's four Row digits
+std::string col_digits(const pc::ScreenSnapshot& screen);  // and its three Col digits
+
+// The keys of go to line (N) with an answer.
+Script go_to(int line);
 
 }  // namespace viewer_test

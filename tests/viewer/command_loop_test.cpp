@@ -10,8 +10,6 @@
 namespace viewer_test {
 namespace {
 
-std::string row_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(67, 4); }
-
 TEST(CommandLoop, KeysWithoutACommandChangeNothing) {
     const std::string document = numbered_lines(40);
     const Key dropped[] = {keys::enter, keys::space, keys::tab, keys::ins, keys::del, keys::typed('x'),

@@ -7,8 +7,6 @@
 namespace viewer_test {
 namespace {
 
-std::string row_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(67, 4); }
-
 const std::string document = numbered_lines(100);  // N = 101
 
 TEST(GoToLine, ThePromptFillsTheStatusRowAndTheFieldOpensAtColumn19) {

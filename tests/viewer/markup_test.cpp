@@ -9,11 +9,6 @@
 namespace viewer_test {
 namespace {
 
-std::string trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 struct MarkupCase {
     const char* line;         // line 0 of a document whose line 1 is "z"
     const char* shown;        // row 1 without its trailing blanks
@@ -79,7 +74,7 @@ TEST(LeadingColourCode, ColoursTheWholeWindowBeforeTheFirstLine) {
     const Outcome outcome = run_viewer("~1FHello\nworld\n", {});
     const auto& screen = outcome.last();
     EXPECT_EQ(trimmed(row_text(screen, 1)), "Hello");
-    for (const auto [row, column] : {std::pair{1, 0}, {1, 79}, {2, 0}, {20, 40}, {23, 79}}) {
+    for (const auto& [row, column] : {std::pair{1, 0}, {1, 79}, {2, 0}, {20, 40}, {23, 79}}) {
         EXPECT_EQ(attribute_at(screen, row, column), 0x1F) << row << "," << column;
     }
 }

@@ -8,20 +8,12 @@
 namespace viewer_test {
 namespace {
 
-std::string trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-std::string row_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(67, 4); }
-std::string col_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(76, 3); }
-
 // Video calls made between the last two key waits: 0 means nothing was drawn.
 uint64_t drawing_of_last_key(const Outcome& outcome) {
     const auto& calls = outcome.video_calls;
     return calls[calls.size() - 1] - calls[calls.size() - 2];
 }
 
-Script go_to(int line) { return Script{keys::typed('n')} << std::to_string(line) << keys::enter; }
 
 const std::string long_document = numbered_lines(310);  // N = 311
 

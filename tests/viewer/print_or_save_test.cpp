@@ -13,8 +13,6 @@ Script save_as(const std::string& name) { return Script{print_or_save} << name <
 
 const std::string document = "~1FTitle~07 with ~~ and ~#1 codes\n" + numbered_lines(40);
 
-std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 TEST(PrintOrSave, ThePromptOnABlankedWindow) {
     const auto& screen = run_viewer(document, Script{keys::page_down, print_or_save}).last();
     EXPECT_EQ(row_text(screen, 1), std::string(80, ' '));

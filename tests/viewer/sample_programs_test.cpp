@@ -50,7 +50,9 @@ TEST(SamplePrograms, DifferInTheBlockAndThreeHeaderWordsOnly) {
     ASSERT_GT(kestane.size(), block_offset);
     for (std::size_t offset = 0; offset < block_offset; ++offset) {
         const bool size_word = offset == 2 || offset == 3 || offset == 4 || offset == 5 || offset == 10 || offset == 11;
-        if (!size_word) EXPECT_EQ(orvello[offset], kestane[offset]) << "file offset " << offset;
+        if (!size_word) {
+            EXPECT_EQ(orvello[offset], kestane[offset]) << "file offset " << offset;
+        }
     }
 }
 

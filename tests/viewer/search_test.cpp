@@ -7,14 +7,11 @@
 namespace viewer_test {
 namespace {
 
-std::string row_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(67, 4); }
-std::string col_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(76, 3); }
 std::string view_of(const Outcome& outcome) { return row_digits(outcome.last()) + "," + col_digits(outcome.last()); }
 
 const Key find = keys::typed('f');
 const Key again = keys::typed('c');
 Script find_text(const std::string& text) { return Script{find} << text << keys::enter; }
-Script go_to(int line) { return Script{keys::typed('n')} << std::to_string(line) << keys::enter; }
 
 // Filler lines between the interesting ones.
 std::string filler(int count) { return numbered_lines(count); }
