@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
 # Installs what selfdoc needs to build and test, from Debian's packages, when
-# it is missing: the compiler and CMake, unicorn, ncurses, GoogleTest, and
-# DOSBox with Xvfb and xdotool for the runs on a real DOS environment.
+# it is missing. One package a line, grouped by what needs it.
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config binutils
-  libunicorn-dev libncurses-dev libgtest-dev libgmock-dev
-  dosbox xvfb xdotool xauth
+  # the compiler, CMake and the binary tools the DOS build uses
+  g++
+  cmake
+  make
+  pkg-config
+  binutils
+  # the emulated PC
+  libunicorn-dev
+  # the terminal preview
+  libncurses-dev
+  # the tests
+  libgtest-dev
+  libgmock-dev
+  # the runs on a real DOS environment
+  dosbox
+  xvfb
+  xdotool
+  xauth
 )
 
 missing=()
