@@ -4,10 +4,11 @@
 #include "commands/navigation.h"
 #include "commands/print_or_save.h"
 #include "commands/search.h"
-#include "display/bios_services.h"
-#include "display/key_codes.h"
+#include "commands/viewer_main.h"
 #include "display/page_display.h"
 #include "image/markup.h"
+#include "services/bios_services.h"
+#include "services/key_codes.h"
 
 namespace {
 

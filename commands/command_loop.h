@@ -5,6 +5,3 @@
 // The level down to which the loop redraws before it reads the next key; each
 // level goes on into the ones after it.
 enum RedrawLevel : uint8_t { home_redraw, full_redraw, status_redraw, no_redraw };
-
-// The program's entry calls this; it returns when the reader quits.
-extern "C" void viewer_main();

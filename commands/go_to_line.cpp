@@ -1,8 +1,8 @@
 #include "commands/go_to_line.h"
 
 #include "commands/status_prompt.h"
-#include "display/key_codes.h"
 #include "input/field_editor.h"
+#include "services/key_codes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "commands/print_or_save.h"
 
-#include "commands/dos_services.h"
-#include "display/key_codes.h"
 #include "display/page_display.h"
 #include "input/field_editor.h"
+#include "services/dos_services.h"
+#include "services/key_codes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "commands/search.h"
 
 #include "commands/status_prompt.h"
-#include "display/key_codes.h"
 #include "display/page_display.h"
 #include "input/field_editor.h"
+#include "services/key_codes.h"
 
 namespace {
 

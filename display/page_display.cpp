@@ -4,7 +4,6 @@
 
 int16_t top_line = 0;
 int16_t column_offset = 0;
-uint8_t current_attribute = screen::plain_attribute;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <stdint.h>
 
-#include "display/bios_services.h"
 #include "image/document.h"
+#include "services/bios_services.h"
 
 namespace screen {
 constexpr uint8_t columns = 80;
@@ -15,8 +15,8 @@ constexpr uint8_t last_text_row = 23;
 constexpr uint8_t text_rows = last_text_row - first_text_row + 1;
 constexpr uint8_t status_row = 24;
 constexpr uint8_t last_column = columns - 1;
-constexpr uint8_t frame_attribute = 0x0F;  // banner and status line: bright white on black
-constexpr uint8_t plain_attribute = 0x07;  // light grey on black
+constexpr uint8_t frame_attribute = text_attribute::bright_white_on_black;  // banner and status line
+constexpr uint8_t plain_attribute = text_attribute::light_grey_on_black;
 constexpr ScreenWindow text_window =
     screen_window(screen_position(first_text_row, 0), screen_position(last_text_row, last_column));
 constexpr ScreenWindow status_window =
@@ -26,7 +26,6 @@ constexpr ScreenWindow status_window =
 // ViewPosition: the line on row 1 and the raw bytes skipped at each line's start.
 extern int16_t top_line;
 extern int16_t column_offset;
-extern uint8_t current_attribute;
 
 void redraw_frame();
 void draw_page();

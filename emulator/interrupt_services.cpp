@@ -22,7 +22,8 @@ enum DosError : uint16_t {
 
 uint8_t high(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
 uint8_t low(uint16_t value) { return static_cast<uint8_t>(value); }
-uint16_t word(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
+// A register from its two halves, as AH and AL make AX.
+uint16_t register_of(uint8_t high, uint8_t low) { return static_cast<uint16_t>(high << 8 | low); }
 
 // One int instruction being served.
 class Call {
@@ -50,7 +51,7 @@ private:
         case 0x03: {
             require_page_0();
             const pc::Cursor cursor = machine_.cursor();
-            r.dx = word(cursor.row, cursor.column);
+            r.dx = register_of(cursor.row, cursor.column);
             r.cx = cursor_shape;
             return ServiceResult::done;
         }
@@ -79,7 +80,7 @@ private:
             r.ip -= int_instruction_size;
             return ServiceResult::waiting_for_key;
         }
-        r.ax = word(key->scan, key->character);
+        r.ax = register_of(key->scan, key->character);
         return ServiceResult::key_read;
     }
 
@@ -94,7 +95,7 @@ private:
         switch (high(r.ax)) {
         case 0x09:
             machine_.display_string(terminated('$', "'$'"));
-            r.ax = word(high(r.ax), '$');
+            r.ax = register_of(high(r.ax), '$');
             return ServiceResult::done;
         case 0x3C:
             if (r.cx != 0) fail("attribute CX = " + hex(r.cx, 4) + "; only 0, a normal file, is served");

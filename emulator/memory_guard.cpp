@@ -3,6 +3,7 @@
 #include "emulator/emulator_errors.h"
 #include "emulator/hex_text.h"
 #include "image/document_block.h"
+#include "image/little_endian.h"
 #include "image/viewer_area.h"
 
 #include <algorithm>
@@ -10,9 +11,7 @@
 namespace emu {
 namespace {
 
-uint16_t word(std::span<const uint8_t, segment_size> segment, uint32_t address) {
-    return static_cast<uint16_t>(segment[address] | segment[address + 1] << 8);
-}
+using little_endian::word;
 
 bool overlaps(uint32_t address, uint32_t size, const AddressRange& range) {
     return address < range.end && range.begin < address + size;

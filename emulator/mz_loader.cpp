@@ -1,12 +1,16 @@
 #include "emulator/mz_loader.h"
 
 #include "emulator/emulator_errors.h"
+#include "image/little_endian.h"
 
 #include <algorithm>
 #include <string>
 
 namespace emu {
 namespace {
+
+using little_endian::put_word;
+using little_endian::word;
 
 constexpr std::size_t fixed_header_size = 0x1C;  // the words up to the overlay number
 constexpr std::size_t page_size = 512;
@@ -36,15 +40,6 @@ constexpr std::size_t terminate = 0x00;
 constexpr std::size_t memory_top = 0x02;
 constexpr std::size_t command_tail = 0x80;
 }  // namespace prefix
-
-uint16_t word(std::span<const uint8_t> bytes, std::size_t offset) {
-    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-}
-
-void put_word(std::span<uint8_t> bytes, std::size_t offset, uint16_t value) {
-    bytes[offset] = static_cast<uint8_t>(value);
-    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
 
 [[noreturn]] void refuse(const std::string& why) {
     throw LoadError(why);

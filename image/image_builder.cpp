@@ -3,6 +3,7 @@
 #include "image/image_builder.h"
 
 #include "image/document_block.h"
+#include "image/little_endian.h"
 #include "image/mz_header.h"
 #include "image/viewer_area.h"
 
@@ -12,6 +13,8 @@
 
 namespace image {
 namespace {
+
+using little_endian::put_word;
 
 constexpr uint8_t lf = 0x0A;
 constexpr std::size_t segment_size = 0x10000;
@@ -33,11 +36,6 @@ constexpr std::size_t listing_size =
     2 * listing_line_lengths.size() + 1;
 static_assert(image_load_address + entry_stub.size() + listing_size == viewer_area::start_address,
               "the viewer area must begin where the entry stub calls it");
-
-void put_word(std::span<uint8_t> bytes, std::size_t offset, uint16_t value) {
-    bytes[offset] = static_cast<uint8_t>(value);
-    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
 
 std::size_t line_entry_count(std::span<const uint8_t> text) {
     return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), lf));
@@ -102,18 +100,17 @@ std::vector<uint8_t> make_exe(std::span<const uint8_t> viewer_bytes, std::span<c
         throw DocumentError(0, 0, too_large_message(block_address, text.size(), entries));
     const std::vector<uint8_t> block = make_block(text, static_cast<uint16_t>(block_address));
 
-    std::vector<uint8_t> image(entry_stub.begin(), entry_stub.end());
+    // The header goes in front once the image's size is known.
+    std::vector<uint8_t> file(mz_header_size);
+    file.insert(file.end(), entry_stub.begin(), entry_stub.end());
     for (const std::size_t length : listing_line_lengths) {
-        image.insert(image.end(), length, ' ');
-        image.insert(image.end(), {0x0D, 0x0A});
+        file.insert(file.end(), length, ' ');
+        file.insert(file.end(), {0x0D, 0x0A});
     }
-    image.push_back(0x1A);
-    image.insert(image.end(), viewer_bytes.begin(), viewer_bytes.end());
-    image.insert(image.end(), block.begin(), block.end());
-
-    const auto header = mz_header(image.size());
-    std::vector<uint8_t> file(header.begin(), header.end());
-    file.insert(file.end(), image.begin(), image.end());
+    file.push_back(0x1A);
+    file.insert(file.end(), viewer_bytes.begin(), viewer_bytes.end());
+    file.insert(file.end(), block.begin(), block.end());
+    std::ranges::copy(mz_header(file.size() - mz_header_size), file.begin());
     return file;
 }
 

@@ -1,6 +1,8 @@
 #include "image/markup.h"
 
-#include "display/page_display.h"
+#include "services/bios_services.h"
+
+uint8_t current_attribute = text_attribute::light_grey_on_black;
 
 namespace {
 

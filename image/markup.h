@@ -5,6 +5,11 @@
 
 #include "image/document.h"
 
+// The one attribute in force for drawing text: colour codes change it as they
+// are read, and it carries over from line to line and redraw to redraw. Light
+// grey on black until the first code.
+extern uint8_t current_attribute;
+
 // If the bytes at place and place + 1 are both hex digits, current_attribute
 // takes their value and the result is true; otherwise nothing changes.
 bool apply_colour_code(TextPosition place);

@@ -1,17 +1,16 @@
 #include "image/mz_header.h"
 
+#include "image/little_endian.h"
+
 namespace image {
 namespace {
+
+using little_endian::put_word;
 
 constexpr std::size_t page_size = 512;
 constexpr std::size_t paragraph_size = 16;
 constexpr uint16_t segment_paragraphs = 0x1000;  // 64 KB from the load address
 constexpr uint16_t wrap_to_prefix = 0xFFF0;      // load segment + 0xFFF0 = the prefix's segment
-
-void put_word(std::array<uint8_t, mz_header_size>& header, std::size_t offset, uint16_t value) {
-    header[offset] = static_cast<uint8_t>(value);
-    header[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
 
 }  // namespace
 

@@ -1,12 +1,12 @@
 #include "input/field_editor.h"
 
-#include "display/key_codes.h"
+#include "services/key_codes.h"
 
 uint8_t insert_mode = 0;
 
 namespace {
 
-constexpr uint8_t field_attribute = 0x70;  // black on light grey
+constexpr uint8_t field_attribute = text_attribute::black_on_light_grey;
 constexpr uint8_t space = 0x20;
 constexpr int8_t last_control_code = 0x1B;  // typed characters lie above it, as signed bytes
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "display/bios_services.h"
+#include "services/bios_services.h"
 
 // An input field's bytes: its capacity, that many cells (NUL is an empty cell)
 // and a NUL terminator, so that even a full field's text ends in NUL.

@@ -4,7 +4,7 @@
 # the sample programs on DOSBox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/build.sh -DSELFDOC_WERROR=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The figures to watch: viewer area, deepest stack, instructions per command.
 build/tests/figures/viewer_figures build/ORVELLO.EXE

@@ -1,7 +1,7 @@
 #include "cli/view/key_mapping.h"
 
 #include "cli/view/curses_api.h"
-#include "display/key_codes.h"
+#include "services/key_codes.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "cli/view/cp437.h"
 #include "cli/view/curses_api.h"
 #include "cli/view/pc_colours.h"
-#include "display/key_codes.h"
+#include "services/key_codes.h"
 
 #include <array>
 #include <clocale>

@@ -4,11 +4,12 @@
 #include "cli/file_io.h"
 #include "cli/view/key_mapping.h"
 #include "cli/view/terminal_screen.h"
-#include "display/key_codes.h"
 #include "emulator/emulated_pc.h"
 #include "image/image_builder.h"
+#include "image/mz_header.h"
 #include "image/viewer_area.h"
 #include "platform/pc/pc_machine.h"
+#include "services/key_codes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,14 +69,10 @@ bool names_program(const fs::path& file) {
     return extension == ".exe";
 }
 
-// Where an image address lies in the file: the image follows the 0x40-byte
-// header there, and is loaded at offset 0x100 of the segment.
-constexpr std::size_t file_offset(uint16_t image_address) { return image_address - 0xC0u; }
-
 // Writes into our viewer's code are faults; a foreign viewer's extent is unknown.
 emu::Options options_for(std::span<const uint8_t> program) {
     const std::span<const uint8_t> ours = viewer_area::bytes();
-    const std::size_t start = file_offset(viewer_area::start_address);
+    const std::size_t start = image::file_offset(viewer_area::start_address);
     emu::Options options;
     if (program.size() >= start + ours.size() && std::ranges::equal(program.subspan(start, ours.size()), ours)) {
         options.code_end = viewer_area::code_end();

@@ -2,7 +2,7 @@
 // function number inside the asm, with a move of a byte or a word: the
 // compiler's own would load all 32 bits, and the wrappers are inlined at every
 // call. BH = 0 selects display page 0.
-#include "display/bios_services.h"
+#include "services/bios_services.h"
 
 void bios_set_cursor(ScreenPosition position) {
     asm volatile("movw $0x0200, %%ax\n\t"

@@ -1,7 +1,7 @@
 // The DOS services as real interrupt 21h calls. DS already holds the program's
 // one segment, so every pointer's offset is its DX. A failed call sets carry.
 // Function numbers are loaded with 16-bit moves inside the asm: half the bytes.
-#include "commands/dos_services.h"
+#include "services/dos_services.h"
 
 void dos_display_string(const char* text) {
     asm volatile("movb $0x09, %%ah\n\t"

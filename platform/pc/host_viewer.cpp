@@ -1,6 +1,6 @@
 #include "platform/pc/host_viewer.h"
 
-#include "commands/command_loop.h"
+#include "commands/viewer_main.h"
 #include "platform/pc/host_binding.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The viewer's BIOS and DOS services on the simulated PC of the running HostViewer.
-#include "commands/dos_services.h"
-#include "display/bios_services.h"
 #include "platform/pc/host_binding.h"
+#include "services/bios_services.h"
+#include "services/dos_services.h"
 
 #include <optional>
 #include <span>

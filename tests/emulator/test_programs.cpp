@@ -27,15 +27,6 @@ std::vector<uint8_t> program_exe(const std::string& name) {
     return exe_file(program_image(name));
 }
 
-void put_word(std::span<uint8_t> bytes, std::size_t offset, uint16_t value) {
-    bytes[offset] = static_cast<uint8_t>(value);
-    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-uint16_t word(std::span<const uint8_t> bytes, std::size_t offset) {
-    return static_cast<uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
-}
-
 std::string program_address(uint16_t offset) {
     return emu::segment_address(emu::program_segment, offset);
 }

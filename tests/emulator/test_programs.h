@@ -4,6 +4,7 @@
 
 #include "emulator/emulated_pc.h"
 #include "emulator/hex_text.h"
+#include "image/little_endian.h"
 #include "platform/pc/pc_machine.h"
 #include "tests/support/temporary_folder.h"
 
@@ -18,6 +19,9 @@
 
 namespace emu_test {
 
+using little_endian::put_word;
+using little_endian::word;
+
 // The load image of programs/<name>.s, as assembled for address 0x0100.
 std::vector<uint8_t> program_image(const std::string& name);
 
@@ -25,8 +29,6 @@ std::vector<uint8_t> program_image(const std::string& name);
 std::vector<uint8_t> exe_file(std::span<const uint8_t> image);
 std::vector<uint8_t> program_exe(const std::string& name);
 
-void put_word(std::span<uint8_t> bytes, std::size_t offset, uint16_t value);
-uint16_t word(std::span<const uint8_t> bytes, std::size_t offset);
 
 // "1000:0103" for an image address in the program's segment.
 std::string program_address(uint16_t offset);

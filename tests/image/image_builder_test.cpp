@@ -1,6 +1,8 @@
 #include "image/image_builder.h"
 
 #include "image/document_block.h"
+#include "image/little_endian.h"
+#include "image/mz_header.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +11,13 @@
 
 namespace {
 
-constexpr std::size_t header_size = 0x40;
+constexpr std::size_t header_size = image::mz_header_size;
 constexpr uint16_t viewer_start = 0x023D;
-constexpr std::size_t viewer_file_offset = viewer_start - 0xC0;
+constexpr std::size_t viewer_file_offset = image::file_offset(viewer_start);
 
 std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-uint16_t word(std::span<const uint8_t> data, std::size_t offset) {
-    return static_cast<uint16_t>(data[offset] | data[offset + 1] << 8);
-}
+using little_endian::word;
 
 // Stands in for the DOS viewer: any bytes of the size the real one would have.
 std::vector<uint8_t> fake_viewer_area(std::size_t size) {
@@ -155,7 +155,9 @@ TEST(MakeExe, TwoDocumentsShareAllButTheBlockAndThreeHeaderWords) {
 
     for (std::size_t offset = 0; offset < block_offset; ++offset) {
         const bool size_word = (offset >= 0x02 && offset < 0x06) || offset == 0x0A || offset == 0x0B;
-        if (!size_word) EXPECT_EQ(first[offset], second[offset]) << "offset " << offset;
+        if (!size_word) {
+            EXPECT_EQ(first[offset], second[offset]) << "offset " << offset;
+        }
     }
     EXPECT_NE(word(first, 0x04), word(second, 0x04));
     EXPECT_NE(word(first, 0x0A), word(second, 0x0A));

@@ -1,12 +1,12 @@
 #include "image/mz_header.h"
 
+#include "image/little_endian.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-uint16_t word(const std::array<uint8_t, image::mz_header_size>& header, std::size_t offset) {
-    return static_cast<uint16_t>(header[offset] | header[offset + 1] << 8);
-}
+using little_endian::word;
 
 struct SizeCase {
     std::size_t image_size;
@@ -55,6 +55,13 @@ TEST(MzHeader, FixedWordsAreTheSameForEverySize) {
         for (std::size_t offset = 0x1C; offset < image::mz_header_size; ++offset)
             EXPECT_EQ(header[offset], 0) << "reserved byte " << offset;
     }
+}
+
+// The image follows the 64-byte header in the file and is loaded at 0x0100.
+TEST(MzHeader, AnImageAddressLiesInTheFileBehindTheHeader) {
+    EXPECT_EQ(image::file_offset(0x0100), 0x0040u);  // the entry stub
+    EXPECT_EQ(image::file_offset(0x023D), 0x017Du);  // the viewer's start-up routine
+    EXPECT_EQ(image::file_offset(0x0CEF), 0x0C2Fu);  // a block behind a 2738-byte viewer area
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The two sample programs as the build makes them: their blocks' figures, the
 // end of each image, and everything but the block shared byte for byte.
 #include "cli/file_io.h"
+#include "image/little_endian.h"
+#include "image/mz_header.h"
 #include "image/viewer_area.h"
 #include "tests/support/viewer_run.h"
 
@@ -10,12 +12,10 @@
 namespace viewer_test {
 namespace {
 
-constexpr std::size_t header_size = 64;
-constexpr unsigned image_base = 0x0100;
+using little_endian::word;
 
-unsigned word_at_file(const std::vector<uint8_t>& file, std::size_t offset) { return file[offset] | file[offset + 1] << 8; }
 unsigned word_at_address(const std::vector<uint8_t>& file, unsigned address) {
-    return word_at_file(file, address - image_base + header_size);
+    return word(file, image::file_offset(static_cast<uint16_t>(address)));
 }
 
 struct Program {
@@ -36,8 +36,8 @@ TEST(SamplePrograms, TheirBlocksHaveTheirFigures) {
         EXPECT_EQ(word_at_address(file, block + 4), table) << program.file;
         // The image ends with the last entry, which is the end of the text.
         const unsigned image_end = table + 2 * program.entries;
-        EXPECT_EQ(file.size(), image_end - image_base + header_size) << program.file;
-        EXPECT_EQ(word_at_file(file, file.size() - 2), table) << program.file;
+        EXPECT_EQ(file.size(), image::file_offset(static_cast<uint16_t>(image_end))) << program.file;
+        EXPECT_EQ(word(file, file.size() - 2), table) << program.file;
         EXPECT_EQ(word_at_address(file, table), text_start) << program.file;
     }
 }
@@ -45,7 +45,7 @@ TEST(SamplePrograms, TheirBlocksHaveTheirFigures) {
 TEST(SamplePrograms, DifferInTheBlockAndThreeHeaderWordsOnly) {
     const auto orvello = read_whole_file(programs[0].file);
     const auto kestane = read_whole_file(programs[1].file);
-    const std::size_t block_offset = viewer_area::block_address() - image_base + header_size;
+    const std::size_t block_offset = image::file_offset(viewer_area::block_address());
     ASSERT_GT(orvello.size(), block_offset);
     ASSERT_GT(kestane.size(), block_offset);
     for (std::size_t offset = 0; offset < block_offset; ++offset) {
