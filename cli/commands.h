@@ -1,8 +1,7 @@
-// The selfdoc subcommands. Each takes the arguments after its name and returns
-// the process exit status.
+// The selfdoc subcommands, each described and run through cli::Subcommand.
 #pragma once
-#include <span>
-#include <string_view>
 
-int run_build(std::span<const std::string_view> arguments);
-int run_view(std::span<const std::string_view> arguments);
+#include "cli/command_support.h"
+
+extern const cli::Subcommand build_command;
+extern const cli::Subcommand view_command;

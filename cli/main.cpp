@@ -3,46 +3,42 @@
 
 #include <exception>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr std::string_view usage =
-    "Usage: selfdoc COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  build IN.TXT [-o OUT.EXE]  make the self-displaying DOS program for a document\n"
-    "  view FILE                  show a program (.EXE), or a document built on the fly,\n"
-    "                             in the terminal\n"
-    "\n"
-    "Run 'selfdoc COMMAND --help' for a command's options.\n";
-
-struct Subcommand {
-    std::string_view name;
-    int (*run)(std::span<const std::string_view>);
+const cli::Subcommand* const subcommands[] = {
+    &build_command,
+    &view_command,
 };
 
-constexpr Subcommand subcommands[] = {
-    {"build", run_build},
-    {"view", run_view},
-};
+std::string usage() {
+    std::string text = "Usage: selfdoc COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const cli::Subcommand* command : subcommands) {
+        text += "  " + std::string(command->name);
+        text.append(command->name.size() < 8 ? 8 - command->name.size() : 1, ' ');
+        text += std::string(command->summary) + '\n';
+    }
+    return text + "\nRun 'selfdoc COMMAND --help' for a command's options.\n";
+}
 
 int dispatch(std::span<const std::string_view> arguments) {
     if (arguments.empty()) {
-        std::cerr << usage;
-        return 2;
+        std::cerr << usage();
+        return cli::exit_usage;
     }
     const std::string_view name = arguments.front();
     if (name == "-h" || name == "--help") {
-        std::cout << usage;
-        return 0;
+        std::cout << usage();
+        return cli::exit_done;
     }
-    for (const Subcommand& subcommand : subcommands) {
-        if (subcommand.name == name) return subcommand.run(arguments.subspan(1));
+    for (const cli::Subcommand* command : subcommands) {
+        if (command->name == name) return cli::run_subcommand(*command, arguments.subspan(1));
     }
-    std::cerr << "selfdoc: unknown command '" << name << "'\n" << usage;
-    return 2;
+    std::cerr << "selfdoc: unknown command '" << name << "'\n" << usage();
+    return cli::exit_usage;
 }
 
 }  // namespace
@@ -53,6 +49,6 @@ int main(int argc, char** argv) {
         return dispatch(arguments);
     } catch (const std::exception& error) {
         std::cerr << "selfdoc: error: " << error.what() << '\n';
-        return 1;
+        return cli::exit_refused;
     }
 }

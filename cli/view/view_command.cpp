@@ -1,18 +1,15 @@
 // selfdoc view: runs a program, or the one made on the fly from a document, on
 // the emulated PC and shows its screen in the terminal, key by key.
 #include "cli/commands.h"
-#include "cli/file_io.h"
 #include "cli/view/key_mapping.h"
 #include "cli/view/terminal_screen.h"
 #include "emulator/emulated_pc.h"
-#include "image/image_builder.h"
 #include "image/mz_header.h"
 #include "image/viewer_area.h"
 #include "platform/pc/pc_machine.h"
 #include "services/key_codes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -24,10 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int exit_failed = 1;
-constexpr int exit_usage = 2;
-
-constexpr std::string_view usage = "Usage: selfdoc view FILE.EXE|FILE.TXT [--folder DIR]\n";
+constexpr cli::OptionSpec view_options[] = {
+    {"folder", 0, "a folder"},
+};
 
 constexpr std::string_view help =
     "\n"
@@ -41,33 +37,6 @@ constexpr std::string_view help =
     "  -h, --help    show this help\n"
     "\n"
     "Exit status: 0 the program ended, 1 it could not be run or failed, 2 wrong usage.\n";
-
-struct ViewArguments {
-    fs::path file;
-    fs::path folder;
-};
-
-int usage_error(std::string_view problem) {
-    std::cerr << "selfdoc view: " << problem << '\n' << usage << "Try 'selfdoc view --help'.\n";
-    return exit_usage;
-}
-
-int report(const fs::path& file, std::string_view message) {
-    std::cerr << file.string() << ": error: " << message << '\n';
-    return exit_failed;
-}
-
-int report(const fs::path& file, const image::DocumentError& error) {
-    if (error.line == 0) return report(file, error.what());
-    std::cerr << file.string() << ':' << error.line << ':' << error.column << ": error: " << error.what() << '\n';
-    return exit_failed;
-}
-
-bool names_program(const fs::path& file) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == ".exe";
-}
 
 // Writes into our viewer's code are faults; a foreign viewer's extent is unknown.
 emu::Options options_for(std::span<const uint8_t> program) {
@@ -99,59 +68,40 @@ void show_running(emu::EmulatedPc& program, pc::Machine& machine) {
     }
 }
 
-int view_file(const ViewArguments& arguments) {
-    std::vector<uint8_t> program;
+int view_file(const fs::path& file, const fs::path& folder) {
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(file);
+    if (!program) return cli::exit_refused;
     try {
-        program = read_whole_file(arguments.file);
-        if (!names_program(arguments.file)) program = image::make_exe(viewer_area::bytes(), image::prepare_text(program));
-    } catch (const std::system_error& error) {
-        return report(arguments.file, "cannot read: " + error.code().message());
-    } catch (const image::DocumentError& error) {
-        return report(arguments.file, error);
-    }
-
-    try {
-        pc::Machine machine(arguments.folder);
-        emu::EmulatedPc emulated(program, machine, options_for(program));
+        pc::Machine machine(folder);
+        emu::EmulatedPc emulated(*program, machine, options_for(*program));
         show_running(emulated, machine);
     } catch (const emu::LoadError& error) {
-        return report(arguments.file, std::string("not a program that can run: ") + error.what());
+        return cli::report(file, std::string("not a program that can run: ") + error.what());
     } catch (const emu::Fault& error) {
-        return report(arguments.file, std::string("the program failed: ") + error.what());
+        return cli::report(file, std::string("the program failed: ") + error.what());
     } catch (const view::TerminalError& error) {
         std::cerr << "selfdoc view: " << error.what() << '\n';
-        return exit_failed;
+        return cli::exit_refused;
     }
-    return 0;
+    return cli::exit_done;
+}
+
+int run(const cli::ParsedOptions& arguments) {
+    const fs::path file = arguments.only_operand("no file to view", "more than one file");
+    const auto folder = arguments.value("folder");
+    const fs::path sandbox = folder ? fs::path(*folder) : fs::current_path();
+    std::error_code error;
+    if (!fs::is_directory(sandbox, error)) return cli::report(sandbox, "not a folder");
+    return view_file(file, sandbox);
 }
 
 }  // namespace
 
-int run_view(std::span<const std::string_view> arguments) {
-    std::optional<fs::path> file;
-    std::optional<fs::path> folder;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "-h" || argument == "--help") {
-            std::cout << usage << help;
-            return 0;
-        }
-        if (argument == "--folder") {
-            if (i + 1 == arguments.size()) return usage_error("--folder needs a folder");
-            if (folder) return usage_error("--folder given twice");
-            folder = fs::path(arguments[++i]);
-        } else if (argument.size() > 1 && argument.front() == '-') {
-            return usage_error("unknown option '" + std::string(argument) + "'");
-        } else if (file) {
-            return usage_error("more than one file");
-        } else {
-            file = fs::path(argument);
-        }
-    }
-    if (!file) return usage_error("no file to view");
-
-    ViewArguments parsed{*file, folder ? *folder : fs::current_path()};
-    std::error_code error;
-    if (!fs::is_directory(parsed.folder, error)) return report(parsed.folder, "not a folder");
-    return view_file(parsed);
-}
+const cli::Subcommand view_command = {
+    .name = "view",
+    .summary = "show a program (.EXE), or a document built on the fly, in the terminal",
+    .usage = "Usage: selfdoc view FILE.EXE|FILE.TXT [--folder DIR]\n",
+    .help = help,
+    .options = view_options,
+    .run = run,
+};

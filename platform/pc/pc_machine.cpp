@@ -13,6 +13,7 @@ void Machine::push_key(Key key) { keys_.push_back(key); }
 std::optional<Key> Machine::take_key() {
     if (keys_.empty()) return std::nullopt;
     if (observer_) observer_(snapshot());
+    rows_drawn_.reset();
     const Key key = keys_.front();
     keys_.pop_front();
     return key;

@@ -8,6 +8,7 @@
 #include "platform/pc/dos_files.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -78,6 +79,9 @@ public:
     // The video calls that move the cursor or change cells, so far: how much
     // a command drew, the same on both builds.
     uint64_t video_calls() const { return video_calls_; }
+    // The rows whose cells a video call wrote since the last key was taken:
+    // what a command drew, as the reader would see it flicker.
+    std::bitset<screen_rows> rows_drawn() const { return rows_drawn_; }
 
     // Keyboard, interrupt 16h function 00h. take_key gives nothing when the
     // queue is empty; the caller then waits (the host core suspends, the
@@ -114,6 +118,7 @@ private:
     Cells cells_{};
     Cursor cursor_{};
     uint64_t video_calls_ = 0;
+    std::bitset<screen_rows> rows_drawn_;
     bool creates_refused_ = false;
     std::deque<Key> keys_;
     std::function<void(const ScreenSnapshot&)> observer_;

@@ -19,6 +19,16 @@ constexpr uint16_t invalid_handle_error = 6;
 
 pc::Machine& machine() { return pc::host_binding::machine(); }
 
+using Scroll = void (pc::Machine::*)(uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom,
+                                    uint8_t right);
+
+void scroll(Scroll direction, uint8_t lines, uint8_t fill, ScreenWindow window) {
+    const ScreenPosition top_left = window_top_left(window);
+    const ScreenPosition bottom_right = window_bottom_right(window);
+    (machine().*direction)(lines, fill, position_row(top_left), position_column(top_left), position_row(bottom_right),
+                           position_column(bottom_right));
+}
+
 DosHandle handle_of(std::optional<uint16_t> handle) {
     return handle ? static_cast<DosHandle>(*handle) : no_handle;
 }
@@ -34,18 +44,10 @@ ScreenPosition bios_read_cursor() {
     return screen_position(cursor.row, cursor.column);
 }
 
-void bios_scroll_up(uint8_t lines, uint8_t fill, ScreenWindow window) {
-    const ScreenPosition top_left = window_top_left(window);
-    const ScreenPosition bottom_right = window_bottom_right(window);
-    machine().scroll_up(lines, fill, position_row(top_left), position_column(top_left), position_row(bottom_right),
-                        position_column(bottom_right));
-}
+void bios_scroll_up(uint8_t lines, uint8_t fill, ScreenWindow window) { scroll(&pc::Machine::scroll_up, lines, fill, window); }
 
 void bios_scroll_down(uint8_t lines, uint8_t fill, ScreenWindow window) {
-    const ScreenPosition top_left = window_top_left(window);
-    const ScreenPosition bottom_right = window_bottom_right(window);
-    machine().scroll_down(lines, fill, position_row(top_left), position_column(top_left), position_row(bottom_right),
-                          position_column(bottom_right));
+    scroll(&pc::Machine::scroll_down, lines, fill, window);
 }
 
 void bios_write_cells(uint8_t character, uint8_t attribute, uint16_t count) {

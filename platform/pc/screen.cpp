@@ -45,6 +45,7 @@ void Machine::scroll(Direction direction, uint8_t lines, uint8_t fill, uint8_t t
     const int bottom_row = std::min<int>(bottom, last_row);
     const int right_column = std::min<int>(right, screen_columns - 1);
     if (top > bottom_row || left > right_column) return;
+    for (int row = top; row <= bottom_row; ++row) rows_drawn_.set(static_cast<std::size_t>(row));
     const int height = bottom_row - top + 1;
     const int shift = lines == 0 || lines >= height ? height : lines;
     const int step = direction == Direction::up ? 1 : -1;
@@ -64,6 +65,9 @@ void Machine::write_cells(uint8_t character, uint8_t attribute, uint16_t count) 
     const std::optional<std::size_t> start = cursor_cell();
     if (!start) return;
     const std::size_t end = std::min(*start + count, cells_.size());
+    if (end > *start) {
+        for (std::size_t row = *start / screen_columns; row <= (end - 1) / screen_columns; ++row) rows_drawn_.set(row);
+    }
     std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(*start), cells_.begin() + static_cast<std::ptrdiff_t>(end),
               Cell{character, attribute});
 }
@@ -82,7 +86,10 @@ void Machine::teletype(uint8_t character) {
     case bell: return;
     default: break;
     }
-    if (cell) cells_[*cell].character = character;
+    if (cell) {
+        cells_[*cell].character = character;
+        rows_drawn_.set(cursor_.row);
+    }
     if (cursor_.column + 1 < screen_columns) {
         ++cursor_.column;
         return;

@@ -127,7 +127,9 @@ void PrintTo(const Deliverable& d, std::ostream* out) { *out << d.name; }
 
 class DeliverableFigures : public testing::TestWithParam<Deliverable> {};
 
-// With a viewer area of 2738 bytes the block lies at 0x0CEF, as in the published figures.
+// The two sample programs' texts behind a viewer area of 2738 bytes, which puts
+// the block at 0x0CEF (file offset 0x0C2F): their block words and the header's
+// size words, worked out by hand from the layout rules, for a viewer of that size.
 TEST_P(DeliverableFigures, FollowFromTheTextAndTheViewerArea) {
     const Deliverable& d = GetParam();
     const auto file = image::make_exe(fake_viewer_area(0x0CEF - viewer_start), text_of(d.text_length, d.lines));

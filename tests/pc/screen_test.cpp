@@ -276,4 +276,48 @@ TEST_F(Screen, AWindowWhollyOffTheScreenOrInsideOutChangesNothing) {
     EXPECT_EQ(machine.cells(), before);
 }
 
+// The rows a command drew on, as the reader would see them redrawn, from
+// every call that writes cells and from none that only moves the cursor.
+TEST_F(Screen, RowsDrawnSinceTheLastKeyAreTheRowsWrittenOn) {
+    struct Case {
+        const char* what;
+        void (*draw)(Machine&);
+        std::vector<std::size_t> rows;
+    };
+    const Case cases[] = {
+        {"cursor moves", [](Machine& m) { m.set_cursor(3, 5); m.set_cursor(9, 0); }, {}},
+        {"a write across a row's end", [](Machine& m) { m.set_cursor(3, 78); m.write_cells('x', 7, 5); }, {3, 4}},
+        {"a write of no cells", [](Machine& m) { m.set_cursor(3, 0); m.write_cells('x', 7, 0); }, {}},
+        {"a write past the screen's end", [](Machine& m) { m.set_cursor(24, 0); m.write_cells('x', 7, 500); }, {24}},
+        {"a scrolled window", [](Machine& m) { m.scroll_up(1, 7, 1, 0, 23, 79); }, [] {
+             std::vector<std::size_t> rows;
+             for (std::size_t row = 1; row <= 23; ++row) rows.push_back(row);
+             return rows;
+         }()},
+        {"teletype: a carriage return, then a character", [](Machine& m) {
+             m.set_cursor(7, 10);
+             m.teletype('\r');
+             m.teletype('a');
+         }, {7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine fresh{std::filesystem::path()};
+        fresh.push_key({});
+        fresh.take_key();  // what came before the key is not this command's
+        c.draw(fresh);
+        std::bitset<screen_rows> expected;
+        for (const std::size_t row : c.rows) expected.set(row);
+        EXPECT_EQ(fresh.rows_drawn(), expected);
+    }
+}
+
+TEST_F(Screen, TakingAKeyStartsTheRowsDrawnAfresh) {
+    machine.set_cursor(5, 0);
+    machine.write_cells('x', 7, 1);
+    machine.push_key({});
+    machine.take_key();
+    EXPECT_TRUE(machine.rows_drawn().none());
+}
+
 }  // namespace

@@ -31,6 +31,7 @@ Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
     const auto record = [&](const pc::ScreenSnapshot& screen) {
         outcome.screens.push_back(screen);
         outcome.video_calls.push_back(machine.video_calls());
+        outcome.rows_drawn.push_back(static_cast<uint32_t>(machine.rows_drawn().to_ulong()));
         runner.note(outcome);
     };
     machine.on_key_read(record);
@@ -110,6 +111,7 @@ Outcome run_viewer(std::string_view document, const Script& script, const RunSet
     }
     EXPECT_EQ(host.quit, emulated.quit);
     EXPECT_EQ(host.video_calls, emulated.video_calls) << "the two builds drew differently";
+    EXPECT_EQ(host.rows_drawn, emulated.rows_drawn) << "the two builds drew on different rows";
     EXPECT_TRUE(host.files == emulated.files) << "the two builds left different files";
     return emulated;
 }

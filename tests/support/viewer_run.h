@@ -24,6 +24,7 @@ struct Outcome {
     bool quit = false;                        // the viewer ended by itself
     Files files;                              // what the sandbox holds afterwards
     std::vector<uint64_t> video_calls;        // the machine's count at every screen
+    std::vector<uint32_t> rows_drawn;         // the rows drawn on since the wait before, a bit each
     // On the emulated PC: instructions executed by each key wait (with
     // RunSetup::count_instructions), and the most stack the run used.
     std::vector<uint64_t> instructions;

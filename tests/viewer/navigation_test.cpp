@@ -8,11 +8,11 @@
 namespace viewer_test {
 namespace {
 
-// Video calls made between the last two key waits: 0 means nothing was drawn.
-uint64_t drawing_of_last_key(const Outcome& outcome) {
-    const auto& calls = outcome.video_calls;
-    return calls[calls.size() - 1] - calls[calls.size() - 2];
-}
+// The rows the last key's command drew on, a bit each.
+uint32_t rows_drawn_by_last_key(const Outcome& outcome) { return outcome.rows_drawn.back(); }
+
+constexpr uint32_t status_row_only = 1u << 24;
+constexpr uint32_t every_row = (1u << 25) - 1;
 
 
 const std::string long_document = numbered_lines(310);  // N = 311
@@ -59,14 +59,14 @@ TEST(Navigation, ShortDocumentsStayAtTheTop) {
 
 TEST(Navigation, TheRedrawEachMoveAsksFor) {
     // At the top PgUp and Up draw nothing at all, not even the status row.
-    EXPECT_EQ(drawing_of_last_key(run_viewer(long_document, Script{keys::page_up})), 0u);
-    EXPECT_EQ(drawing_of_last_key(run_viewer(long_document, Script{keys::up})), 0u);
-    // Down that cannot move still redraws the status row: 80 cells, each a cursor move and a write.
-    EXPECT_EQ(drawing_of_last_key(run_viewer(numbered_lines(5), Script{keys::down})), 160u);
+    EXPECT_EQ(rows_drawn_by_last_key(run_viewer(long_document, Script{keys::page_up})), 0u);
+    EXPECT_EQ(rows_drawn_by_last_key(run_viewer(long_document, Script{keys::up})), 0u);
+    // Down that cannot move still redraws the status row, and only it.
+    EXPECT_EQ(rows_drawn_by_last_key(run_viewer(numbered_lines(5), Script{keys::down})), status_row_only);
     // Left at offset 0 keeps it and still redraws everything.
     const Outcome left = run_viewer(long_document, Script{keys::left});
     EXPECT_EQ(col_digits(left.last()), "001");
-    EXPECT_GT(drawing_of_last_key(left), 160u);
+    EXPECT_EQ(rows_drawn_by_last_key(left), every_row);
 }
 
 TEST(Navigation, OneLineMovesScrollOnceAndDrawTheUncoveredRow) {

@@ -1,7 +1,8 @@
 // selfdoc view run as a user runs it: in a terminal (a pseudo-terminal here),
 // on documents and programs in a fresh folder for each test.
 #include "image/image_builder.h"
-#include "pseudo_terminal.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/terminal_preview/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,7 @@ bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS
 
 class ViewCommand : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "selfdoc-view-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        write_file(folder / "doc.txt", long_document());
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { write_file(folder / "doc.txt", long_document()); }
 
     PseudoTerminal view(std::vector<std::string> arguments, TerminalSize size = full_size,
                         std::string_view locale = "C.UTF-8") {
@@ -61,7 +56,8 @@ protected:
         return PseudoTerminal(arguments, size, {"TERM=xterm-256color", "LC_ALL=" + std::string(locale)}, folder);
     }
 
-    fs::path folder;
+    test_support::TemporaryFolder temporary;
+    const fs::path& folder = temporary.path();
 };
 
 // Leaving the screen after what it showed, not before.

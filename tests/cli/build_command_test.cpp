@@ -1,31 +1,23 @@
 // selfdoc build run as a program, in a fresh folder for each test.
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
+#include "tests/support/selfdoc_process.h"
+#include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test_support::ProcessOutcome;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,50 +30,21 @@ void write_file(const fs::path& path, std::string_view bytes) {
 
 class BuildCommand : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "selfdoc-build-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    Outcome selfdoc(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), SELFDOC_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        const fs::path out = folder / "stdout", err = folder / "stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << argv[0];
-            return {-1, {}, {}};
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
-        fs::remove(out);
-        fs::remove(err);
-        return run;
+    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
+        return test_support::run_selfdoc(arguments, folder.path());
     }
 
     // The names in the folder, so that a left-over temporary file shows.
     std::vector<std::string> listing() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    std::string path(std::string_view name) const { return (folder / name).string(); }
+    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
 
-    fs::path folder;
+    test_support::TemporaryFolder folder;
 };
 
 std::string expected_program(std::string_view document) {
@@ -93,7 +56,7 @@ std::string expected_program(std::string_view document) {
 TEST_F(BuildCommand, WritesTheProgramAndNothingElse) {
     const std::string document = "~1FTitle~07\nSome text.\n";
     write_file(path("doc.txt"), document);
-    const Outcome run = selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")});
+    const ProcessOutcome run = selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(read_file(path("OUT.EXE")), expected_program(document));
@@ -127,7 +90,7 @@ class RefusedDocuments : public BuildCommand, public testing::WithParamInterface
 TEST_P(RefusedDocuments, ReportTheFaultAndLeaveTheOutputAlone) {
     const RefusedDocument& c = GetParam();
     write_file(path("doc.txt"), c.document);
-    const Outcome fresh = selfdoc({"build", path("doc.txt"), "-o", path("NEW.EXE")});
+    const ProcessOutcome fresh = selfdoc({"build", path("doc.txt"), "-o", path("NEW.EXE")});
     EXPECT_EQ(fresh.status, 1);
     EXPECT_EQ(fresh.err.rfind(path("doc.txt") + c.location + " error: " + c.message_part, 0), 0u) << fresh.err;
     EXPECT_EQ(std::count(fresh.err.begin(), fresh.err.end(), '\n'), 1) << fresh.err;
@@ -147,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedDocument{"too_large", std::string(0x10000, 'x'), ":", "document too large"}));
 
 TEST_F(BuildCommand, MissingInput) {
-    const Outcome run = selfdoc({"build", path("absent.txt"), "-o", path("OUT.EXE")});
+    const ProcessOutcome run = selfdoc({"build", path("absent.txt"), "-o", path("OUT.EXE")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, path("absent.txt") + ": error: cannot read: No such file or directory\n");
     EXPECT_TRUE(listing().empty());
@@ -155,7 +118,7 @@ TEST_F(BuildCommand, MissingInput) {
 
 TEST_F(BuildCommand, UnwritableOutputLeavesNothingBehind) {
     write_file(path("doc.txt"), "A\r\n");
-    const Outcome run = selfdoc({"build", path("doc.txt"), "-o", path("no/such/folder/OUT.EXE")});
+    const ProcessOutcome run = selfdoc({"build", path("doc.txt"), "-o", path("no/such/folder/OUT.EXE")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind(path("no/such/folder/OUT.EXE") + ": error: cannot write: ", 0), 0u) << run.err;
     EXPECT_EQ(listing(), std::vector<std::string>{"doc.txt"});
@@ -163,13 +126,13 @@ TEST_F(BuildCommand, UnwritableOutputLeavesNothingBehind) {
 
 TEST_F(BuildCommand, OutputThatIsAFolderOrTheInputIsRefused) {
     write_file(path("doc.txt"), "A\r\n");
-    fs::create_directory(folder / "OUT.EXE");
-    const Outcome into_folder = selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")});
+    fs::create_directory(folder.path() / "OUT.EXE");
+    const ProcessOutcome into_folder = selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")});
     EXPECT_EQ(into_folder.status, 1);
     EXPECT_EQ(into_folder.err, path("OUT.EXE") + ": error: cannot write: not a regular file\n");
-    EXPECT_TRUE(fs::is_directory(folder / "OUT.EXE"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "OUT.EXE"));
 
-    const Outcome onto_input = selfdoc({"build", path("doc.txt"), "-o", path("doc.txt")});
+    const ProcessOutcome onto_input = selfdoc({"build", path("doc.txt"), "-o", path("doc.txt")});
     EXPECT_EQ(onto_input.status, 1);
     EXPECT_EQ(read_file(path("doc.txt")), "A\r\n");
     EXPECT_EQ(listing(), (std::vector<std::string>{"OUT.EXE", "doc.txt"}));
@@ -188,7 +151,7 @@ class Usage : public BuildCommand, public testing::WithParamInterface<UsageCase>
 
 TEST_P(Usage, ExitStatusAndWhereTheTextGoes) {
     const UsageCase& c = GetParam();
-    const Outcome run = selfdoc(c.arguments);
+    const ProcessOutcome run = selfdoc(c.arguments);
     EXPECT_EQ(run.status, c.status);
     if (c.out_part.empty()) EXPECT_EQ(run.out, "");
     else EXPECT_NE(run.out.find(c.out_part), std::string::npos) << run.out;

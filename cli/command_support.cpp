@@ -1,0 +1,66 @@
+#include "cli/command_support.h"
+
+#include "cli/file_io.h"
+#include "image/viewer_area.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+namespace cli {
+namespace {
+
+constexpr OptionSpec help_option{"help", 'h'};
+
+}  // namespace
+
+int run_subcommand(const Subcommand& command, std::span<const std::string_view> arguments) {
+    std::vector<OptionSpec> options(command.options.begin(), command.options.end());
+    options.push_back(help_option);
+    try {
+        const ParsedOptions parsed = parse_options(options, arguments);
+        if (parsed.has(help_option.long_name)) {
+            std::cout << command.usage << command.help;
+            return exit_done;
+        }
+        return command.run(parsed);
+    } catch (const UsageError& error) {
+        std::cerr << "selfdoc " << command.name << ": " << error.what() << '\n'
+                  << command.usage << "Try 'selfdoc " << command.name << " --help'.\n";
+        return exit_usage;
+    }
+}
+
+int report(const std::filesystem::path& file, std::string_view message) {
+    std::cerr << file.string() << ": error: " << message << '\n';
+    return exit_refused;
+}
+
+int report(const std::filesystem::path& file, const image::DocumentError& error) {
+    if (error.line == 0) return report(file, error.what());
+    std::cerr << file.string() << ':' << error.line << ':' << error.column << ": error: " << error.what() << '\n';
+    return exit_refused;
+}
+
+bool names_program(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".exe";
+}
+
+std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file) {
+    try {
+        std::vector<uint8_t> bytes = read_whole_file(file);
+        if (names_program(file)) return bytes;
+        return image::make_exe(viewer_area::bytes(), image::prepare_text(bytes));
+    } catch (const std::system_error& error) {
+        report(file, "cannot read: " + error.code().message());
+    } catch (const image::DocumentError& error) {
+        report(file, error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace cli

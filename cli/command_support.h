@@ -1,0 +1,48 @@
+// What every selfdoc subcommand shares: its description for help and usage
+// messages, the way its arguments reach it, how it reports a fault against a
+// file, and reading a program from an .EXE or from a document built on the fly.
+#pragma once
+
+#include "cli/command_options.h"
+#include "image/image_builder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// Exit statuses: done, the input was refused or could not be handled, wrong usage.
+constexpr int exit_done = 0;
+constexpr int exit_refused = 1;
+constexpr int exit_usage = 2;
+
+struct Subcommand {
+    std::string_view name;
+    std::string_view summary;  // one line for "selfdoc --help"
+    std::string_view usage;    // "Usage: selfdoc build IN.TXT [-o OUT.EXE]\n"
+    std::string_view help;     // what --help shows below the usage
+    std::span<const OptionSpec> options;  // -h and --help are added to these
+    int (*run)(const ParsedOptions& arguments);  // may throw UsageError
+};
+
+// Parses the arguments after the subcommand's name and runs it; --help shows
+// its help, wrong usage a message, the usage line and exit status 2.
+int run_subcommand(const Subcommand& command, std::span<const std::string_view> arguments);
+
+// "FILE: error: message" on stderr; gives exit_refused.
+int report(const std::filesystem::path& file, std::string_view message);
+// With the line and column where the document has them.
+int report(const std::filesystem::path& file, const image::DocumentError& error);
+
+// Whether a file is a program by its name (.EXE in any case); anything else is a document.
+bool names_program(const std::filesystem::path& file);
+
+// The program a file holds: an .EXE as it is, a document built as by build.
+// What keeps it from being read or built is reported against the file.
+std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file);
+
+}  // namespace cli

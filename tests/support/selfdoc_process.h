@@ -1,0 +1,22 @@
+// Runs the selfdoc command as a user runs it, in a folder of its own, and
+// gives back what it wrote and how it ended.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct ProcessOutcome {
+    int status;       // the exit status; -1 when it did not exit by itself
+    std::string out;  // what it wrote to stdout
+    std::string err;  // and to stderr
+};
+
+// Runs the selfdoc program with these arguments in folder, its stdin empty.
+// The output goes through files beside folder, so folder holds only what the
+// command itself leaves.
+ProcessOutcome run_selfdoc(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+
+}  // namespace test_support
