@@ -14,6 +14,8 @@ packages=(
   libunicorn-dev
   # the terminal preview
   libncurses-dev
+  # character names and normalisation for documents written in UTF-8
+  libicu-dev
   # the tests
   libgtest-dev
   libgmock-dev

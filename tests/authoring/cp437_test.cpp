@@ -1,4 +1,4 @@
-#include "cli/view/cp437.h"
+#include "authoring/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,9 @@
 
 namespace {
 
-using view::cp437_glyph;
-using view::cp437_lookalike;
+using authoring::cp437_glyph;
+using authoring::cp437_byte;
+using authoring::cp437_lookalike;
 
 struct Glyph {
     uint8_t byte;
@@ -95,6 +96,37 @@ TEST(Cp437, EveryLookalikeIsPrintableAsciiOfTheGlyphsKind) {
         }
     }
     std::setlocale(LC_CTYPE, "C");
+}
+
+// Reading a document written in Unicode takes the table the other way.
+TEST(Cp437, EveryGlyphButNulsBlankGivesItsByteBack) {
+    for (int byte = 1; byte < 256; ++byte) {
+        EXPECT_EQ(cp437_byte(cp437_glyph(byte)), byte) << "byte 0x" << std::hex << byte;
+    }
+    EXPECT_EQ(cp437_byte(U' '), 0x20);
+}
+
+TEST(Cp437, AsciiControlsAreThemselvesAndNotTheirGlyphs) {
+    EXPECT_EQ(cp437_byte(U'\t'), 0x09);
+    EXPECT_EQ(cp437_byte(U'\n'), 0x0A);
+    EXPECT_EQ(cp437_byte(U'\x7F'), 0x7F);
+    EXPECT_EQ(cp437_byte(U'\0'), 0x00);
+}
+
+TEST(Cp437, CharactersEditorsWriteForTheSameGlyph) {
+    constexpr std::pair<char32_t, uint8_t> same[] = {
+        {U'β', 0xE1}, {U'μ', 0xE6}, {U'\u2126', 0xEA}, {U'∑', 0xE4}, {U'∅', 0xED}, {U'∈', 0xEE},
+        {U'\u212B', 0x8F}, {U'⋅', 0xFA}, {U'\u00A0', 0xFF}, {U'⌂', 0x7F}, {U'▶', 0x10},
+    };
+    for (const auto& [character, byte] : same) {
+        EXPECT_EQ(cp437_byte(character), byte) << "U+" << std::hex << unsigned(character);
+    }
+}
+
+TEST(Cp437, CharactersWithoutAGlyph) {
+    for (const char32_t character : {U'\u2014', U'€', U'ő', U'\u0301', U'\U0001F600', U'\uFFFD'}) {
+        EXPECT_EQ(cp437_byte(character), std::nullopt) << "U+" << std::hex << unsigned(character);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// Reading a document's file as its author wrote it, in code page 437 or in
+// UTF-8, into the code page 437 text the builder takes; every character
+// without a glyph is reported where the author's editor shows it.
+#pragma once
+
+#include "authoring/diagnostic.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace authoring {
+
+enum class Encoding { cp437, utf8, automatic };
+
+// "cp437", "utf-8" (or "utf8") and "auto".
+std::optional<Encoding> encoding_named(std::string_view name);
+
+struct ReadingOptions {
+    Encoding encoding = Encoding::automatic;
+    bool transliterate = false;  // well-known stand-ins for characters without a glyph, each with a warning
+};
+
+class SourceTextBuilder;
+
+// The document read: its code page 437 text, with line ends as written, and
+// what is needed to report a place in that text as the author sees the file.
+class SourceText {
+public:
+    Encoding encoding = Encoding::cp437;  // how the file was read: cp437 or utf8
+    std::vector<uint8_t> text;
+    std::vector<Diagnostic> diagnostics;  // what reading found, in the order of the file
+
+    // Line numbers count from 1, as do columns; a byte column counts bytes of
+    // the text's line, a column characters of the file's line.
+    int line_count() const { return static_cast<int>(line_starts_.size()); }
+    // The characters of a line, without its line end.
+    std::u32string_view line(int line) const;
+    // The column of the character that gave the text's byte at byte_column; a
+    // byte column past the line's end gives the column after its last character.
+    int column(int line, int byte_column) const;
+
+private:
+    friend class SourceTextBuilder;
+    std::u32string characters_;            // the file's characters, line ends included
+    std::vector<std::size_t> line_starts_;  // in characters_
+    std::vector<std::size_t> text_line_starts_;  // in text
+    std::vector<uint32_t> byte_columns_;    // one for each byte of text
+};
+
+// With Encoding::automatic, a file that is valid UTF-8 and holds at least one
+// character beyond ASCII, or that opens with a byte-order mark, is read as
+// UTF-8; any other as code page 437. A leading byte-order mark is dropped.
+SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& options);
+
+// Code page 437 bytes as the UTF-8 of their glyphs, for messages.
+std::string glyphs_of(std::string_view bytes);
+
+}  // namespace authoring

@@ -1,0 +1,60 @@
+#include "authoring/warning_options.h"
+
+#include <algorithm>
+
+namespace authoring {
+namespace {
+
+constexpr WarningKind kinds[] = {
+    {"encoding", "a file that looks like UTF-8 with a stray byte, read as code page 437"},
+    {"transliterated", "a character written as a stand-in (--transliterate)"},
+    {"lost-tilde", "a tilde before one hex digit, which disappears"},
+    {"invisible-text", "text in a colour whose foreground is its background"},
+    {"blink", "a colour code with the blink bit"},
+    {"anchor-name", "an anchor no function key reaches: its name is no digit"},
+    {"duplicate-anchor", "a second anchor of the same name"},
+    {"anchor-place", "an anchor after the start of its line, so a jump shows the page shifted"},
+    {"long-line", "characters the sideways view never reaches"},
+    {"scroll-colour", "colours that change as the view scrolls sideways"},
+    {"open-colour", "a colour left in force after its line"},
+    {"size", "a document that leaves less than 5 % of its room free"},
+};
+
+bool known(std::string_view name) {
+    return std::ranges::any_of(kinds, [name](const WarningKind& kind) { return kind.name == name; });
+}
+
+}  // namespace
+
+std::span<const WarningKind> warning_kinds() { return kinds; }
+
+std::optional<std::string> WarningOptions::take(std::string_view option) {
+    const auto named = [&](std::string_view prefix, std::set<std::string, std::less<>>& into,
+                           std::set<std::string, std::less<>>* out_of) -> std::optional<std::string> {
+        const std::string_view name = option.substr(prefix.size());
+        if (!known(name)) return "unknown warning '" + std::string(name) + "' in -W" + std::string(option);
+        into.emplace(name);
+        if (out_of) out_of->erase(std::string(name));
+        return std::nullopt;
+    };
+    if (option == "error") {
+        all_errors_ = true;
+        return std::nullopt;
+    }
+    if (option.starts_with("error=")) return named("error=", errors_, &not_errors_);
+    if (option.starts_with("no-error=")) return named("no-error=", not_errors_, &errors_);
+    if (option.starts_with("no-")) return named("no-", off_, nullptr);
+    if (!known(option)) return "unknown warning option -W" + std::string(option);
+    off_.erase(std::string(option));
+    return std::nullopt;
+}
+
+std::optional<Diagnostic> WarningOptions::apply(Diagnostic diagnostic) const {
+    if (diagnostic.severity != Severity::warning) return diagnostic;
+    if (off_.contains(diagnostic.kind)) return std::nullopt;
+    const bool error = errors_.contains(diagnostic.kind) || (all_errors_ && !not_errors_.contains(diagnostic.kind));
+    if (error) diagnostic.severity = Severity::error;
+    return diagnostic;
+}
+
+}  // namespace authoring
