@@ -16,6 +16,10 @@ packages=(
   libncurses-dev
   # character names and normalisation for documents written in UTF-8
   libicu-dev
+  # pictures of the screen: the console font, PNG and gzip
+  console-data
+  libpng-dev
+  zlib1g-dev
   # the tests
   libgtest-dev
   libgmock-dev
