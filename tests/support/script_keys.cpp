@@ -1,6 +1,6 @@
 #include "tests/support/script_keys.h"
 
-#include "cli/view/key_mapping.h"
+#include "platform/pc/key_script.h"
 
 #include <stdexcept>
 #include <string>
@@ -9,23 +9,33 @@ namespace viewer_test {
 
 namespace keys {
 
-Key f(int number) {
-    if (number < 1 || number > 10) throw std::invalid_argument("no key F" + std::to_string(number));
-    return Key{static_cast<uint8_t>(0x3B + number - 1), 0};
+namespace {
+
+Key function(int number, pc::Modifier modifier, const char* name) {
+    const auto key = pc::function_key(number, modifier);
+    if (!key) throw std::invalid_argument(std::string("no key ") + name + std::to_string(number));
+    return *key;
 }
 
-Key shift_f(int number) {
-    if (number < 1 || number > 10) throw std::invalid_argument("no key Shift+F" + std::to_string(number));
-    return Key{static_cast<uint8_t>(0x54 + number - 1), 0};
-}
+}  // namespace
+
+Key f(int number) { return function(number, pc::Modifier::none, "F"); }
+
+Key shift_f(int number) { return function(number, pc::Modifier::shift, "Shift+F"); }
 
 Key typed(char character) {
-    const auto key = view::pc_key(view::TerminalKey{static_cast<unsigned char>(character)});
+    const auto key = pc::key_typing(static_cast<unsigned char>(character));
     if (!key) throw std::invalid_argument(std::string("no key types '") + character + "'");
     return *key;
 }
 
 }  // namespace keys
+
+Script Script::parsed(std::string_view key_script) {
+    Script script;
+    script.keys_ = pc::parse_key_script(key_script);
+    return script;
+}
 
 Script& Script::operator<<(Key key) {
     keys_.push_back(key);

@@ -1,0 +1,186 @@
+#include "platform/pc/key_script.h"
+
+#include "platform/pc/pc_keys.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace pc {
+namespace {
+
+struct ModifierPrefix {
+    std::string_view prefix;
+    Modifier modifier;
+};
+
+constexpr std::array<ModifierPrefix, 3> modifier_prefixes{{
+    {"Shift+", Modifier::shift},
+    {"Ctrl+", Modifier::ctrl},
+    {"Alt+", Modifier::alt},
+}};
+
+constexpr char quote = '"';
+constexpr char escape = '\\';
+constexpr char comment = '#';
+constexpr char repeat_mark = '*';
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::optional<int> hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (lower(c) >= 'a' && lower(c) <= 'f') return lower(c) - 'a' + 10;
+    return std::nullopt;
+}
+
+std::optional<uint8_t> hex_byte(std::string_view digits) {
+    if (digits.size() != 2) return std::nullopt;
+    const auto high = hex_digit(digits[0]);
+    const auto low = hex_digit(digits[1]);
+    if (!high || !low) return std::nullopt;
+    return static_cast<uint8_t>(*high << 4 | *low);
+}
+
+// "F7" to 7; nothing for anything else.
+std::optional<int> function_number(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || lower(name[0]) != 'f') return std::nullopt;
+    int number = 0;
+    for (const char c : name.substr(1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        number = number * 10 + (c - '0');
+    }
+    if (name[1] == '0') return std::nullopt;
+    return number;
+}
+
+std::optional<Key> with_modifier(Modifier modifier, std::string_view rest) {
+    if (const auto number = function_number(rest)) return function_key(*number, modifier);
+    if (rest.size() != 1) return std::nullopt;
+    if (modifier == Modifier::ctrl) return ctrl_key(rest[0]);
+    if (modifier == Modifier::alt) return alt_key(rest[0]);
+    return std::nullopt;
+}
+
+std::optional<Key> named(std::string_view name) {
+    for (const NamedKey& key : named_keys()) {
+        if (same_name(key.name, name)) return key.key;
+    }
+    if (const auto number = function_number(name)) return function_key(*number);
+    for (const ModifierPrefix& prefix : modifier_prefixes) {
+        if (name.size() > prefix.prefix.size() && same_name(name.substr(0, prefix.prefix.size()), prefix.prefix))
+            return with_modifier(prefix.modifier, name.substr(prefix.prefix.size()));
+    }
+    return std::nullopt;
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view script) : script_(script) {}
+
+    std::vector<Key> keys() {
+        for (;;) {
+            while (at_ < script_.size() && is_space(script_[at_])) ++at_;
+            if (at_ == script_.size()) return keys_;
+            if (script_[at_] == comment) {
+                while (at_ < script_.size() && script_[at_] != '\n') ++at_;
+                continue;
+            }
+            token_start_ = at_;
+            const std::vector<Key> token = script_[at_] == quote ? quoted() : word();
+            const int times = repeat();
+            for (int i = 0; i < times; ++i) keys_.insert(keys_.end(), token.begin(), token.end());
+            if (at_ < script_.size() && !is_space(script_[at_])) {
+                token_start_ = at_;
+                while (at_ < script_.size() && !is_space(script_[at_])) ++at_;
+                fail("a space must come before '" + std::string(token_text()) + "'");
+            }
+        }
+    }
+
+private:
+    // The token's text from its start to at_.
+    std::string_view token_text() const { return script_.substr(token_start_, at_ - token_start_); }
+
+    [[noreturn]] void fail(const std::string& problem) const {
+        int line = 1;
+        std::size_t line_start = 0;
+        for (std::size_t i = 0; i < token_start_; ++i) {
+            if (script_[i] == '\n') {
+                ++line;
+                line_start = i + 1;
+            }
+        }
+        throw KeyScriptError(problem, std::string(token_text()), token_start_, line,
+                             static_cast<int>(token_start_ - line_start + 1));
+    }
+
+    // A key name or SS:CC, up to white space or a repeat.
+    std::vector<Key> word() {
+        while (at_ < script_.size() && !is_space(script_[at_]) && script_[at_] != repeat_mark && script_[at_] != quote) ++at_;
+        const std::string_view text = token_text();
+        if (text.empty()) fail("a repeat needs a key before it");
+        if (text.size() == 5 && text[2] == ':') {
+            const auto scan = hex_byte(text.substr(0, 2));
+            const auto character = hex_byte(text.substr(3, 2));
+            if (!scan || !character) fail("a key by its codes is SS:CC, two hex digits each: '" + std::string(text) + "'");
+            return {Key{*scan, *character}};
+        }
+        if (const auto key = named(text)) return {*key};
+        fail("no key is named '" + std::string(text) + "'");
+    }
+
+    // Quoted text, each character typed.
+    std::vector<Key> quoted() {
+        std::vector<Key> typed;
+        ++at_;
+        for (;;) {
+            if (at_ == script_.size()) fail("the quoted text has no closing '\"'");
+            char c = script_[at_++];
+            if (c == quote) return typed;
+            if (c == escape) {
+                if (at_ == script_.size()) fail("the quoted text has no closing '\"'");
+                c = script_[at_++];
+                if (c != quote && c != escape) fail(std::string("inside quotes only \\\" and \\\\ are escapes, not \\") + c);
+            }
+            const std::optional<Key> key = c >= 0x20 && c < 0x7F ? key_typing(c) : std::nullopt;
+            if (!key) {
+                fail(c >= 0x20 && c < 0x7F ? std::string("no key types '") + c + "'"
+                                           : "quoted text holds only characters the US keyboard types "
+                                             "(space to '~'); give another key as SS:CC");
+            }
+            typed.push_back(*key);
+        }
+    }
+
+    // "*N" behind a token, or once.
+    int repeat() {
+        if (at_ == script_.size() || script_[at_] != repeat_mark) return 1;
+        ++at_;
+        int times = 0;
+        std::size_t digits = 0;
+        while (at_ < script_.size() && script_[at_] >= '0' && script_[at_] <= '9' && digits < 4) {
+            times = times * 10 + (script_[at_++] - '0');
+            ++digits;
+        }
+        if (digits == 0 || times < 1 || times > largest_repeat)
+            fail("a repeat is '*' and a count of 1 to " + std::to_string(largest_repeat));
+        return times;
+    }
+
+    std::string_view script_;
+    std::size_t at_ = 0;
+    std::size_t token_start_ = 0;
+    std::vector<Key> keys_;
+};
+
+}  // namespace
+
+std::vector<Key> parse_key_script(std::string_view script) { return Parser(script).keys(); }
+
+}  // namespace pc
