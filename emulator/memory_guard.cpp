@@ -2,16 +2,12 @@
 
 #include "emulator/emulator_errors.h"
 #include "emulator/hex_text.h"
-#include "image/document_block.h"
-#include "image/little_endian.h"
-#include "image/viewer_area.h"
+#include "image/document_block_search.h"
 
 #include <algorithm>
 
 namespace emu {
 namespace {
-
-using little_endian::word;
 
 bool overlaps(uint32_t address, uint32_t size, const AddressRange& range) {
     return address < range.end && range.begin < address + size;
@@ -28,26 +24,11 @@ std::string extent(const AddressRange& range) {
 
 }  // namespace
 
-std::optional<AddressRange> find_document_block(std::span<const uint8_t, segment_size> segment,
-                                                uint16_t image_end) {
-    constexpr uint32_t first_block_address = viewer_area::start_address;
-    if (image_end < first_block_address + block_layout::text_offset + 2) return std::nullopt;
-    const uint32_t line_table = word(segment, image_end - 2u);
-    if (line_table > image_end - 2u) return std::nullopt;
-    for (uint32_t block = first_block_address; block + block_layout::text_offset <= line_table; ++block) {
-        const uint32_t text_length = word(segment, block + block_layout::text_length_offset);
-        const uint32_t entries = word(segment, block + block_layout::line_entry_count_offset);
-        if (word(segment, block + block_layout::line_table_address_offset) == line_table &&
-            block + block_layout::text_offset + text_length == line_table &&
-            line_table + 2 * entries == image_end)
-            return AddressRange{block, image_end};
-    }
-    return std::nullopt;
-}
-
 MemoryGuard::MemoryGuard(std::span<const uint8_t, segment_size> segment, uint16_t image_end,
                          std::optional<uint16_t> code_end)
-    : image_end_(image_end), block_(find_document_block(segment, image_end)) {
+    : image_end_(image_end) {
+    if (const auto block = image::find_document_block(std::span(segment).first(image_end)))
+        block_ = AddressRange{*block, image_end};
     if (code_end) {
         if (*code_end < prefix_size || *code_end > image_end)
             throw LoadError("the code's end " + hex(*code_end, 4) + " lies outside the image (" +

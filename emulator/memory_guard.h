@@ -19,13 +19,6 @@ struct AddressRange {
     uint32_t end;
 };
 
-// The document block at the end of an image ending at image_end, if the image
-// carries one: its last word is the line table's address L, and the first b
-// from the viewer's start at 0x023D whose words text_length, N and L satisfy
-// b + 6 + text_length = L and L + 2N = image_end begins it.
-std::optional<AddressRange> find_document_block(std::span<const uint8_t, segment_size> segment,
-                                                uint16_t image_end);
-
 class MemoryGuard {
 public:
     // Without a document block the image is none of ours: then only the code

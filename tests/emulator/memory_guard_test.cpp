@@ -31,34 +31,6 @@ struct Segment {
     uint16_t image_end;
 };
 
-TEST(DocumentBlock, IsFoundWhereTheBuilderPutsIt) {
-    for (const uint16_t address : {uint16_t{0x023D}, block_address}) {
-        SCOPED_TRACE(address);
-        std::array<uint8_t, emu::segment_size> bytes{};
-        const std::vector<uint8_t> block = image::make_block(std::vector<uint8_t>{'A', '\r', '\n'}, address);
-        std::ranges::copy(block, bytes.begin() + address);
-        const auto found = emu::find_document_block(bytes, static_cast<uint16_t>(address + block.size()));
-        ASSERT_TRUE(found);
-        EXPECT_EQ(found->begin, address);
-        EXPECT_EQ(found->end, address + block.size());
-    }
-}
-
-TEST(DocumentBlock, IsNotFoundWhenAnyOfItsWordsDisagrees) {
-    // Offsets from the block: text_length, N, line_table_address, the last entry.
-    for (const std::size_t word_offset : {0u, 2u, 4u, 6u + 10u + 4u}) {
-        SCOPED_TRACE(word_offset);
-        Segment segment;
-        ++segment.bytes[block_address + word_offset];
-        EXPECT_FALSE(emu::find_document_block(segment.bytes, segment.image_end));
-    }
-}
-
-TEST(DocumentBlock, IsNotFoundInAnImageTooSmallToHoldOne) {
-    std::array<uint8_t, emu::segment_size> bytes{};
-    EXPECT_FALSE(emu::find_document_block(bytes, 0x0108));
-}
-
 struct Access {
     const char* name;
     bool write;
