@@ -1,6 +1,7 @@
 #include "render/console_font.h"
 
 #include "authoring/cp437.h"
+#include "image/little_endian.h"
 
 #include <cerrno>
 #include <cstring>
@@ -36,11 +37,6 @@ constexpr uint8_t glyph_end = 0xFF;
 // Large enough for any console font; a larger figure is a damaged header.
 constexpr uint32_t largest_side = 64;
 constexpr uint32_t most_glyphs = 65536;
-
-uint32_t u32_at(std::span<const uint8_t> bytes, std::size_t offset) {
-    return static_cast<uint32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16) |
-           static_cast<uint32_t>(bytes[offset + 3]) << 24;
-}
 
 bool starts_with(std::span<const uint8_t> bytes, std::span<const uint8_t> magic) {
     return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
@@ -78,7 +74,7 @@ StoredFont read_psf1(std::span<const uint8_t> bytes) {
         bool in_sequence = false;
         for (;;) {
             need(bytes, at + 2, "Unicode table");
-            const uint16_t value = static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+            const uint16_t value = little_endian::word(bytes, at);
             at += 2;
             if (value == psf1::glyph_end) break;
             if (value == psf1::sequence_start) in_sequence = true;
@@ -104,12 +100,12 @@ char32_t utf8_character(std::span<const uint8_t> bytes, std::size_t& at) {
 
 StoredFont read_psf2(std::span<const uint8_t> bytes) {
     need(bytes, psf2::header_size, "header");
-    const uint32_t header_size = u32_at(bytes, 8);
-    const uint32_t flags = u32_at(bytes, 12);
-    const uint32_t count = u32_at(bytes, 16);
-    const uint32_t glyph_bytes = u32_at(bytes, 20);
-    const uint32_t height = u32_at(bytes, 24);
-    const uint32_t width = u32_at(bytes, 28);
+    const uint32_t header_size = little_endian::dword(bytes, 8);
+    const uint32_t flags = little_endian::dword(bytes, 12);
+    const uint32_t count = little_endian::dword(bytes, 16);
+    const uint32_t glyph_bytes = little_endian::dword(bytes, 20);
+    const uint32_t height = little_endian::dword(bytes, 24);
+    const uint32_t width = little_endian::dword(bytes, 28);
     if (width == 0 || height == 0 || width > largest_side || height > largest_side)
         throw FontError("a PSF2 font of " + std::to_string(width) + "x" + std::to_string(height) + " pixels");
     if (glyph_bytes != height * ((width + 7) / 8))
