@@ -2,9 +2,10 @@
 // go to DOSBox and to the emulated PC, and both must end with the same text
 // screen, cell for cell, the same cursor and the same files; a saved file
 // must hold the stored text byte for byte.
-#include "tests/dosbox/dosbox_session.h"
-#include "tests/dosbox/screen_difference.h"
 #include "cli/file_io.h"
+#include "dosbox/dosbox_session.h"
+#include "tests/dosbox/screen_copy_run.h"
+#include "tests/dosbox/screen_difference.h"
 #include "tests/support/viewer_run.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ std::string first_difference(const std::vector<uint8_t>& saved, const std::vecto
 class OnDosbox : public testing::TestWithParam<std::tuple<SampleProgram, Scenario>> {};
 
 TEST_P(OnDosbox, EndsLikeTheEmulatedPc) {
-    if (const auto missing = missing_tools(); !missing.empty()) {
+    if (const auto missing = dosbox::missing_tools(dosbox::Display::own_virtual_server); !missing.empty()) {
         std::string names;
         for (const auto& name : missing) names += " " + name;
         GTEST_SKIP() << "runs on DOSBox need dosbox, Xvfb and xdotool; not installed:" << names;

@@ -1,5 +1,5 @@
-// A program started by a test and owned by it: whatever way the test leaves,
-// the program is ended and reaped, so no X server or DOSBox outlives a run.
+// A program started and owned by its caller: whatever way the caller leaves,
+// the program is ended and reaped, so that no X server or DOSBox outlives a run.
 #pragma once
 
 #include <chrono>
@@ -12,10 +12,10 @@
 
 #include <sys/types.h>
 
-namespace dosbox_test {
+namespace dosbox {
 
 struct Launch {
-    std::vector<std::pair<std::string, std::string>> environment;  // set over the test's own
+    std::vector<std::pair<std::string, std::string>> environment;  // set over the caller's own
     std::filesystem::path output;        // stdout and stderr go here; empty: discarded
     std::optional<int> passed_descriptor;  // open in the child as descriptor 3
 };
@@ -23,6 +23,8 @@ struct Launch {
 class ChildProcess {
 public:
     // Looks the program up in PATH; throws std::runtime_error if it cannot start.
+    // The child takes interrupts as a program normally does, even while its
+    // parent ignores them.
     ChildProcess(const std::vector<std::string>& arguments, const Launch& launch);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -31,6 +33,7 @@ public:
     // The wait status once the program has ended, or nothing yet.
     std::optional<int> poll();
     std::optional<int> wait_for_exit(std::chrono::milliseconds timeout);
+    int wait();  // as long as it takes
 
 private:
     pid_t pid_ = -1;
@@ -44,4 +47,4 @@ std::optional<int> run_to_end(const std::vector<std::string>& arguments, const L
 
 bool installed(std::string_view program);  // found in PATH as an executable file
 
-}  // namespace dosbox_test
+}  // namespace dosbox

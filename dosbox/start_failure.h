@@ -4,10 +4,10 @@
 
 #include <stdexcept>
 
-namespace dosbox_test {
+namespace dosbox {
 
 struct StartFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace dosbox_test
+}  // namespace dosbox

@@ -1,14 +1,14 @@
-// A virtual X server (Xvfb) of the test's own, on whatever display number is
+// A virtual X server (Xvfb) of a run's own, on whatever display number is
 // free, so that runs in parallel never share a screen or a keyboard.
 #pragma once
 
-#include "tests/dosbox/child_process.h"
+#include "dosbox/child_process.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-namespace dosbox_test {
+namespace dosbox {
 
 class XServer {
 public:
@@ -22,4 +22,4 @@ private:
     std::string display_;
 };
 
-}  // namespace dosbox_test
+}  // namespace dosbox

@@ -11,12 +11,11 @@
 #include <filesystem>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace dosbox_test {
 
 struct DosProgram {
-    std::string name;  // the DOS file name without ".EXE", as DOSBox's title shows it
+    std::string name;  // the DOS file name without ".EXE"
     std::span<const uint8_t> exe;
 };
 
@@ -25,13 +24,11 @@ struct DosboxOutcome {
     viewer_test::Files files;  // the drive's files afterwards, but the program and the screen copy's
 };
 
-// files_before are put on the drive, beside the program. The script's last key must end the program: DOSBox is given a while to exit
-// after it. Throws std::runtime_error with DOSBox's own output when the run
-// goes wrong; a start that fails before the program runs is tried again.
+// files_before are put on the drive, beside the program. The script's last
+// key must end the program: DOSBox is given a while to exit after it. Throws
+// std::runtime_error with DOSBox's own output when the run goes wrong; a
+// start that fails before the program runs is tried again.
 DosboxOutcome run_on_dosbox(const DosProgram& program, const viewer_test::Script& script,
                             const viewer_test::Files& files_before, const std::filesystem::path& screen_copy_program);
-
-// The programs a DOSBox run needs that are not installed.
-std::vector<std::string> missing_tools();
 
 }  // namespace dosbox_test

@@ -1,6 +1,6 @@
-#include "tests/dosbox/x_server.h"
+#include "dosbox/x_server.h"
 
-#include "tests/dosbox/start_failure.h"
+#include "dosbox/start_failure.h"
 
 #include <chrono>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace dosbox_test {
+namespace dosbox {
 namespace {
 
 using namespace std::chrono_literals;
@@ -72,4 +72,4 @@ XServer::XServer(const std::filesystem::path& log) {
     display_ = ":" + number;
 }
 
-}  // namespace dosbox_test
+}  // namespace dosbox

@@ -1,4 +1,4 @@
-#include "tests/dosbox/child_process.h"
+#include "dosbox/child_process.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,12 +14,12 @@
 
 extern char** environ;
 
-namespace dosbox_test {
+namespace dosbox {
 namespace {
 
 constexpr std::chrono::milliseconds termination_grace{2000};
 
-// The environment of the test with the launch's settings put over it.
+// The caller's environment with the launch's settings put over it.
 std::vector<std::string> environment_for(const Launch& launch) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry; ++entry) {
@@ -39,6 +39,28 @@ std::vector<char*> pointers_to(std::vector<std::string>& strings) {
     pointers.push_back(nullptr);
     return pointers;
 }
+
+// A child starts with the interrupt and quit signals at their defaults: a
+// parent waiting for it may ignore them, as one waiting for a command does.
+class SpawnAttributes {
+public:
+    SpawnAttributes() {
+        posix_spawnattr_init(&attributes_);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGINT);
+        sigaddset(&defaults, SIGQUIT);
+        posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
 
 class SpawnActions {
 public:
@@ -72,7 +94,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Laun
         if (*launch.passed_descriptor == 3) throw std::invalid_argument("pass a descriptor other than 3");
         posix_spawn_file_actions_adddup2(actions.get(), *launch.passed_descriptor, 3);
     }
-    const int error = posix_spawnp(&pid_, argv[0], actions.get(), nullptr, argv.data(), envp.data());
+    const SpawnAttributes attributes;
+    const int error = posix_spawnp(&pid_, argv[0], actions.get(), attributes.get(), argv.data(), envp.data());
     if (error != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
 }
 
@@ -103,6 +126,15 @@ std::optional<int> ChildProcess::wait_for_exit(std::chrono::milliseconds timeout
     return status_;
 }
 
+int ChildProcess::wait() {
+    while (!status_) {
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_) status_ = status;
+        else if (errno != EINTR) throw std::runtime_error(std::string("cannot wait for a program: ") + std::strerror(errno));
+    }
+    return *status_;
+}
+
 std::optional<int> run_to_end(const std::vector<std::string>& arguments, const Launch& launch,
                               std::chrono::milliseconds timeout) {
     ChildProcess child(arguments, launch);
@@ -125,4 +157,4 @@ bool installed(std::string_view program) {
     return false;
 }
 
-}  // namespace dosbox_test
+}  // namespace dosbox
