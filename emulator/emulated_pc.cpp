@@ -10,6 +10,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace emu {
 namespace {
@@ -52,6 +53,7 @@ struct EmulatedPc::State {
     static void on_instruction(uc_engine*, uint64_t, uint32_t, void* state);
     static void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state);
     static void on_read(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state);
+    static void on_watched_read(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state);
     static bool on_unmapped(uc_engine*, uc_mem_type type, uint64_t address, int size, int64_t, void* state);
     static bool on_invalid_instruction(uc_engine*, void* state);
     template <typename Action> static void guarded(void* state, Action action);
@@ -87,6 +89,8 @@ struct EmulatedPc::State {
     std::exception_ptr fault;         // a fault ends the program for good
     uint64_t blocks_since_key = 0;
     uint64_t instructions = 0;
+    std::function<void(uint8_t)> service_observer;
+    std::function<void(uint16_t, int)> read_observer;
 };
 
 EmulatedPc::State::State(std::span<const uint8_t> exe_file, pc::Machine& machine, Options options)
@@ -149,6 +153,11 @@ void EmulatedPc::State::on_read(uc_engine*, uc_mem_type, uint64_t address, int s
     guarded(state, [=](State& self) { self.check_read(address, size); });
 }
 
+void EmulatedPc::State::on_watched_read(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t,
+                                        void* state) {
+    guarded(state, [=](State& self) { self.read_observer(static_cast<uint16_t>(address - segment_base), size); });
+}
+
 bool EmulatedPc::State::on_unmapped(uc_engine*, uc_mem_type type, uint64_t address, int size, int64_t,
                                     void* state) {
     guarded(state, [=](State& self) { self.unmapped(type, address, size); });
@@ -188,6 +197,7 @@ void EmulatedPc::State::serve(uint8_t number) {
         if (after.*field != before.*field) engine.write(reg, after.*field);
     if (after.carry != before.carry) engine.write(UC_X86_REG_EFLAGS, flags ^ carry_flag);
 
+    if (service_observer && result != ServiceResult::waiting_for_key) service_observer(number);
     switch (result) {
     case ServiceResult::done:
         break;
@@ -294,6 +304,17 @@ uint16_t EmulatedPc::deepest_stack() const {
 
 uint64_t EmulatedPc::instructions() const {
     return state_->instructions;
+}
+
+void EmulatedPc::on_service(std::function<void(uint8_t number)> observer) {
+    state_->service_observer = std::move(observer);
+}
+
+void EmulatedPc::watch_reads(uint16_t begin, uint16_t end, std::function<void(uint16_t address, int size)> observer) {
+    if (begin >= end) return;
+    state_->read_observer = std::move(observer);
+    state_->engine.add_hook(UC_HOOK_MEM_READ, reinterpret_cast<void*>(State::on_watched_read), state_.get(),
+                            segment_base + begin, segment_base + end - 1u);
 }
 
 }  // namespace emu

@@ -7,6 +7,7 @@
 #include "platform/pc/pc_machine.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,6 +40,13 @@ public:
 
     uint16_t deepest_stack() const;   // most bytes ever used below the initial SP
     uint64_t instructions() const;    // executed so far; needs count_instructions
+
+    // Called after each service an int of the program got, with the int's
+    // number; a key read that had to wait counts once, when a key came.
+    void on_service(std::function<void(uint8_t number)> observer);
+    // Called for each read the program makes of image addresses [begin, end),
+    // with the first address read; for reports: it slows every read there.
+    void watch_reads(uint16_t begin, uint16_t end, std::function<void(uint16_t address, int size)> observer);
 
 private:
     struct State;

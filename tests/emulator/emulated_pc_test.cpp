@@ -119,6 +119,27 @@ TEST_F(MachineTest, CountsEveryInstructionOnceAcrossAKeyWait) {
     EXPECT_EQ(pc.instructions(), 7u);
 }
 
+// two_keys reads a key and shows it twice over; the first read waits.
+TEST_F(MachineTest, ReportsEachServiceOnceAKeyWaitIncluded) {
+    emu::EmulatedPc pc(program_exe("two_keys"), machine);
+    std::vector<int> served;
+    pc.on_service([&](uint8_t number) { served.push_back(number); });
+    ASSERT_EQ(pc.run(), emu::Stop::waiting_for_key);
+    EXPECT_TRUE(served.empty());
+    machine.push_key({0x1E, 'a'});
+    machine.push_key({0x30, 'b'});
+    ASSERT_EQ(pc.run(), emu::Stop::exited);
+    EXPECT_EQ(served, (std::vector<int>{0x16, 0x10, 0x10, 0x16, 0x10, 0x10, 0x20}));
+}
+
+TEST_F(MachineTest, ReportsTheReadsOfWatchedBytesOnly) {
+    emu::EmulatedPc pc(program_exe("reads"), machine);
+    std::vector<std::pair<int, int>> reads;  // address, size
+    pc.watch_reads(0x0120, 0x0124, [&](uint16_t address, int size) { reads.emplace_back(address, size); });
+    ASSERT_EQ(pc.run(), emu::Stop::exited);
+    EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{0x0120, 1}, {0x0122, 2}}));
+}
+
 TEST_F(MachineTest, CountsAStraightRunExactly) {
     machine.push_key({});
     emu::EmulatedPc pc(program_exe("straight_line"), machine, {.count_instructions = true});

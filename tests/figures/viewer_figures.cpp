@@ -1,53 +1,117 @@
-// The viewer's figures on the emulated PC: the viewer area's size, the deepest
-// stack use, and the instructions each command executes on ORVELLO, counted
-// exactly. A report, not a test of speed.
+// The viewer's figures on the emulated PC: the viewer area's size, by function
+// and table; the deepest stack, computed from the code and measured; and what
+// each command of the tour costs on a program: instructions, BIOS calls, and for
+// the searches the instructions per text byte scanned, all counted exactly. A
+// report, not a test of speed.
 #include "cli/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
+#include "tests/figures/linked_viewer.h"
+#include "tests/figures/stack_bound.h"
+#include "tests/figures/viewer_stack.h"
 #include "tests/support/command_tour.h"
 #include "tests/support/viewer_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <string>
 
-int main(int argc, char** argv) {
-    using namespace viewer_test;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: viewer_figures PROGRAM.EXE\n");
-        return 2;
-    }
-    std::vector<uint8_t> exe;
-    try {
-        exe = read_whole_file(argv[1]);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "viewer_figures: cannot read %s: %s\n", argv[1], error.what());
-        return 1;
-    }
+namespace {
 
-    const auto steps = command_tour();
-    RunSetup setup;
-    setup.count_instructions = true;
-    const Outcome outcome = run_program(exe, whole_tour(), setup);
-    if (!outcome.quit) {
-        std::fprintf(stderr, "viewer_figures: the tour did not end with the viewer's quit\n");
-        return 1;
-    }
+using namespace viewer_test;
 
+double ratio(uint64_t part, uint64_t whole) { return whole == 0 ? 0.0 : static_cast<double>(part) / whole; }
+
+void print_area() {
     const unsigned area = static_cast<unsigned>(viewer_area::bytes().size());
     const unsigned code = viewer_area::code_end() - viewer_area::start_address;
     std::printf("viewer area: %u bytes (%u code, %u data), document block at 0x%04X\n", area, code, area - code,
                 viewer_area::block_address());
-    std::printf("deepest stack: %u bytes; the builder keeps %u for it\n", outcome.deepest_stack,
-                image::stack_reserve);
-    std::printf("instructions on %s:\n", argv[1]);
-    // instructions[i] is the count when key i was read; the last entry is the end.
-    std::size_t wait = 0;
-    std::printf("  %-24s %9llu\n", "start-up to the first key", static_cast<unsigned long long>(outcome.instructions[0]));
+}
+
+void print_stack(const linked_viewer::Listing& listing, uint16_t measured) {
+    const stack_bound::Bound bound = viewer_stack::deepest_stack(listing);
+    std::printf("deepest stack: %u bytes computed from the code (an int's %u-byte frame included), %u measured over "
+                "the tour; the builder keeps %u\n",
+                bound.bytes, stack_bound::interrupt_frame_bytes, measured, image::stack_reserve);
+    std::string path;
+    for (const std::string& name : bound.chain) path += (path.empty() ? "" : " > ") + name;
+    std::printf("  deepest path: %s\n", path.c_str());
+}
+
+void print_commands(const char* program, const std::vector<TourStep>& steps, const Outcome& outcome) {
+    std::printf("instructions on %s, from the key that ends a command to the next key wait:\n", program);
+    std::printf("  %-26s %12s %10s %8s %10s %10s %8s\n", "command", "instructions", "BIOS calls", "per call",
+                "search", "text bytes", "per byte");
+    const auto row = [](const std::string& name, uint64_t instructions, uint64_t calls) {
+        std::printf("  %-26s %12llu %10llu %8.1f", name.c_str(), static_cast<unsigned long long>(instructions),
+                    static_cast<unsigned long long>(calls), ratio(instructions, calls));
+    };
+    row("start-up to the first key", outcome.instructions[0], outcome.bios_calls[0]);
+    std::printf("\n");
+    // Key i was read at wait i; instructions[i + 1] is the count at the next wait.
+    std::size_t key = 0;
     for (const TourStep& step : steps) {
-        const std::size_t next = wait + step.keys.keys().size();
-        const uint64_t spent = outcome.instructions[next] - outcome.instructions[next - 1];
-        std::printf("  %-24s %9llu\n", step.name.c_str(), static_cast<unsigned long long>(spent));
-        wait = next;
+        key += step.keys.keys().size();
+        const std::size_t last = key - 1;
+        row(step.name, outcome.instructions[last + 1] - outcome.instructions[last],
+            outcome.bios_calls[last + 1] - outcome.bios_calls[last]);
+        if (step.searches) {
+            const uint64_t search = outcome.first_video_calls[last] - outcome.instructions[last];
+            const uint32_t bytes = outcome.text_bytes_read[last];
+            std::printf(" %10llu %10u %8.1f", static_cast<unsigned long long>(search), bytes, ratio(search, bytes));
+        }
+        std::printf("\n");
+    }
+}
+
+void print_area_by_symbol(const linked_viewer::Listing& listing) {
+    std::vector<linked_viewer::Symbol> pieces;
+    const uint32_t start = viewer_area::start_address;
+    const uint32_t end = viewer_area::block_address();
+    for (const auto& symbol : listing.symbols)
+        if (symbol.address >= start && symbol.address < end) pieces.push_back(symbol);
+    std::ranges::sort(pieces, {}, &linked_viewer::Symbol::address);
+    // A symbol without a size (the start-up routine's) runs to the next one.
+    unsigned named = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].size == 0) pieces[i].size = (i + 1 < pieces.size() ? pieces[i + 1].address : end) - pieces[i].address;
+        named += pieces[i].size;
+    }
+    std::ranges::stable_sort(pieces, std::ranges::greater{}, &linked_viewer::Symbol::size);
+    std::printf("viewer area by function and table, bytes:\n");
+    for (const auto& piece : pieces)
+        std::printf("  %5u  %-4s %s\n", piece.size, piece.code ? "code" : "data",
+                    linked_viewer::readable_name(piece.name).c_str());
+    if (named != end - start) std::printf("  %5u  in no symbol\n", end - start - named);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: viewer_figures PROGRAM.EXE\n");
+        return 2;
+    }
+    try {
+        const std::vector<uint8_t> exe = read_whole_file(argv[1]);
+        const linked_viewer::Listing listing = linked_viewer::read_listing(viewer_stack::viewer_elf());
+        const std::vector<TourStep> steps = command_tour();
+        RunSetup setup;
+        setup.count_instructions = true;
+        const Outcome outcome = run_program(exe, whole_tour(), setup);
+        if (!outcome.quit) {
+            std::fprintf(stderr, "viewer_figures: the tour did not end with the viewer's quit\n");
+            return 1;
+        }
+        print_area();
+        print_stack(listing, outcome.deepest_stack);
+        print_commands(argv[1], steps, outcome);
+        print_area_by_symbol(listing);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "viewer_figures: %s\n", error.what());
+        return 1;
     }
     return 0;
 }

@@ -11,7 +11,8 @@ namespace viewer_test {
 
 struct TourStep {
     std::string name;
-    Script keys;  // the step's keys; its last key ends the command
+    Script keys;              // the step's keys; its last key ends the command
+    bool searches = false;    // it scans the text before it draws: Find, Continue, F1 to F10
 };
 
 std::vector<TourStep> command_tour();

@@ -2,13 +2,17 @@
 
 #include "emulator/emulated_pc.h"
 #include "image/image_builder.h"
+#include "image/little_endian.h"
+#include "image/mz_header.h"
 #include "image/viewer_area.h"
 #include "platform/pc/host_viewer.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace viewer_test {
 namespace {
@@ -54,13 +58,57 @@ struct HostRunner {
     void note(Outcome&) {}
 };
 
+// The document text's image addresses in a program of this viewer.
+struct TextRange {
+    uint16_t begin;
+    uint16_t end;
+};
+
+TextRange text_range(std::span<const uint8_t> exe) {
+    const uint16_t block = viewer_area::block_address();
+    const uint16_t length = little_endian::word(exe, image::file_offset(block));
+    const auto begin = static_cast<uint16_t>(block + 6);
+    return {begin, static_cast<uint16_t>(begin + length)};
+}
+
 struct EmulatedRunner {
     emu::EmulatedPc& computer;
     bool counting;
+    uint64_t bios_calls = 0;
+    bool awaiting_video_call = false;  // a key was read and nothing drawn since
+    std::vector<uint64_t> first_video_calls;
+    std::vector<uint32_t> text_bytes_read;
+    std::vector<bool> text_read;  // by text offset, since the last key read
+
+    EmulatedRunner(emu::EmulatedPc& computer, bool counting, TextRange text) : computer(computer), counting(counting) {
+        computer.on_service([this](uint8_t number) { served(number); });
+        if (!counting) return;
+        text_read.assign(text.end - text.begin, false);
+        computer.watch_reads(text.begin, text.end, [this, text](uint16_t address, int size) {
+            for (int i = 0; i < size && address + i < text.end; ++i) text_read[address + i - text.begin] = true;
+        });
+    }
     bool run() { return computer.run() == emu::Stop::exited; }
     void note(Outcome& outcome) {
-        if (counting) outcome.instructions.push_back(computer.instructions());
         outcome.deepest_stack = computer.deepest_stack();
+        outcome.bios_calls.push_back(bios_calls);
+        if (!counting) return;
+        outcome.instructions.push_back(computer.instructions());
+        if (awaiting_video_call) close_key();
+        awaiting_video_call = true;
+        text_read.assign(text_read.size(), false);
+    }
+    void served(uint8_t number) {
+        constexpr uint8_t video = 0x10;
+        constexpr uint8_t keyboard = 0x16;
+        if (number == video || number == keyboard) ++bios_calls;
+        if (counting && number == video && awaiting_video_call) close_key();
+    }
+    // The first video call since the key read, or the next key read.
+    void close_key() {
+        first_video_calls.push_back(computer.instructions());
+        text_bytes_read.push_back(static_cast<uint32_t>(std::ranges::count(text_read, true)));
+        awaiting_video_call = false;
     }
 };
 
@@ -92,8 +140,10 @@ Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Ru
     options.code_end = viewer_area::code_end();
     options.count_instructions = setup.count_instructions;
     emu::EmulatedPc computer(exe, machine, options);
-    EmulatedRunner runner{computer, setup.count_instructions};
+    EmulatedRunner runner(computer, setup.count_instructions, text_range(exe));
     Outcome outcome = run_script(machine, runner, script);
+    outcome.first_video_calls = std::move(runner.first_video_calls);
+    outcome.text_bytes_read = std::move(runner.text_bytes_read);
     outcome.files = sandbox.files();
     return outcome;
 }

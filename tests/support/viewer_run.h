@@ -25,9 +25,16 @@ struct Outcome {
     Files files;                              // what the sandbox holds afterwards
     std::vector<uint64_t> video_calls;        // the machine's count at every screen
     std::vector<uint32_t> rows_drawn;         // the rows drawn on since the wait before, a bit each
-    // On the emulated PC: instructions executed by each key wait (with
-    // RunSetup::count_instructions), and the most stack the run used.
+    // On the emulated PC: the BIOS calls (int 10h and 16h) made by each key
+    // wait, and the most stack the run used; with RunSetup::count_instructions,
+    // the instructions executed by each key wait, and for each key read the
+    // instructions executed by the first video call after it and the text
+    // bytes read before that call (what a command spent, and scanned, before
+    // it drew).
+    std::vector<uint64_t> bios_calls;
     std::vector<uint64_t> instructions;
+    std::vector<uint64_t> first_video_calls;
+    std::vector<uint32_t> text_bytes_read;
     uint16_t deepest_stack = 0;
     pc::ScreenSnapshot last() const { return screens.back(); }  // a copy: outcomes are often temporaries
 };
