@@ -30,16 +30,6 @@ constexpr std::string_view help =
     "OUT.EXE is replaced only by a complete program; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
-// The reason an output path cannot take the program, if any.
-std::optional<std::string> unfit_output(const fs::path& input, const fs::path& output) {
-    std::error_code error;
-    const fs::file_status status = fs::status(output, error);
-    if (!fs::exists(status)) return std::nullopt;
-    if (!fs::is_regular_file(status)) return "cannot write: not a regular file";
-    if (fs::equivalent(input, output, error)) return "cannot write: it is the input file";
-    return std::nullopt;
-}
-
 int build(const fs::path& input, const fs::path& output) {
     std::vector<uint8_t> program;
     try {
@@ -50,7 +40,7 @@ int build(const fs::path& input, const fs::path& output) {
         return cli::report(input, error);
     }
 
-    if (const auto problem = unfit_output(input, output)) return cli::report(output, *problem);
+    if (const auto problem = cli::unfit_output(input, output)) return cli::report(output, *problem);
     try {
         replace_file(output, program);
     } catch (const std::system_error& error) {

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace cli {
 namespace {
@@ -43,6 +46,33 @@ int report(const std::filesystem::path& file, const image::DocumentError& error)
     std::cerr << file.string() << ':' << error.line << ':' << error.column << ": error: " << error.what() << '\n';
     return exit_refused;
 }
+
+std::optional<std::string> unfit_output(const std::filesystem::path& input, const std::filesystem::path& output) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(output, error);
+    if (!std::filesystem::exists(status)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(status)) return "cannot write: not a regular file";
+    if (std::filesystem::equivalent(input, output, error)) return "cannot write: it is the input file";
+    return std::nullopt;
+}
+
+int write_output(const std::filesystem::path& input, const std::optional<std::filesystem::path>& output,
+                 std::span<const uint8_t> bytes) {
+    if (!output) {
+        std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::cout.flush();
+        return std::cout ? exit_done : report("<stdout>", "cannot write");
+    }
+    if (const auto problem = unfit_output(input, *output)) return report(*output, *problem);
+    try {
+        replace_file(*output, bytes);
+    } catch (const std::system_error& error) {
+        return report(*output, "cannot write: " + error.code().message());
+    }
+    return exit_done;
+}
+
+bool colour_on_stderr() { return isatty(STDERR_FILENO) && !std::getenv("NO_COLOR"); }
 
 bool names_program(const std::filesystem::path& file) {
     std::string extension = file.extension().string();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,18 @@ int run_subcommand(const Subcommand& command, std::span<const std::string_view> 
 int report(const std::filesystem::path& file, std::string_view message);
 // With the line and column where the document has them.
 int report(const std::filesystem::path& file, const image::DocumentError& error);
+
+// Writes what a command made from input: in place of output as replace_file
+// does, or to standard output when there is no output. A fault is reported;
+// gives the exit status.
+int write_output(const std::filesystem::path& input, const std::optional<std::filesystem::path>& output,
+                 std::span<const uint8_t> bytes);
+
+// Whether messages on stderr may be coloured: it is a terminal and NO_COLOR is unset.
+bool colour_on_stderr();
+
+// The reason an output path cannot take what a command writes from input, if any.
+std::optional<std::string> unfit_output(const std::filesystem::path& input, const std::filesystem::path& output);
 
 // Whether a file is a program by its name (.EXE in any case); anything else is a document.
 bool names_program(const std::filesystem::path& file);

@@ -5,3 +5,5 @@
 
 extern const cli::Subcommand build_command;
 extern const cli::Subcommand view_command;
+extern const cli::Subcommand shot_command;
+extern const cli::Subcommand text_command;

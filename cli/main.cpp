@@ -12,6 +12,8 @@ namespace {
 const cli::Subcommand* const subcommands[] = {
     &build_command,
     &view_command,
+    &shot_command,
+    &text_command,
 };
 
 std::string usage() {

@@ -1,15 +1,13 @@
 // selfdoc view: runs a program, or the one made on the fly from a document, on
 // the emulated PC and shows its screen in the terminal, key by key.
 #include "cli/commands.h"
+#include "cli/program_run.h"
 #include "cli/view/key_mapping.h"
 #include "cli/view/terminal_screen.h"
 #include "emulator/emulated_pc.h"
-#include "image/mz_header.h"
-#include "image/viewer_area.h"
 #include "platform/pc/pc_machine.h"
 #include "services/key_codes.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -38,17 +36,6 @@ constexpr std::string_view help =
     "\n"
     "Exit status: 0 the program ended, 1 it could not be run or failed, 2 wrong usage.\n";
 
-// Writes into our viewer's code are faults; a foreign viewer's extent is unknown.
-emu::Options options_for(std::span<const uint8_t> program) {
-    const std::span<const uint8_t> ours = viewer_area::bytes();
-    const std::size_t start = image::file_offset(viewer_area::start_address);
-    emu::Options options;
-    if (program.size() >= start + ours.size() && std::ranges::equal(program.subspan(start, ours.size()), ours)) {
-        options.code_end = viewer_area::code_end();
-    }
-    return options;
-}
-
 // Until the program ends; or at once on Esc while the terminal is too small to show it.
 void show_running(emu::EmulatedPc& program, pc::Machine& machine) {
     view::TerminalScreen terminal;
@@ -73,7 +60,7 @@ int view_file(const fs::path& file, const fs::path& folder) {
     if (!program) return cli::exit_refused;
     try {
         pc::Machine machine(folder);
-        emu::EmulatedPc emulated(*program, machine, options_for(*program));
+        emu::EmulatedPc emulated(*program, machine, cli::emulator_options(*program));
         show_running(emulated, machine);
     } catch (const emu::LoadError& error) {
         return cli::report(file, std::string("not a program that can run: ") + error.what());

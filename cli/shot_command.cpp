@@ -1,0 +1,269 @@
+// selfdoc shot: runs a program on the emulated PC, presses the keys of a
+// script, and draws the screen it waits at as a VGA shows it: a PNG picture,
+// or the screen as text or as HTML.
+#include "cli/commands.h"
+#include "cli/key_script_reading.h"
+#include "cli/program_run.h"
+#include "cli/temporary_folder.h"
+#include "render/console_font.h"
+#include "render/html_writer.h"
+#include "render/png_writer.h"
+#include "render/text_screen_raster.h"
+#include "render/text_writer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view to_standard_output = "-";
+
+constexpr cli::OptionSpec shot_options[] = {
+    {"output", 'o', "a file name"},
+    cli::keys_option,
+    cli::keys_file_option,
+    {"format", 0, "png, txt or html"},
+    {"all"},
+    {"no-cursor"},
+    {"bright-backgrounds"},
+    {"scale", 0, "a number"},
+    {"font", 0, "a file name"},
+};
+
+enum class Format { png, text, html };
+
+struct FormatName {
+    std::string_view name;  // as --format takes it and as the file's extension
+    Format format;
+};
+
+constexpr FormatName format_names[] = {
+    {"png", Format::png}, {"txt", Format::text}, {"html", Format::html}, {"htm", Format::html},
+};
+
+const std::string help_text = std::string(
+    "\n"
+    "Runs FILE.EXE on an emulated PC (FILE.TXT, or any file not ending in .EXE,\n"
+    "is a document, built first as by build), presses the keys of the script,\n"
+    "and draws the screen at the last key wait as a VGA colour text screen shows\n"
+    "it: 80x25 cells of 9x16 pixels (720x400), the 16 PC colours, the cursor as\n"
+    "an underline in its cell's foreground colour.\n"
+    "\n"
+    "  -o, --output OUT       the picture to write; \"-\" writes to standard output\n") +
+    std::string(cli::key_options_help) +
+    "      --format FORMAT    png (the default), txt (25 lines of UTF-8 text) or\n"
+    "                         html (coloured text in a monospace grid); without\n"
+    "                         it OUT's extension tells: .png, .txt, .html or .htm\n"
+    "      --all              one picture for every key wait, the first before any\n"
+    "                         key: OUT-000.png, OUT-001.png and so on\n"
+    "      --no-cursor        leave the cursor out (png and html)\n"
+    "      --bright-backgrounds  attribute bit 7 selects backgrounds 8 to 15; by\n"
+    "                         default it blinks the foreground, as a PC starts up,\n"
+    "                         and the picture shows the foreground (png and html)\n"
+    "      --scale N          each pixel as N x N, N from 1 to 16 (png)\n"
+    "      --font FONT        an 8x16 (or any size) PSF1 or PSF2 console font, plain\n"
+    "                         or gzip'ed (png); a font without a Unicode table is\n"
+    "                         taken to be in code page 437 order. Default:\n"
+    "                         " + render::default_font_file().string() + "\n"
+    "  -h, --help             show this help\n"
+    "\n"
+    "Every ninth pixel column repeats the eighth for the line-drawing bytes 0xC0\n"
+    "to 0xDF and is background for the others, as on a VGA. The program's DOS\n"
+    "files go to a temporary folder that is removed afterwards.\n" +
+    "\n" + std::string(cli::key_script_help) +
+    "\n"
+    "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
+
+struct ShotRequest {
+    fs::path program_file;
+    std::string output;
+    Format format = Format::png;
+    bool all = false;
+    render::RasterOptions raster;
+    std::optional<fs::path> font_file;
+};
+
+std::string lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::optional<Format> format_named(std::string_view name) {
+    for (const FormatName& entry : format_names) {
+        if (entry.name == name) return entry.format;
+    }
+    return std::nullopt;
+}
+
+Format chosen_format(const cli::ParsedOptions& arguments, const std::string& output) {
+    if (const auto name = arguments.value("format")) {
+        const auto format = format_named(lower(*name));
+        if (!format) throw cli::UsageError("--format takes png, txt or html, not '" + *name + "'");
+        return *format;
+    }
+    if (output == to_standard_output) return Format::png;
+    const std::string extension = lower(fs::path(output).extension().string());
+    const auto format = extension.empty() ? std::nullopt : format_named(std::string_view(extension).substr(1));
+    if (!format) throw cli::UsageError("cannot tell the format from '" + output + "': give --format png, txt or html");
+    return *format;
+}
+
+int scale_given(const std::string& text) {
+    int scale = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+    if (error != std::errc() || end != text.data() + text.size() || scale < 1 || scale > render::largest_scale)
+        throw cli::UsageError("--scale takes a whole number from 1 to " + std::to_string(render::largest_scale) +
+                              ", not '" + text + "'");
+    return scale;
+}
+
+// The options that only some formats use are refused with the others, so
+// that none is silently ignored.
+void refuse_unused(const cli::ParsedOptions& arguments, Format format) {
+    const auto refuse = [&](std::string_view option, bool used) {
+        if (arguments.has(option) && !used)
+            throw cli::UsageError("--" + std::string(option) + " does not apply to " +
+                                  (format == Format::text ? "txt" : "html") + " output");
+    };
+    refuse("scale", format == Format::png);
+    refuse("font", format == Format::png);
+    refuse("no-cursor", format != Format::text);
+    refuse("bright-backgrounds", format != Format::text);
+}
+
+ShotRequest request_from(const cli::ParsedOptions& arguments) {
+    ShotRequest request;
+    request.program_file = arguments.only_operand("no program to run", "more than one program");
+    const auto output = arguments.value("output");
+    if (!output) throw cli::UsageError("no output: give -o OUT.png (or .txt, .html, or \"-\")");
+    request.output = *output;
+    request.format = chosen_format(arguments, request.output);
+    refuse_unused(arguments, request.format);
+    request.all = arguments.has("all");
+    if (request.all && request.output == to_standard_output)
+        throw cli::UsageError("--all writes one file a key wait: give -o a file name, not \"-\"");
+    request.raster.cursor = !arguments.has("no-cursor");
+    if (arguments.has("bright-backgrounds")) request.raster.bit7 = render::AttributeBit7::bright_background;
+    if (const auto scale = arguments.value("scale")) request.raster.scale = scale_given(*scale);
+    if (const auto font = arguments.value("font")) request.font_file = *font;
+    return request;
+}
+
+// OUT-000.png beside OUT.png, for the picture of a key wait.
+fs::path numbered(const fs::path& output, std::size_t number) {
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    return output.parent_path() / (output.stem().string() + "-" + digits + output.extension().string());
+}
+
+std::vector<uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
+class Drawing {
+public:
+    Drawing(const ShotRequest& request, std::optional<render::ConsoleFont> font)
+        : request_(request), font_(std::move(font)), title_(request.program_file.filename().string()) {}
+
+    // Throws render::RasterError when the font lacks a glyph the screen shows.
+    std::vector<uint8_t> drawn(const pc::ScreenSnapshot& screen) const {
+        switch (request_.format) {
+        case Format::png: return render::png_file(render::rasterise(screen, *font_, request_.raster));
+        case Format::text: return bytes_of(render::screen_text(screen));
+        case Format::html: break;
+        }
+        return bytes_of(render::screen_html(
+            screen, {.title = title_, .cursor = request_.raster.cursor, .bit7 = request_.raster.bit7}));
+    }
+
+private:
+    const ShotRequest& request_;
+    std::optional<render::ConsoleFont> font_;
+    std::string title_;
+};
+
+// The screens to draw: every key wait with --all, else the last.
+std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& request, const cli::ParsedOptions& arguments) {
+    const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
+    if (!keys) return std::nullopt;
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(request.program_file);
+    if (!program) return std::nullopt;
+    cli::KeyWaits waits;
+    try {
+        TemporaryFolder sandbox;
+        waits = cli::run_with_keys(*program, *keys, sandbox.path());
+    } catch (const emu::LoadError& error) {
+        cli::report(request.program_file, std::string("not a program that can run: ") + error.what());
+        return std::nullopt;
+    } catch (const emu::Fault& error) {
+        cli::report(request.program_file, std::string("the program failed: ") + error.what());
+        return std::nullopt;
+    }
+    if (waits.screens.empty()) {
+        cli::report(request.program_file, "the program ended without waiting for a key: it shows no screen");
+        return std::nullopt;
+    }
+    if (waits.keys_taken < keys->size()) {
+        cli::report(request.program_file, "the program ended at key " + std::to_string(waits.keys_taken) + " of " +
+                                              std::to_string(keys->size()) + " of the script");
+        return std::nullopt;
+    }
+    if (request.all) return std::move(waits.screens);
+    return std::vector<pc::ScreenSnapshot>{waits.screens.back()};
+}
+
+fs::path font_file(const ShotRequest& request) { return request.font_file.value_or(render::default_font_file()); }
+
+int write_picture(const ShotRequest& request, const fs::path& output, std::span<const uint8_t> picture) {
+    const bool to_stdout = output == to_standard_output;
+    return cli::write_output(request.program_file, to_stdout ? std::nullopt : std::optional<fs::path>(output), picture);
+}
+
+int run(const cli::ParsedOptions& arguments) {
+    const ShotRequest request = request_from(arguments);
+    std::optional<render::ConsoleFont> font;  // only pictures need one
+    try {
+        if (request.format == Format::png) font = render::read_console_font(font_file(request));
+    } catch (const render::FontError& error) {
+        std::string message = error.what();
+        if (!request.font_file) message += " (the console-data package installs it; or give --font)";
+        return cli::report(font_file(request), message);
+    }
+    const auto screens = screens_shown(request, arguments);
+    if (!screens) return cli::exit_refused;
+    const Drawing drawing(request, std::move(font));
+
+    // Every picture is drawn before the first is written, so that a screen
+    // the font cannot show leaves no files behind.
+    std::vector<std::vector<uint8_t>> pictures;
+    try {
+        for (const pc::ScreenSnapshot& screen : *screens) pictures.push_back(drawing.drawn(screen));
+    } catch (const render::RasterError& error) {
+        return cli::report(font_file(request), error.what());
+    } catch (const render::PngError& error) {
+        return cli::report(request.output, error.what());
+    }
+    if (!request.all) return write_picture(request, request.output, pictures.front());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (const int status = write_picture(request, numbered(request.output, i), pictures[i]); status != cli::exit_done)
+            return status;
+    }
+    return cli::exit_done;
+}
+
+}  // namespace
+
+const cli::Subcommand shot_command = {
+    .name = "shot",
+    .summary = "draw a program's screen, after a script of keys, as PNG, text or HTML",
+    .usage = "Usage: selfdoc shot FILE.EXE|FILE.TXT [--keys SCRIPT] -o OUT.png|OUT.txt|OUT.html\n",
+    .help = help_text,
+    .options = shot_options,
+    .run = run,
+};
