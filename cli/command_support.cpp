@@ -74,11 +74,13 @@ int write_output(const std::filesystem::path& input, const std::optional<std::fi
 
 bool colour_on_stderr() { return isatty(STDERR_FILENO) && !std::getenv("NO_COLOR"); }
 
-bool names_program(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == ".exe";
+std::string lower_case(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
 }
+
+bool names_program(const std::filesystem::path& file) { return lower_case(file.extension().string()) == ".exe"; }
 
 std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file) {
     try {

@@ -51,6 +51,9 @@ bool colour_on_stderr();
 // The reason an output path cannot take what a command writes from input, if any.
 std::optional<std::string> unfit_output(const std::filesystem::path& input, const std::filesystem::path& output);
 
+// ASCII letters in lower case, for names matched without regard to case.
+std::string lower_case(std::string_view text);
+
 // Whether a file is a program by its name (.EXE in any case); anything else is a document.
 bool names_program(const std::filesystem::path& file);
 

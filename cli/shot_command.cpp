@@ -11,8 +11,6 @@
 #include "render/text_screen_raster.h"
 #include "render/text_writer.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -91,11 +89,6 @@ struct ShotRequest {
     std::optional<fs::path> font_file;
 };
 
-std::string lower(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 std::optional<Format> format_named(std::string_view name) {
     for (const FormatName& entry : format_names) {
         if (entry.name == name) return entry.format;
@@ -105,12 +98,12 @@ std::optional<Format> format_named(std::string_view name) {
 
 Format chosen_format(const cli::ParsedOptions& arguments, const std::string& output) {
     if (const auto name = arguments.value("format")) {
-        const auto format = format_named(lower(*name));
+        const auto format = format_named(cli::lower_case(*name));
         if (!format) throw cli::UsageError("--format takes png, txt or html, not '" + *name + "'");
         return *format;
     }
     if (output == to_standard_output) return Format::png;
-    const std::string extension = lower(fs::path(output).extension().string());
+    const std::string extension = cli::lower_case(fs::path(output).extension().string());
     const auto format = extension.empty() ? std::nullopt : format_named(std::string_view(extension).substr(1));
     if (!format) throw cli::UsageError("cannot tell the format from '" + output + "': give --format png, txt or html");
     return *format;

@@ -55,7 +55,7 @@ std::vector<uint8_t> in_utf8(std::span<const uint8_t> text) {
 authoring::Encoding encoding_given(const cli::ParsedOptions& arguments) {
     const auto name = arguments.value("encoding");
     if (!name) return authoring::Encoding::cp437;
-    const auto encoding = authoring::encoding_named(*name);
+    const auto encoding = authoring::encoding_named(cli::lower_case(*name));
     if (!encoding || *encoding == authoring::Encoding::automatic)
         throw cli::UsageError("--encoding takes cp437 or utf-8, not '" + *name + "'");
     return *encoding;

@@ -135,16 +135,18 @@ private:
         fail("no key is named '" + std::string(text) + "'");
     }
 
-    // Quoted text, each character typed.
+    bool line_ends() const { return at_ == script_.size() || script_[at_] == '\n' || script_[at_] == '\r'; }
+
+    // Quoted text, each character typed; it ends on its own line.
     std::vector<Key> quoted() {
         std::vector<Key> typed;
         ++at_;
         for (;;) {
-            if (at_ == script_.size()) fail("the quoted text has no closing '\"'");
+            if (line_ends()) fail("the quoted text has no closing '\"' on its line");
             char c = script_[at_++];
             if (c == quote) return typed;
             if (c == escape) {
-                if (at_ == script_.size()) fail("the quoted text has no closing '\"'");
+                if (line_ends()) fail("the quoted text has no closing '\"' on its line");
                 c = script_[at_++];
                 if (c != quote && c != escape) fail(std::string("inside quotes only \\\" and \\\\ are escapes, not \\") + c);
             }

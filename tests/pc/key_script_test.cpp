@@ -77,6 +77,7 @@ TEST(KeyScript, AFaultNamesItsTokenAndWhereItStands) {
         {"3B:0G", "SS:CC, two hex digits each: '3B:0G'", "3B:0G", 1, 1},
         {"Up \"abc", "no closing '\"'", "\"abc", 1, 4},
         {"\"abc\\", "no closing '\"'", "\"abc\\", 1, 1},
+        {"Up \"abc\nDown \"", "no closing '\"' on its line", "\"abc", 1, 4},
         {"\"a\\nb\"", "only \\\" and \\\\ are escapes, not \\n", "\"a\\n", 1, 1},
         {"\"caf\xC3\xA9\"", "characters the US keyboard types", "\"caf\xC3", 1, 1},
         {"\"tab\there\"", "characters the US keyboard types", "\"tab\t", 1, 1},

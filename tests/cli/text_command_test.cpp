@@ -1,0 +1,143 @@
+// selfdoc text run as a program: the stored document back out of a program,
+// built again into the same program, and anything else refused.
+#include "authoring/document_encoding.h"
+#include "image/image_builder.h"
+#include "image/viewer_area.h"
+#include "tests/support/selfdoc_process.h"
+#include "tests/support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test_support::ProcessOutcome;
+
+std::vector<uint8_t> file_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+
+// Seeded, so a failure comes back: lines of printable bytes and 0x80 to 0xFF,
+// tildes, colour codes and anchors among them, empty lines too.
+std::vector<uint8_t> random_document(unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text;
+    const int lines = 1 + static_cast<int>(random() % 200);
+    for (int line = 0; line < lines; ++line) {
+        const int length = static_cast<int>(random() % 100);
+        for (int i = 0; i < length; ++i) {
+            switch (random() % 12) {
+            case 0: text += "~~"; break;
+            case 1: text += "~1E"; break;
+            case 2: text += "~#" + std::to_string(random() % 10); break;
+            case 3: text += static_cast<char>(0x80 + random() % 0x80); break;
+            default: text += static_cast<char>(0x20 + random() % 0x5E); break;
+            }
+        }
+        text += '\n';
+    }
+    return bytes_of(text);
+}
+
+class TextCommand : public testing::Test {
+protected:
+    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
+        return test_support::run_selfdoc(arguments, folder.path());
+    }
+    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
+
+    test_support::TemporaryFolder folder;
+};
+
+TEST_F(TextCommand, TheStoredTextBuildsTheSameProgramAgain) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> programs;
+    for (const char* name : {"ORVELLO.EXE", "KESTANE.EXE"})
+        programs.emplace_back(name, file_bytes(fs::path(SAMPLE_PROGRAMS) / name));
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::vector<uint8_t> text;
+        try {
+            text = image::prepare_text(random_document(seed));
+        } catch (const image::DocumentError&) {
+            continue;  // an anchor or code the builder refuses: not a document
+        }
+        programs.emplace_back("random " + std::to_string(seed), image::make_exe(viewer_area::bytes(), text));
+    }
+    ASSERT_GT(programs.size(), 8u);
+    for (const auto& [name, program] : programs) {
+        SCOPED_TRACE(name);
+        test_support::TemporaryFolder inputs;
+        inputs.put("IN.EXE", program);
+        const ProcessOutcome stored = selfdoc({"text", (inputs.path() / "IN.EXE").string()});
+        ASSERT_EQ(stored.status, 0) << stored.err;
+        inputs.put("back.txt", bytes_of(stored.out));
+        ASSERT_EQ(selfdoc({"build", (inputs.path() / "back.txt").string(), "-o", path("AGAIN.EXE")}).status, 0);
+        EXPECT_EQ(file_bytes(path("AGAIN.EXE")), program);
+
+        // UTF-8 holds each byte as its glyph; read as UTF-8 it is the stored text again.
+        const ProcessOutcome utf8 =
+            selfdoc({"text", (inputs.path() / "IN.EXE").string(), "--encoding", "utf-8", "-o", path("utf8.txt")});
+        ASSERT_EQ(utf8.status, 0) << utf8.err;
+        const authoring::SourceText read = authoring::read_document(file_bytes(path("utf8.txt")), {});
+        EXPECT_TRUE(read.diagnostics.empty());
+        EXPECT_EQ(read.text, bytes_of(stored.out));
+    }
+}
+
+TEST_F(TextCommand, KeepsTheLineEndsAndShowsGlyphsInUtf8) {
+    test_support::TemporaryFolder inputs;
+    inputs.put("doc.txt", bytes_of("~1F\xC9\xCD\xBB Title~07\n\x80\xE1\xFF~~\n"));
+    ASSERT_EQ(selfdoc({"build", (inputs.path() / "doc.txt").string(), "-o", path("DOC.EXE")}).status, 0);
+    const ProcessOutcome stored = selfdoc({"text", path("DOC.EXE"), "--encoding", "cp437"});
+    EXPECT_EQ(stored.out, "~1F\xC9\xCD\xBB Title~07\r\n\x80\xE1\xFF~~\r\n");
+    const ProcessOutcome utf8 = selfdoc({"text", path("DOC.EXE"), "--encoding", "UTF-8"});
+    EXPECT_EQ(utf8.out, "~1F╔═╗ Title~07\r\nÇß\u00A0~~\r\n");
+}
+
+struct Foreign {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char* message;
+};
+
+TEST_F(TextCommand, AnythingButAProgramIsRefusedAndTheOutputLeftAsItWas) {
+    const std::vector<uint8_t> program = image::make_exe(viewer_area::bytes(), bytes_of("One\r\nTwo\r\n"));
+    const Foreign cases[] = {
+        {"a text", bytes_of("One\nTwo\n"), "not a DOS program"},
+        {"a cut program", std::vector<uint8_t>(program.begin(), program.end() - 3), "error: "},
+        {"nothing", {}, "not a DOS program"},
+    };
+    folder.put("OUT.TXT", bytes_of("kept"));
+    for (const Foreign& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.put("IN.EXE", c.file);
+        const ProcessOutcome run = selfdoc({"text", path("IN.EXE"), "-o", path("OUT.TXT")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(std::string("IN.EXE: error: ") ), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(file_bytes(path("OUT.TXT")), bytes_of("kept"));
+    }
+    const ProcessOutcome missing = selfdoc({"text", path("NONE.EXE")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("NONE.EXE: error: cannot read"), std::string::npos) << missing.err;
+
+    folder.put("IN.EXE", program);
+    const ProcessOutcome onto_itself = selfdoc({"text", path("IN.EXE"), "-o", path("IN.EXE")});
+    EXPECT_EQ(onto_itself.status, 1);
+    EXPECT_EQ(file_bytes(path("IN.EXE")), program);
+    const ProcessOutcome bad_encoding = selfdoc({"text", path("IN.EXE"), "--encoding", "auto"});
+    EXPECT_EQ(bad_encoding.status, 2);
+    EXPECT_NE(bad_encoding.err.find("--encoding takes cp437 or utf-8, not 'auto'"), std::string::npos);
+}
+
+}  // namespace
