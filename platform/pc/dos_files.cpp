@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 namespace pc {
 namespace {
 
@@ -40,14 +43,22 @@ std::optional<uint16_t> DosFiles::create(std::string_view name) { return open_na
 std::optional<uint16_t> DosFiles::open(std::string_view name) { return open_name(name, false); }
 
 std::optional<uint16_t> DosFiles::open_name(std::string_view name, bool create) {
-    const std::optional<DosName> dos_name = read_dos_name(name);
+    std::vector<std::string> folders;
+    NameEnd last;
+    const bool readable = read_dos_name(
+        name.data(), name.size(),
+        [&](const ShortName& folder) {
+            folders.emplace_back(folder.text, folder.length);
+            return true;
+        },
+        last);
     // The handle is found first, so that a create that cannot be served empties nothing.
     const std::optional<uint16_t> handle = free_handle();
-    if (!dos_name || !handle || !sandbox_.valid()) return std::nullopt;
+    if (!readable || !handle || !sandbox_.valid()) return std::nullopt;
 
     Descriptor folder;
     int at = sandbox_.get();
-    for (const std::string& step : dos_name->folders) {
+    for (const std::string& step : folders) {
         Descriptor next(::openat(at, step.c_str(), O_RDONLY | O_DIRECTORY | walk_flags));
         if (!next.valid()) return std::nullopt;
         folder = std::move(next);
@@ -55,11 +66,11 @@ std::optional<uint16_t> DosFiles::open_name(std::string_view name, bool create) 
     }
 
     std::optional<OpenFile> file;
-    if (const Device* device = std::get_if<Device>(&dos_name->last)) {
-        file = open_device(*device);
+    if (last.is_device) {
+        file = open_device(last.device);
     } else {
         const int flags = O_RDWR | walk_flags | (create ? O_CREAT | O_TRUNC : 0);
-        Descriptor host(::openat(at, std::get<std::string>(dos_name->last).c_str(), flags, new_file_mode));
+        Descriptor host(::openat(at, last.file.text, flags, new_file_mode));
         if (host.valid()) file = OpenFile{Kind::file, std::move(host)};
     }
     if (!file) return std::nullopt;

@@ -1,102 +1,82 @@
 #include "platform/pc/dos_names.h"
 
-#include <algorithm>
-#include <array>
-#include <utility>
-
 namespace pc {
 namespace {
 
-constexpr std::size_t base_length = 8;
-constexpr std::size_t extension_length = 3;
-constexpr std::string_view refused_characters = "\"*+,:;<=>?[]| ";
+constexpr size_t base_length = 8;
+constexpr size_t extension_length = 3;
+constexpr char refused_characters[] = "\"*+,:;<=>?[]| ";
+constexpr uint8_t first_printable = 0x20;
 
-constexpr std::array<std::pair<std::string_view, Device>, 11> devices{{
-    {"LPT1", Device::printer_1},
-    {"LPT2", Device::printer_2},
-    {"LPT3", Device::printer_3},
-    {"PRN", Device::printer_1},
-    {"NUL", Device::null},
-    {"CON", Device::console},
-    {"AUX", Device::serial},
-    {"COM1", Device::serial},
-    {"COM2", Device::serial},
-    {"COM3", Device::serial},
-    {"COM4", Device::serial},
-}};
-
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-struct ShortName {
-    std::string base;
-    std::string extension;
-    std::string host_name() const { return extension.empty() ? base : base + '.' + extension; }
+struct DeviceName {
+    const char* base;
+    Device device;
 };
 
-// One component as DOS keeps it: upper case, the base cut to 8 characters and
-// the extension to 3. "." and ".." fail here, as an empty base.
-std::optional<ShortName> short_name(std::string_view component) {
-    const bool refused = std::ranges::any_of(component, [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || refused_characters.find(c) != std::string_view::npos;
-    });
-    if (refused || std::ranges::count(component, '.') > 1) return std::nullopt;
-    const std::size_t dot = component.find('.');
-    const std::string_view base = component.substr(0, dot);
-    const std::string_view extension = dot == std::string_view::npos ? std::string_view{} : component.substr(dot + 1);
-    if (base.empty()) return std::nullopt;
-    ShortName name;
-    std::ranges::transform(base.substr(0, base_length), std::back_inserter(name.base), upper);
-    std::ranges::transform(extension.substr(0, extension_length), std::back_inserter(name.extension), upper);
-    return name;
-}
+constexpr DeviceName devices[] = {
+    {"LPT1", Device::printer_1}, {"LPT2", Device::printer_2}, {"LPT3", Device::printer_3},
+    {"PRN", Device::printer_1},  {"NUL", Device::null},       {"CON", Device::console},
+    {"AUX", Device::serial},     {"COM1", Device::serial},    {"COM2", Device::serial},
+    {"COM3", Device::serial},    {"COM4", Device::serial},
+};
 
-std::optional<Device> device_named(std::string_view base) {
-    const auto found = std::ranges::find(devices, base, &std::pair<std::string_view, Device>::first);
-    if (found == devices.end()) return std::nullopt;
-    return found->second;
-}
-
-std::vector<std::string_view> components(std::string_view path) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto separator = std::ranges::find_if(path, is_separator);
-        parts.emplace_back(path.begin(), separator);
-        if (separator == path.end()) return parts;
-        path = std::string_view(separator + 1, path.end());
+bool is_refused(char c) {
+    if (static_cast<unsigned char>(c) < first_printable) return true;
+    for (const char* refused = refused_characters; *refused; ++refused) {
+        if (c == *refused) return true;
     }
+    return false;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Appends at most limit characters from begin up to end, in capitals.
+void append_upper(ShortName& name, const char* begin, const char* end, size_t limit) {
+    for (size_t taken = 0; begin != end && taken < limit; ++begin, ++taken) name.text[name.length++] = upper(*begin);
+}
+
+// The device whose name is the short name's base, if any.
+const DeviceName* device_named(const ShortName& name) {
+    size_t base = 0;
+    while (base < name.length && name.text[base] != '.') ++base;
+    for (const DeviceName& device : devices) {
+        size_t i = 0;
+        while (i < base && device.base[i] == name.text[i]) ++i;
+        if (i == base && device.base[i] == '\0') return &device;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-std::optional<DosName> read_dos_name(std::string_view name) {
-    if (name.size() >= 2 && is_letter(name[0]) && name[1] == ':') name.remove_prefix(2);
-    if (!name.empty() && is_separator(name.front())) name.remove_prefix(1);
-
-    std::vector<std::string_view> parts = components(name);
-    std::string_view last = parts.back();
-    parts.pop_back();
-
-    DosName result;
-    for (const std::string_view folder : parts) {
-        const std::optional<ShortName> folder_name = short_name(folder);
-        if (!folder_name) return std::nullopt;
-        result.folders.push_back(folder_name->host_name());
+bool read_short_name(const char* begin, const char* end, ShortName& name) {
+    const char* dot = nullptr;
+    for (const char* c = begin; c != end; ++c) {
+        if (is_refused(*c)) return false;
+        if (*c != '.') continue;
+        if (dot) return false;
+        dot = c;
     }
-
-    const bool colon = last.ends_with(':');
-    if (colon) last.remove_suffix(1);
-    const std::optional<ShortName> last_name = short_name(last);
-    if (!last_name) return std::nullopt;
-    if (const std::optional<Device> device = device_named(last_name->base)) {
-        result.last = *device;
-    } else if (colon) {
-        return std::nullopt;
-    } else {
-        result.last = last_name->host_name();
+    const char* const base_end = dot ? dot : end;
+    if (base_end == begin) return false;
+    name.length = 0;
+    append_upper(name, begin, base_end, base_length);
+    if (dot && dot + 1 != end) {
+        name.text[name.length++] = '.';
+        append_upper(name, dot + 1, end, extension_length);
     }
-    return result;
+    name.text[name.length] = '\0';
+    return true;
+}
+
+bool read_name_end(const char* begin, const char* end, NameEnd& last) {
+    const bool colon = begin != end && end[-1] == ':';
+    if (colon) --end;
+    if (!read_short_name(begin, end, last.file)) return false;
+    const DeviceName* device = device_named(last.file);
+    last.is_device = device != nullptr;
+    if (device) last.device = device->device;
+    return device || !colon;
 }
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/pc/dos_files.h"
+#include "platform/pc/text_screen.h"
 
 #include <array>
 #include <bitset>
@@ -22,22 +23,7 @@
 
 namespace pc {
 
-constexpr int screen_rows = 25;
-constexpr int screen_columns = 80;
-
-struct Cell {
-    uint8_t character = 0x20;
-    uint8_t attribute = 0x07;
-    bool operator==(const Cell&) const = default;
-};
-
-using Cells = std::array<Cell, screen_rows * screen_columns>;
-
-struct Cursor {
-    uint8_t row = 0;
-    uint8_t column = 0;
-    bool operator==(const Cursor&) const = default;
-};
+using Cells = std::array<Cell, screen_cells>;
 
 // What the screen showed when the viewer asked for a key.
 struct ScreenSnapshot {
@@ -62,19 +48,13 @@ public:
     Cursor cursor() const { return cursor_; }
     ScreenSnapshot snapshot() const { return {cells_, cursor_}; }
 
-    // BIOS video, interrupt 10h, page 0. The cursor may be set off the screen,
-    // as the BIOS allows; a write there shows nothing.
+    // BIOS video, interrupt 10h, page 0, by the rules of text_screen.h.
     void set_cursor(uint8_t row, uint8_t column);                        // 02h
     void scroll_up(uint8_t lines, uint8_t fill, uint8_t top, uint8_t left,
                    uint8_t bottom, uint8_t right);                        // 06h; 0 lines clears
     void scroll_down(uint8_t lines, uint8_t fill, uint8_t top, uint8_t left,
                      uint8_t bottom, uint8_t right);                      // 07h; 0 lines clears
-    // 09h: count copies from the cursor on, into the rows below and up to the
-    // screen's end; every byte is a glyph and the cursor stays.
     void write_cells(uint8_t character, uint8_t attribute, uint16_t count); // 09h
-    // 0Eh: the character in the cell's own attribute; CR, LF, BS and BEL act
-    // instead of showing. A line feed (or a wrap past column 79) on row 24 or
-    // below scrolls the screen up a row and leaves the cursor on row 24.
     void teletype(uint8_t character);                                     // 0Eh
     // The video calls that move the cursor or change cells, so far: how much
     // a command drew, the same on both builds.
@@ -109,11 +89,7 @@ public:
     const std::filesystem::path& sandbox() const { return sandbox_; }
 
 private:
-    std::optional<std::size_t> cursor_cell() const;  // none while the cursor is off the screen
-    enum class Direction : uint8_t { up, down };
-    void scroll(Direction direction, uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom,
-                uint8_t right);
-    void line_feed(uint8_t fill);
+    void note_drawn(RowsWritten rows);
 
     Cells cells_{};
     Cursor cursor_{};
