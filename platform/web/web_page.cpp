@@ -1,0 +1,139 @@
+#include "platform/web/web_page.h"
+
+#include "authoring/cp437.h"
+#include "platform/web/browser_keys.h"
+#include "platform/web/web_page_assets.h"
+#include "render/vga_palette.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace web {
+namespace {
+
+constexpr std::string_view base64_digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(std::span<const uint8_t> bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = bytes.size() - i;
+        const uint32_t group = bytes[i] << 16 | (left > 1 ? bytes[i + 1] << 8 : 0) | (left > 2 ? bytes[i + 2] : 0);
+        text += base64_digits[group >> 18 & 0x3F];
+        text += base64_digits[group >> 12 & 0x3F];
+        text += left > 1 ? base64_digits[group >> 6 & 0x3F] : '=';
+        text += left > 2 ? base64_digits[group & 0x3F] : '=';
+    }
+    return text;
+}
+
+// A JSON string that is safe inside a script element: no '<', '>' or '&',
+// and everything outside printable ASCII as \u escapes.
+std::string json_string(std::u32string_view text) {
+    static constexpr std::string_view hex = "0123456789abcdef";
+    std::string json = "\"";
+    for (const char32_t character : text) {
+        if (character > 0xFFFF) throw std::invalid_argument("a character outside the Basic Multilingual Plane");
+        const bool plain = character >= 0x20 && character < 0x7F && character != '"' && character != '\\' &&
+                           character != '<' && character != '>' && character != '&';
+        if (plain) {
+            json += static_cast<char>(character);
+        } else {
+            json += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) json += hex[character >> shift & 0xF];
+        }
+    }
+    return json + '"';
+}
+
+std::string json_string(std::string_view ascii) { return json_string(std::u32string(ascii.begin(), ascii.end())); }
+
+std::string font_json(const PageFont& font) {
+    std::string ninth;
+    for (const bool carried : font.ninth_column) ninth += std::string(ninth.empty() ? "" : ",") + (carried ? "1" : "0");
+    return "{\"width\":" + std::to_string(font.width) + ",\"height\":" + std::to_string(font.height) +
+           ",\"glyphs\":\"" + base64(font.glyphs) + "\",\"ninthColumn\":[" + ninth + "],\"cursorLines\":[" +
+           std::to_string(font.cursor_first_line) + "," + std::to_string(font.cursor_last_line) + "]}";
+}
+
+std::string palette_json() {
+    std::string json = "[";
+    for (const render::Rgb& colour : render::vga_palette) {
+        if (json.size() > 1) json += ',';
+        json += "[" + std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+                std::to_string(colour.blue) + "]";
+    }
+    return json + "]";
+}
+
+std::string keys_json() {
+    std::string json = "{";
+    for (const BrowserKey& key : browser_keys()) {
+        if (json.size() > 1) json += ',';
+        json += json_string(key.name) + ":[" + std::to_string(key.key.scan) + "," + std::to_string(key.key.character) + "]";
+    }
+    return json + "}";
+}
+
+std::string print_characters_json() {
+    std::u32string characters;
+    for (int byte = 0; byte < 256; ++byte) characters += authoring::cp437_glyph(static_cast<uint8_t>(byte));
+    return json_string(characters);
+}
+
+std::string html_text(std::string_view text) {
+    std::string html;
+    for (const char character : text) {
+        switch (character) {
+        case '&': html += "&amp;"; break;
+        case '<': html += "&lt;"; break;
+        case '>': html += "&gt;"; break;
+        case '"': html += "&quot;"; break;
+        default: html += character;
+        }
+    }
+    return html;
+}
+
+}  // namespace
+
+std::string page_html(const PageContents& contents) {
+    if (contents.font.glyphs.size() != 256u * contents.font.height * ((contents.font.width + 7) / 8)) {
+        throw std::invalid_argument("the page's font does not hold 256 glyphs of its size");
+    }
+    const std::string parts = "{\"module\":\"" + base64(assets::viewer_module()) + "\",\"block\":\"" +
+                              base64(contents.block) + "\",\"font\":" + font_json(contents.font) +
+                              ",\"palette\":" + palette_json() + ",\"keys\":" + keys_json() +
+                              ",\"printCharacters\":" + print_characters_json() + "}";
+    const std::string title = html_text(contents.title);
+    const struct {
+        std::string_view place;
+        std::string_view text;
+    } fillings[] = {
+        {"@TITLE@", title},
+        {"@PARTS@", parts},
+        {"@SCRIPT@", assets::page_script()},
+    };
+    // One pass over the template, so that nothing filled in is read again.
+    const std::string_view page = assets::page_template();
+    std::string html;
+    std::size_t at = 0;
+    while (at < page.size()) {
+        const std::size_t mark = page.find('@', at);
+        html += page.substr(at, mark - at);
+        if (mark == std::string_view::npos) break;
+        at = mark + 1;
+        bool filled = false;
+        for (const auto& filling : fillings) {
+            if (!page.substr(mark).starts_with(filling.place)) continue;
+            html += filling.text;
+            at = mark + filling.place.size();
+            filled = true;
+            break;
+        }
+        if (!filled) html += '@';
+    }
+    return html;
+}
+
+}  // namespace web
