@@ -14,6 +14,7 @@ const cli::Subcommand* const subcommands[] = {
     &view_command,
     &shot_command,
     &text_command,
+    &web_command,
 };
 
 std::string usage() {

@@ -70,7 +70,6 @@
         this.unwound = false;
         this.keyWaits += 1;
         this.state = 'waiting';
-        if (this.keyWaits === 1) performance.mark('selfdoc first key wait');
       } else {
         this.state = 'ended';
       }
@@ -219,6 +218,9 @@
       if (look !== drawn) {
         draw(run, cursorShown, blinkShown);
         drawn = look;
+        if (run.keyWaits > 0 && performance.getEntriesByName('selfdoc first screen').length === 0) {
+          performance.mark('selfdoc first screen');
+        }
       }
     }
     requestAnimationFrame(frame);

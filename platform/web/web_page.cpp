@@ -3,10 +3,11 @@
 #include "authoring/cp437.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/web_page_assets.h"
+#include "render/text_screen_raster.h"
 #include "render/vga_palette.h"
 
-#include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace web {
 namespace {
@@ -33,7 +34,7 @@ std::string json_string(std::u32string_view text) {
     static constexpr std::string_view hex = "0123456789abcdef";
     std::string json = "\"";
     for (const char32_t character : text) {
-        if (character > 0xFFFF) throw std::invalid_argument("a character outside the Basic Multilingual Plane");
+        if (character > 0xFFFF) throw PageError("a character outside the Basic Multilingual Plane");
         const bool plain = character >= 0x20 && character < 0x7F && character != '"' && character != '\\' &&
                            character != '<' && character != '>' && character != '&';
         if (plain) {
@@ -48,12 +49,34 @@ std::string json_string(std::u32string_view text) {
 
 std::string json_string(std::string_view ascii) { return json_string(std::u32string(ascii.begin(), ascii.end())); }
 
-std::string font_json(const PageFont& font) {
+// Glyph rows top to bottom, each (width + 7) / 8 bytes with the leftmost
+// pixel in the top bit, the 256 glyphs in byte order; which bytes carry
+// their last column into the cell's extra one, and the cursor's scan lines.
+std::string font_json(const render::ConsoleFont& font) {
+    std::vector<uint8_t> lacking;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (!font.has_glyph(static_cast<uint8_t>(byte))) lacking.push_back(static_cast<uint8_t>(byte));
+    }
+    if (!lacking.empty()) throw PageError("the font has no glyph for " + render::byte_runs(lacking));
+
+    const int row_bytes = (font.width() + 7) / 8;
+    std::vector<uint8_t> glyphs(static_cast<std::size_t>(256 * font.height() * row_bytes));
     std::string ninth;
-    for (const bool carried : font.ninth_column) ninth += std::string(ninth.empty() ? "" : ",") + (carried ? "1" : "0");
-    return "{\"width\":" + std::to_string(font.width) + ",\"height\":" + std::to_string(font.height) +
-           ",\"glyphs\":\"" + base64(font.glyphs) + "\",\"ninthColumn\":[" + ninth + "],\"cursorLines\":[" +
-           std::to_string(font.cursor_first_line) + "," + std::to_string(font.cursor_last_line) + "]}";
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int y = 0; y < font.height(); ++y) {
+            for (int x = 0; x < font.width(); ++x) {
+                if (!font.pixel(static_cast<uint8_t>(byte), x, y)) continue;
+                glyphs[static_cast<std::size_t>((byte * font.height() + y) * row_bytes + x / 8)] |=
+                    static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        if (byte > 0) ninth += ',';
+        ninth += render::extends_into_ninth_column(static_cast<uint8_t>(byte)) ? '1' : '0';
+    }
+    return "{\"width\":" + std::to_string(font.width()) + ",\"height\":" + std::to_string(font.height()) +
+           ",\"glyphs\":\"" + base64(glyphs) + "\",\"ninthColumn\":[" + ninth + "],\"cursorLines\":[" +
+           std::to_string(render::cursor_first_line(font.height())) + "," +
+           std::to_string(render::cursor_last_line(font.height())) + "]}";
 }
 
 std::string palette_json() {
@@ -98,9 +121,6 @@ std::string html_text(std::string_view text) {
 }  // namespace
 
 std::string page_html(const PageContents& contents) {
-    if (contents.font.glyphs.size() != 256u * contents.font.height * ((contents.font.width + 7) / 8)) {
-        throw std::invalid_argument("the page's font does not hold 256 glyphs of its size");
-    }
     const std::string parts = "{\"module\":\"" + base64(assets::viewer_module()) + "\",\"block\":\"" +
                               base64(contents.block) + "\",\"font\":" + font_json(contents.font) +
                               ",\"palette\":" + palette_json() + ",\"keys\":" + keys_json() +

@@ -4,31 +4,25 @@
 // as well as from any server, with no network.
 #pragma once
 
-#include <array>
+#include "render/console_font.h"
+
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace web {
 
-// The character generator as the page draws with it. Glyph rows top to
-// bottom, each (width + 7) / 8 bytes with the leftmost pixel in the top bit;
-// cells are one column wider, the extra column repeating the glyph's last
-// one where ninth_column says so and background elsewhere.
-struct PageFont {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> glyphs;  // 256 glyphs in byte order
-    std::array<bool, 256> ninth_column{};
-    int cursor_first_line = 0;  // the scan lines the cursor underlines
-    int cursor_last_line = 0;
+// The page cannot be made: the font lacks a glyph, or a text cannot be
+// carried; the message says what is wrong.
+struct PageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 struct PageContents {
     std::string title;
     std::span<const uint8_t> block;  // the document block as the image builder makes it
-    const PageFont& font;
+    const render::ConsoleFont& font;  // drawn as the screen pictures draw it; all 256 glyphs
 };
 
 std::string page_html(const PageContents& contents);

@@ -1,0 +1,97 @@
+// selfdoc web: one self-contained HTML page in which the viewer core, built
+// for the browser, shows a document as the DOS program does.
+#include "cli/commands.h"
+#include "image/image_builder.h"
+#include "image/stored_document.h"
+#include "image/viewer_area.h"
+#include "platform/web/web_page.h"
+#include "render/console_font.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr cli::OptionSpec web_options[] = {
+    {"output", 'o', "a file name"},
+    {"font", 0, "a console font file"},
+    {"title", 0, "a text"},
+};
+
+constexpr std::string_view help =
+    "\n"
+    "Makes one HTML page that runs the document's viewer in the browser: the same\n"
+    "viewer, built for WebAssembly, with the document, the font and the script\n"
+    "inside the page. It works opened from disk or from any web server and reaches\n"
+    "no network. FILE.EXE is read back to its document; FILE.TXT, or any file not\n"
+    "ending in .EXE, is a document, checked as by build.\n"
+    "\n"
+    "In the page, keys go to the viewer as on a PC. T saves the document as a\n"
+    "download, or prints it for LPT1 and LPT2; Esc ends the program and the page\n"
+    "offers to start it again.\n"
+    "\n"
+    "  -o, --output OUT.HTML  the page to write (default: FILE's name with the\n"
+    "                         extension .html, in the same folder)\n"
+    "  --font FONT            the console font (PSF, may be gzip'ed) whose glyphs\n"
+    "                         the screen shows (default: the one the screen\n"
+    "                         pictures use)\n"
+    "  --title TEXT           the page's title (default: FILE's name)\n"
+    "  -h, --help             show this help\n"
+    "\n"
+    "OUT.HTML is replaced only by a complete page; on any error it is left as it was.\n"
+    "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
+
+// The document block as build lays it behind our viewer, for the document a
+// program carries (or the one a document becomes).
+std::optional<std::vector<uint8_t>> document_block(const fs::path& input) {
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(input);
+    if (!program) return std::nullopt;
+    try {
+        const auto block_address = static_cast<uint16_t>(viewer_area::start_address + viewer_area::bytes().size());
+        return image::make_block(image::stored_document_text(*program), block_address);
+    } catch (const image::ImageError& error) {
+        cli::report(input, std::string("not a selfdoc program: ") + error.what());
+    }
+    return std::nullopt;
+}
+
+int make_page(const fs::path& input, const fs::path& output, const fs::path& font_file, const std::string& title) {
+    const std::optional<std::vector<uint8_t>> block = document_block(input);
+    if (!block) return cli::exit_refused;
+
+    std::string page;
+    try {
+        const render::ConsoleFont font = render::read_console_font(font_file);
+        page = web::page_html({.title = title, .block = *block, .font = font});
+    } catch (const render::FontError& error) {
+        return cli::report(font_file, error.what());
+    } catch (const web::PageError& error) {
+        return cli::report(font_file, error.what());
+    }
+
+    return cli::write_output(input, output, std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
+}
+
+int run(const cli::ParsedOptions& arguments) {
+    const fs::path input = arguments.only_operand("no input file", "more than one input file");
+    const auto output = arguments.value("output");
+    const auto font = arguments.value("font");
+    const auto title = arguments.value("title");
+    return make_page(input, output ? fs::path(*output) : fs::path(input).replace_extension(".html"),
+                     font ? fs::path(*font) : render::default_font_file(),
+                     title ? *title : input.filename().string());
+}
+
+}  // namespace
+
+const cli::Subcommand web_command = {
+    .name = "web",
+    .summary = "make one HTML page that runs a document's viewer in the browser",
+    .usage = "Usage: selfdoc web FILE.TXT|FILE.EXE [-o OUT.HTML] [--font FONT] [--title TEXT]\n",
+    .help = help,
+    .options = web_options,
+    .run = run,
+};
