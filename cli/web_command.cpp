@@ -50,8 +50,7 @@ std::optional<std::vector<uint8_t>> document_block(const fs::path& input) {
     const std::optional<std::vector<uint8_t>> program = cli::read_program(input);
     if (!program) return std::nullopt;
     try {
-        const auto block_address = static_cast<uint16_t>(viewer_area::start_address + viewer_area::bytes().size());
-        return image::make_block(image::stored_document_text(*program), block_address);
+        return image::make_block(image::stored_document_text(*program), viewer_area::block_address());
     } catch (const image::ImageError& error) {
         cli::report(input, std::string("not a selfdoc program: ") + error.what());
     }

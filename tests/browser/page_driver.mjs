@@ -2,13 +2,20 @@
 // Requests come one JSON object a line on descriptor 3 and each gets one
 // JSON line back there:
 //
-//   {"run": {"page": FILE, "keys": [KEY, ...]}}
-//     opens the page from file://, presses each key (a key name as
-//     Playwright's keyboard takes it) when the program waits for it, and
-//     answers {"screens": [{"cells": [4000 bytes], "cursor": [row, column]}],
-//     "ended": bool, "downloads": [{"name", "bytes"}], "prints": [text],
-//     "offsite": [url]}: the screen at every key wait and the last one, as a
-//     scripted run on the emulated PC records them.
+//   {"run": {"page": FILE, "keys": [KEY, ...], "viewport": [w, h], "restart": bool}}
+//     opens the page from file:// (in a window of that size, if given),
+//     presses each key (a key name as Playwright's keyboard takes it) when
+//     the program waits for it, and answers
+//     {"waits": [SCREEN, ...], "last": SCREEN, "ended": bool,
+//      "endedLine": bool, "downloads": [{"name", "bytes"}], "prints": [text],
+//      "unprevented": [key], "scrolled": bool, "offsite": [url],
+//      "restarted": SCREEN, "endedLineAfter": bool}
+//     with SCREEN {"cells": [4000 bytes], "cursor": [row, column]}: the
+//     screen at the wait for each key and once the keys are done, whether the line
+//     that offers a new start shows, the keys the page left to the browser,
+//     whether the page scrolled, and requests that left the file. With
+//     restart, a program that ended is started again from that line: its
+//     first screen, and whether the line still shows.
 //   {"screenshot": {"page": FILE, "output": PNG}}
 //     the screen element at the first key wait, with the cursor and blinking
 //     text in their shown phase, written to PNG.
@@ -107,20 +114,29 @@ const screenOf = (page) =>
     return { cells: Array.from(window.selfdoc.screen()), cursor: [row, column] };
   });
 
-async function run({ page: file, keys }) {
-  const { page, problems, offsite } = await openPage(file);
+async function run({ page: file, keys, viewport, restart }) {
+  const { page, problems, offsite } = await openPage(file, async (opened) => {
+    if (viewport) await opened.setViewportSize({ width: viewport[0], height: viewport[1] });
+  });
   const downloads = [];
   page.on('download', (download) => downloads.push(download));
   try {
-    const screens = [];
+    // After the page's own handler: whether it kept each key from the browser.
+    await page.evaluate(() => {
+      window.pageDriverSeen.keys = [];
+      window.addEventListener('keydown', (event) => window.pageDriverSeen.keys.push([event.key, event.defaultPrevented]));
+    });
+    const waits = [];
+    let scrolled = false;
     let state = await settled(page, 1);
-    for (let pressed = 0; state !== 'ended' && pressed < keys.length; ) {
-      screens.push(await screenOf(page));
+    for (let pressed = 0; state === 'waiting' && pressed < keys.length; ) {
+      waits.push(await screenOf(page));
       await page.keyboard.press(keys[pressed]);
       pressed += 1;
       state = await settled(page, pressed + 1);
+      scrolled ||= await page.evaluate(() => window.scrollX !== 0 || window.scrollY !== 0);
     }
-    screens.push(await screenOf(page));
+    const last = await screenOf(page);
     // Prints wait for the key's work to end; every download started is seen.
     await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
     const seen = await page.evaluate(() => window.pageDriverSeen);
@@ -131,8 +147,25 @@ async function run({ page: file, keys }) {
       const bytes = fs.readFileSync(await download.path());
       saved.push({ name: download.suggestedFilename(), bytes: Array.from(bytes) });
     }
+    const answer = {
+      waits,
+      last,
+      ended: state === 'ended',
+      endedLine: await page.locator('#ended').isVisible(),
+      downloads: saved,
+      prints: seen.prints,
+      unprevented: seen.keys.filter(([, prevented]) => !prevented).map(([key]) => key),
+      scrolled,
+      offsite,
+    };
+    if (restart && answer.ended) {
+      await page.getByRole('button').click();
+      await settled(page, 1);
+      answer.restarted = await screenOf(page);
+      answer.endedLineAfter = await page.locator('#ended').isVisible();
+    }
     if (problems.length > 0) throw new Error(`the page failed: ${problems.join('; ')}`);
-    return { screens, ended: state === 'ended', downloads: saved, prints: seen.prints, offsite };
+    return answer;
   } finally {
     await page.close();
   }

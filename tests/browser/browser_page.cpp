@@ -1,0 +1,125 @@
+#include "tests/browser/browser_page.h"
+
+#include "platform/web/browser_keys.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace browser_test {
+namespace {
+
+// Long enough for a browser's start on a busy machine; a driver that stays
+// silent longer has hung.
+constexpr int answer_timeout_ms = 60000;
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+pc::ScreenSnapshot screen_of(const nlohmann::json& screen) {
+    pc::ScreenSnapshot snapshot;
+    const std::vector<uint8_t> bytes = screen.at("cells").get<std::vector<uint8_t>>();
+    if (bytes.size() != snapshot.cells.size() * 2) throw std::runtime_error("the page's screen is not 4000 bytes");
+    for (std::size_t i = 0; i < snapshot.cells.size(); ++i) snapshot.cells[i] = {bytes[2 * i], bytes[2 * i + 1]};
+    snapshot.cursor = {screen.at("cursor").at(0).get<uint8_t>(), screen.at("cursor").at(1).get<uint8_t>()};
+    return snapshot;
+}
+
+}  // namespace
+
+BrowserPages::BrowserPages() {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        throw std::runtime_error(std::string("socketpair: ") + std::strerror(errno));
+    channel_ = ends[0];
+    try {
+        driver_.emplace(std::vector<std::string>{"node", PAGE_DRIVER},
+                        dosbox::Launch{.environment = {}, .output = log_folder_.path() / "driver.log", .passed_descriptor = ends[1]});
+    } catch (...) {
+        close(ends[0]);
+        close(ends[1]);
+        throw;
+    }
+    close(ends[1]);
+}
+
+BrowserPages::~BrowserPages() {
+    // The driver closes its browser and ends when its channel closes.
+    close(channel_);
+    if (driver_) driver_->wait_for_exit(std::chrono::seconds(10));
+}
+
+nlohmann::json BrowserPages::ask(const nlohmann::json& request) {
+    const std::string line = request.dump() + '\n';
+    for (std::size_t sent = 0; sent < line.size();) {
+        const ssize_t n = send(channel_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("the page driver has gone: " + contents(log_folder_.path() / "driver.log"));
+        sent += static_cast<std::size_t>(n);
+    }
+    std::string answer;
+    while (answer.empty() || answer.back() != '\n') {
+        pollfd ready{channel_, POLLIN, 0};
+        if (poll(&ready, 1, answer_timeout_ms) == 0) throw std::runtime_error("the page driver gave no answer in time");
+        char buffer[65536];
+        const ssize_t n = read(channel_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("the page driver has gone: " + contents(log_folder_.path() / "driver.log"));
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    nlohmann::json parsed = nlohmann::json::parse(answer);
+    if (parsed.contains("error")) throw std::runtime_error("the page driver: " + parsed["error"].get<std::string>());
+    return parsed;
+}
+
+PageRun BrowserPages::run(const std::filesystem::path& page, const viewer_test::Script& script, const RunOptions& options) {
+    nlohmann::json request{{"page", page.string()}, {"keys", nlohmann::json::array()}, {"restart", options.restart}};
+    for (const pc::Key& key : script.keys()) request["keys"].push_back(browser_key_name(key));
+    if (options.viewport) request["viewport"] = {options.viewport->first, options.viewport->second};
+    const nlohmann::json answer = ask({{"run", request}});
+
+    PageRun run;
+    for (const nlohmann::json& screen : answer.at("waits")) run.waits.push_back(screen_of(screen));
+    run.last = screen_of(answer.at("last"));
+    run.ended = answer.at("ended").get<bool>();
+    run.ended_line = answer.at("endedLine").get<bool>();
+    for (const nlohmann::json& download : answer.at("downloads")) {
+        run.downloads.push_back({download.at("name").get<std::string>(), download.at("bytes").get<std::vector<uint8_t>>()});
+    }
+    run.prints = answer.at("prints").get<std::vector<std::string>>();
+    run.unprevented = answer.at("unprevented").get<std::vector<std::string>>();
+    run.scrolled = answer.at("scrolled").get<bool>();
+    run.offsite = answer.at("offsite").get<std::vector<std::string>>();
+    if (answer.contains("restarted")) {
+        run.restarted = screen_of(answer.at("restarted"));
+        run.ended_line_after_restart = answer.at("endedLineAfter").get<bool>();
+    }
+    return run;
+}
+
+void BrowserPages::screenshot(const std::filesystem::path& page, const std::filesystem::path& png) {
+    ask({{"screenshot", {{"page", page.string()}, {"output", png.string()}}}});
+}
+
+PageFigures BrowserPages::figures(const std::filesystem::path& page, int presses) {
+    const nlohmann::json answer = ask({{"figures", {{"page", page.string()}, {"presses", presses}}}});
+    return {answer.at("firstScreen").get<double>(), answer.at("pageDown").get<double>()};
+}
+
+std::string browser_key_name(pc::Key key) {
+    for (const web::BrowserKey& named : web::browser_keys()) {
+        if (named.key.scan == key.scan && named.key.character == key.character) return named.name;
+    }
+    throw std::invalid_argument("the page has no browser key for scan code " + std::to_string(key.scan) +
+                                " and character " + std::to_string(key.character));
+}
+
+}  // namespace browser_test

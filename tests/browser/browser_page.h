@@ -1,0 +1,76 @@
+// selfdoc's web page in a real browser for the tests: a headless Chromium,
+// driven by page_driver.mjs, opens pages from file:// and presses keys in
+// them as a reader does.
+#pragma once
+
+#include "dosbox/child_process.h"
+#include "platform/pc/pc_machine.h"
+#include "tests/support/script_keys.h"
+#include "tests/support/temporary_folder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace browser_test {
+
+struct Download {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+// What a run of a page showed and handed to the browser.
+struct PageRun {
+    std::vector<pc::ScreenSnapshot> waits;  // at the wait for each key
+    pc::ScreenSnapshot last;                // once the keys are done
+    bool ended = false;                     // the program ended (Esc)
+    bool ended_line = false;                // the line that offers a new start shows
+    std::vector<Download> downloads;
+    std::vector<std::string> prints;        // the texts the print dialog was opened with
+    std::vector<std::string> unprevented;   // keys the page left to the browser
+    bool scrolled = false;
+    std::vector<std::string> offsite;       // requests that left the page's file
+    std::optional<pc::ScreenSnapshot> restarted;  // the first screen after a new start
+    bool ended_line_after_restart = false;
+};
+
+struct RunOptions {
+    std::optional<std::pair<int, int>> viewport;  // the window's width and height
+    bool restart = false;                         // start it again once it has ended
+};
+
+struct PageFigures {
+    double first_screen_ms;  // from navigation to the first screen drawn
+    double page_down_ms;     // the page's work for one PgDn
+};
+
+// One browser for a test program's pages; it goes with the object.
+class BrowserPages {
+public:
+    BrowserPages();
+    ~BrowserPages();
+    BrowserPages(const BrowserPages&) = delete;
+    BrowserPages& operator=(const BrowserPages&) = delete;
+
+    PageRun run(const std::filesystem::path& page, const viewer_test::Script& script, const RunOptions& options = {});
+    // The screen element at the first key wait, cursor and blinking text shown.
+    void screenshot(const std::filesystem::path& page, const std::filesystem::path& png);
+    PageFigures figures(const std::filesystem::path& page, int presses);
+
+private:
+    nlohmann::json ask(const nlohmann::json& request);
+
+    int channel_ = -1;
+    TemporaryFolder log_folder_;
+    std::optional<dosbox::ChildProcess> driver_;
+};
+
+// The key's name as the browser's keyboard events give it ("PageDown", "a",
+// "Shift+F1"), from the page's own key table; throws for a key the page has none for.
+std::string browser_key_name(pc::Key key);
+
+}  // namespace browser_test
