@@ -32,9 +32,10 @@ packages=(
   clang
   lld
   binaryen
-  # the browser tests
+  # the browser tests: the browser, node for its driver, the driver's answers read as JSON
   chromium
   nodejs
+  nlohmann-json3-dev
 )
 # npm is Debian's package, unless the nodejs installed brings its own.
 command -v npm >/dev/null || packages+=(npm)
