@@ -1,13 +1,13 @@
 // selfdoc web run as a program, in a fresh folder for each test. What the
 // page does in a browser is tests/browser's.
+#include "cli/file_io.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 using test_support::ProcessOutcome;
 
 std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    const std::vector<uint8_t> bytes = read_whole_file(path);
+    return {bytes.begin(), bytes.end()};
 }
 
-void write_file(const fs::path& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void write_file(const fs::path& path, std::string_view text) { replace_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())); }
 
 class WebCommand : public testing::Test {
 protected:
