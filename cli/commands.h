@@ -8,3 +8,4 @@ extern const cli::Subcommand view_command;
 extern const cli::Subcommand shot_command;
 extern const cli::Subcommand text_command;
 extern const cli::Subcommand web_command;
+extern const cli::Subcommand dosbox_command;

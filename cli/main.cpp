@@ -15,6 +15,7 @@ const cli::Subcommand* const subcommands[] = {
     &shot_command,
     &text_command,
     &web_command,
+    &dosbox_command,
 };
 
 std::string usage() {
