@@ -44,9 +44,9 @@ const std::string help_text = std::string(
     "there (a saved document) are copied into the current folder, or --folder's;\n"
     "a file that is already there is never replaced.\n"
     "\n"
-    "  --folder DIR           where the program's new files go (default: the\n"
+    "      --folder DIR       where the program's new files go (default: the\n"
     "                         current folder)\n"
-    "  --shot OUT.png         run DOSBox without a window instead, on a virtual X\n"
+    "      --shot OUT.png     run DOSBox without a window instead, on a virtual X\n"
     "                         server, press the keys of the script, and write\n"
     "                         DOSBox's own picture of the screen; \"-\" writes it\n"
     "                         to standard output\n") +
