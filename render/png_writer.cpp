@@ -36,12 +36,11 @@ private:
 std::vector<uint8_t> png_file(const IndexedImage& image) {
     static_assert(sizeof(Rgb) == 3, "the palette is handed to libpng as packed RGB triples");
     PngImage png(image);
-    // With at most 16 colour map entries libpng writes 4 bits a pixel.
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(png.get(), nullptr, &size, 0, image.pixels.data(), image.width,
-                                   vga_palette.data()))
-        png.fail();
-    std::vector<uint8_t> bytes(size);
+    // With at most 16 colour map entries libpng writes 4 bits a pixel. The
+    // buffer holds the largest file the image can make, so that it is
+    // compressed once rather than once to learn its size and again.
+    std::vector<uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(*png.get()));
+    png_alloc_size_t size = bytes.size();
     if (!png_image_write_to_memory(png.get(), bytes.data(), &size, 0, image.pixels.data(), image.width,
                                    vga_palette.data()))
         png.fail();

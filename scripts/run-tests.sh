@@ -6,5 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh -DSELFDOC_WERROR=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"
-# The figures to watch: viewer area, deepest stack, instructions per command.
+# The figures to watch: viewer area, deepest stack, instructions per command,
+# and the size and time of a screen picture.
 build/tests/figures/viewer_figures build/ORVELLO.EXE
+build/tests/render/picture_figures build
