@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the image builder, the simulated and
-# the emulated PC, the viewer on both of its builds, the terminal preview, and
-# the sample programs on DOSBox.
+# the emulated PC, the viewer on both of its builds, the terminal preview, the
+# web page in a headless Chromium, and the sample programs on DOSBox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh -DSELFDOC_WERROR=ON
@@ -10,3 +10,5 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 # and the size and time of a screen picture.
 build/tests/figures/viewer_figures build/ORVELLO.EXE
 build/tests/render/picture_figures build
+# And the web page's: its size, the viewer module's, asyncify's cost, times.
+build/tests/browser/web_figures build/ORVELLO.EXE

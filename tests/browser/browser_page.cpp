@@ -81,7 +81,8 @@ nlohmann::json BrowserPages::ask(const nlohmann::json& request) {
 }
 
 PageRun BrowserPages::run(const std::filesystem::path& page, const viewer_test::Script& script, const RunOptions& options) {
-    nlohmann::json request{{"page", page.string()}, {"keys", nlohmann::json::array()}, {"restart", options.restart}};
+    nlohmann::json request{
+        {"page", page.string()}, {"keys", nlohmann::json::array()}, {"restart", options.restart}, {"served", options.served}};
     for (const pc::Key& key : script.keys()) request["keys"].push_back(browser_key_name(key));
     if (options.viewport) request["viewport"] = {options.viewport->first, options.viewport->second};
     const nlohmann::json answer = ask({{"run", request}});
@@ -98,6 +99,7 @@ PageRun BrowserPages::run(const std::filesystem::path& page, const viewer_test::
     run.unprevented = answer.at("unprevented").get<std::vector<std::string>>();
     run.scrolled = answer.at("scrolled").get<bool>();
     run.offsite = answer.at("offsite").get<std::vector<std::string>>();
+    run.shown_size = {answer.at("shownSize").at(0).get<double>(), answer.at("shownSize").at(1).get<double>()};
     if (answer.contains("restarted")) {
         run.restarted = screen_of(answer.at("restarted"));
         run.ended_line_after_restart = answer.at("endedLineAfter").get<bool>();
@@ -105,13 +107,25 @@ PageRun BrowserPages::run(const std::filesystem::path& page, const viewer_test::
     return run;
 }
 
-void BrowserPages::screenshot(const std::filesystem::path& page, const std::filesystem::path& png) {
-    ask({{"screenshot", {{"page", page.string()}, {"output", png.string()}}}});
+void BrowserPages::screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame) {
+    ask({{"screenshot", {{"page", page.string()}, {"output", png.string()}, {"frame", frame}}}});
 }
 
 PageFigures BrowserPages::figures(const std::filesystem::path& page, int presses) {
     const nlohmann::json answer = ask({{"figures", {{"page", page.string()}, {"presses", presses}}}});
     return {answer.at("firstScreen").get<double>(), answer.at("pageDown").get<double>()};
+}
+
+CoreTimes BrowserPages::core_times(const std::filesystem::path& page, const std::filesystem::path& other_module,
+                                   std::span<const pc::Key> keys, int rounds) {
+    nlohmann::json codes = nlohmann::json::array();
+    for (const pc::Key& key : keys) codes.push_back({key.scan, key.character});
+    const nlohmann::json answer = ask({{"coreTime",
+                                        {{"page", page.string()},
+                                         {"modules", {{"other", other_module.string()}}},
+                                         {"keys", codes},
+                                         {"rounds", rounds}}}});
+    return {answer.at("page").get<double>(), answer.at("other").get<double>()};
 }
 
 std::string browser_key_name(pc::Key key) {

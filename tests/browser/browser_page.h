@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace browser_test {
@@ -36,16 +38,24 @@ struct PageRun {
     std::vector<std::string> offsite;       // requests that left the page's file
     std::optional<pc::ScreenSnapshot> restarted;  // the first screen after a new start
     bool ended_line_after_restart = false;
+    std::pair<double, double> shown_size;   // the screen's width and height in CSS pixels
 };
 
 struct RunOptions {
     std::optional<std::pair<int, int>> viewport;  // the window's width and height
     bool restart = false;                         // start it again once it has ended
+    bool served = false;                          // from a web server rather than file://
 };
 
 struct PageFigures {
     double first_screen_ms;  // from navigation to the first screen drawn
     double page_down_ms;     // the page's work for one PgDn
+};
+
+// Milliseconds a key, the core's run alone with every key queued.
+struct CoreTimes {
+    double page_module_ms;
+    double other_module_ms;
 };
 
 // One browser for a test program's pages; it goes with the object.
@@ -57,9 +67,14 @@ public:
     BrowserPages& operator=(const BrowserPages&) = delete;
 
     PageRun run(const std::filesystem::path& page, const viewer_test::Script& script, const RunOptions& options = {});
-    // The screen element at the first key wait, cursor and blinking text shown.
-    void screenshot(const std::filesystem::path& page, const std::filesystem::path& png);
+    // The screen element at the first key wait, frame frames into the
+    // blinking's cycle of 32: from 0 to 7 the cursor and blinking text show,
+    // from 24 to 31 neither does.
+    void screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame);
     PageFigures figures(const std::filesystem::path& page, int presses);
+    // The page's viewer module and another one, run on the same keys.
+    CoreTimes core_times(const std::filesystem::path& page, const std::filesystem::path& other_module,
+                         std::span<const pc::Key> keys, int rounds);
 
 private:
     nlohmann::json ask(const nlohmann::json& request);

@@ -2,30 +2,42 @@
 // Requests come one JSON object a line on descriptor 3 and each gets one
 // JSON line back there:
 //
-//   {"run": {"page": FILE, "keys": [KEY, ...], "viewport": [w, h], "restart": bool}}
-//     opens the page from file:// (in a window of that size, if given),
+//   {"run": {"page": FILE, "keys": [KEY, ...], "viewport": [w, h], "restart": bool,
+//            "served": bool}}
+//     opens the page from file:// or, served, from a web server on the
+//     loopback address (in a window of that size, if given),
 //     presses each key (a key name as Playwright's keyboard takes it) when
 //     the program waits for it, and answers
 //     {"waits": [SCREEN, ...], "last": SCREEN, "ended": bool,
 //      "endedLine": bool, "downloads": [{"name", "bytes"}], "prints": [text],
 //      "unprevented": [key], "scrolled": bool, "offsite": [url],
+//      "shownSize": [w, h],
 //      "restarted": SCREEN, "endedLineAfter": bool}
 //     with SCREEN {"cells": [4000 bytes], "cursor": [row, column]}: the
-//     screen at the wait for each key and once the keys are done, whether the line
-//     that offers a new start shows, the keys the page left to the browser,
-//     whether the page scrolled, and requests that left the file. With
-//     restart, a program that ended is started again from that line: its
-//     first screen, and whether the line still shows.
-//   {"screenshot": {"page": FILE, "output": PNG}}
-//     the screen element at the first key wait, with the cursor and blinking
-//     text in their shown phase, written to PNG.
+//     screen at the wait for each key and once the keys are done, whether
+//     the line that offers a new start shows, the keys the page left to the
+//     browser, whether the page scrolled, the requests that left the page,
+//     and the screen's size in CSS pixels. With restart, a program that
+//     ended is started again from that line: its first screen, and whether
+//     the line still shows.
+//   {"screenshot": {"page": FILE, "output": PNG, "frame": F}}
+//     the screen element at the first key wait, F frames into the blinking's
+//     cycle of 32 (0 to 7: cursor and blinking text shown; 24 to 31: both
+//     hidden), written to PNG.
 //   {"figures": {"page": FILE, "presses": N}}
 //     {"firstScreen": ms from navigation to the first screen drawn,
 //      "pageDown": ms of page work for one PgDn, over N of them}.
+//   {"coreTime": {"page": FILE, "modules": {NAME: WASM, ...}, "keys": [[scan, character], ...],
+//                 "rounds": N}}
+//     runs the page's viewer module, and each of the others, here in node:
+//     a fresh instance a round, all the keys queued before it starts so that
+//     no key read waits, Esc once they are done; answers {"page": ms,
+//     NAME: ms, ...}, the time per key over N rounds.
 //
 // Errors answer {"error": message}. Chromium is the one found on PATH.
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
+import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
 import readline from 'node:readline';
@@ -33,8 +45,9 @@ import { pathToFileURL } from 'node:url';
 
 const waitTimeout = 10000;
 // VGA text mode: 70 frames a second; text blinks every 16, the cursor every
-// 8, so at a multiple of 32 frames both are in their shown phase.
-const shownPhase = (32 * 1000) / 70;
+// 8, so a cycle of 32 frames begins with both in their shown phase.
+const frameTime = 1000 / 70;
+const blinkCycle = 32 * frameTime;
 
 function chromiumOnPath() {
   for (const folder of (process.env.PATH || '').split(':')) {
@@ -81,18 +94,37 @@ await context.addInitScript(() => {
   window.print = () => seen.prints.push(document.getElementById('printout').textContent);
 });
 
-async function openPage(file, before) {
+// The page from file://, or from a server of our own on the loopback
+// address; any other request is recorded and refused.
+async function openPage(file, { before, served } = {}) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
+  let server;
+  let url = pathToFileURL(file).href;
+  if (served) {
+    server = http.createServer((request, response) => {
+      response.setHeader('Content-Type', 'text/html');
+      response.end(fs.readFileSync(file));
+    });
+    await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+    url = `http://127.0.0.1:${server.address().port}/page.html`;
+  }
   const offsite = [];
-  await page.route(/^(?!file:|data:|blob:)/, (route) => {
-    offsite.push(route.request().url());
-    return route.abort();
-  });
+  await page.route(
+    (requested) => requested.href !== url && !['data:', 'blob:'].includes(requested.protocol),
+    (route) => {
+      offsite.push(route.request().url());
+      return route.abort();
+    },
+  );
   if (before) await before(page);
-  await page.goto(pathToFileURL(file).href);
-  return { page, problems, offsite };
+  await page.goto(url);
+  const close = async () => {
+    await page.close();
+    if (server) await new Promise((closed) => server.close(closed));
+  };
+  return { page, problems, offsite, close };
 }
 
 // The program's state once it has waited for a key `waits` times or ended.
@@ -114,9 +146,12 @@ const screenOf = (page) =>
     return { cells: Array.from(window.selfdoc.screen()), cursor: [row, column] };
   });
 
-async function run({ page: file, keys, viewport, restart }) {
-  const { page, problems, offsite } = await openPage(file, async (opened) => {
-    if (viewport) await opened.setViewportSize({ width: viewport[0], height: viewport[1] });
+async function run({ page: file, keys, viewport, restart, served }) {
+  const { page, problems, offsite, close } = await openPage(file, {
+    served,
+    before: async (opened) => {
+      if (viewport) await opened.setViewportSize({ width: viewport[0], height: viewport[1] });
+    },
   });
   const downloads = [];
   page.on('download', (download) => downloads.push(download));
@@ -157,6 +192,10 @@ async function run({ page: file, keys, viewport, restart }) {
       unprevented: seen.keys.filter(([, prevented]) => !prevented).map(([key]) => key),
       scrolled,
       offsite,
+      shownSize: await page.evaluate(() => {
+        const shown = document.getElementById('screen').getBoundingClientRect();
+        return [shown.width, shown.height];
+      }),
     };
     if (restart && answer.ended) {
       await page.getByRole('button').click();
@@ -167,27 +206,30 @@ async function run({ page: file, keys, viewport, restart }) {
     if (problems.length > 0) throw new Error(`the page failed: ${problems.join('; ')}`);
     return answer;
   } finally {
-    await page.close();
+    await close();
   }
 }
 
-async function screenshot({ page: file, output }) {
-  const { page, problems } = await openPage(file, (opened) => opened.clock.install({ time: 0 }));
+async function screenshot({ page: file, output, frame }) {
+  const { page, problems, close } = await openPage(file, { before: (opened) => opened.clock.install({ time: 0 }) });
   try {
     await settled(page, 1);
-    const now = await page.evaluate(() => Date.now());
-    await page.clock.pauseAt(Math.ceil((now + 100) / shownPhase) * shownPhase + 1);
-    await page.clock.runFor(30);
+    // The page's phases count from its own clock, performance.now().
+    const [date, now] = await page.evaluate(() => [Date.now(), performance.now()]);
+    const shot = (Math.ceil((now + 100) / blinkCycle) * 32 + frame) * frameTime;
+    await page.clock.pauseAt(Math.ceil(date + shot - now));
+    // At least one animation frame, within the frame after.
+    await page.clock.runFor(frameTime * 1.5);
     await page.locator('#screen').screenshot({ path: output });
     if (problems.length > 0) throw new Error(`the page failed: ${problems.join('; ')}`);
     return { written: output };
   } finally {
-    await page.close();
+    await close();
   }
 }
 
 async function figures({ page: file, presses }) {
-  const { page } = await openPage(file);
+  const { page, close } = await openPage(file);
   try {
     await settled(page, 1);
     await page.waitForFunction(() => performance.getEntriesByName('selfdoc first screen').length > 0);
@@ -199,11 +241,41 @@ async function figures({ page: file, presses }) {
     }, presses);
     return { firstScreen, pageDown };
   } finally {
-    await page.close();
+    await close();
   }
 }
 
-const requests = { run, screenshot, figures };
+// The viewer modules' run time alone, without the page's drawing or the
+// suspension at key reads.
+async function coreTime({ page: file, modules, keys, rounds }) {
+  const html = fs.readFileSync(file, 'utf8');
+  const parts = JSON.parse(/<script type="application\/json" id="selfdoc-parts">(.*?)<\/script>/s.exec(html)[1]);
+  const block = Buffer.from(parts.block, 'base64');
+  const esc = 0x011b;
+  const timeOf = async (bytes) => {
+    const module = await WebAssembly.compile(bytes);
+    const round = () => {
+      let next = 0;
+      const readKey = () => {
+        const key = keys[next++];
+        return key ? (key[0] << 8) | key[1] : esc;
+      };
+      const imports = { page: { read_key: readKey, open() {}, write() {}, close() {} } };
+      const { exports } = new WebAssembly.Instance(module, imports);
+      new Uint8Array(exports.memory.buffer).set(block, exports.document_block.value);
+      exports.viewer_main();
+    };
+    round();
+    const start = performance.now();
+    for (let i = 0; i < rounds; i += 1) round();
+    return (performance.now() - start) / (rounds * keys.length);
+  };
+  const answer = { page: await timeOf(Buffer.from(parts.module, 'base64')) };
+  for (const [name, wasm] of Object.entries(modules)) answer[name] = await timeOf(fs.readFileSync(wasm));
+  return answer;
+}
+
+const requests = { run, screenshot, figures, coreTime };
 const channel = new net.Socket({ fd: 3, readable: true, writable: true });
 for await (const line of readline.createInterface({ input: channel })) {
   let answer;

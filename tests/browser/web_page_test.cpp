@@ -5,6 +5,7 @@
 // line to start again; the viewer's keys stay the page's.
 #include "cli/file_io.h"
 #include "render/console_font.h"
+#include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/selfdoc_process.h"
@@ -130,16 +131,56 @@ TEST(SamplePrograms, ShowWhatTheEmulatedPcShows) {
     }
 }
 
+// Frames into the blinking's cycle: both the cursor and blinking text shown, and neither.
+constexpr int shown_frame = 1;
+constexpr int hidden_frame = 28;
+
+// The screen as the page drew it, against the screen pictures' drawing of the cells.
+std::string picture_faults(const Page& page, int frame, const pc::ScreenSnapshot& screen, bool cursor) {
+    const test_support::TemporaryFolder pictures;
+    browser().screenshot(page.file(), pictures.path() / "screen.png", frame);
+    const test_support::DecodedPng shot = test_support::decode_png(read_whole_file(pictures.path() / "screen.png"));
+    const render::ConsoleFont font = render::read_console_font(render::default_font_file());
+    return test_support::picture_faults(shot.picture, screen, font, {.cursor = cursor, .bit7 = render::AttributeBit7::blink, .scale = 1});
+}
+
 TEST(SamplePrograms, OrvellosFirstScreenIsDrawnAsTheScreenPicturesDrawIt) {
     const std::filesystem::path orvello = sample_programs[0];
-    const Page page(orvello);
-    const test_support::TemporaryFolder pictures;
-    browser().screenshot(page.file(), pictures.path() / "first.png");
-
     const pc::ScreenSnapshot first = viewer_test::run_program(read_whole_file(orvello), Script{}).screens.front();
-    const test_support::DecodedPng shot = test_support::decode_png(read_whole_file(pictures.path() / "first.png"));
-    const render::ConsoleFont font = render::read_console_font(render::default_font_file());
-    EXPECT_EQ(test_support::picture_faults(shot.picture, first, font, {}), "");
+    EXPECT_EQ(picture_faults(Page(orvello), shown_frame, first, true), "");
+}
+
+TEST(Blinking, HidesTheCursorAndTheBlinkingTextInTurn) {
+    // Attribute 0x9E: yellow on blue, blinking.
+    const std::string document = "~1FStill ~9EBlinking~1F still\n";
+    const Page page(DocumentText{document});
+    const pc::ScreenSnapshot first = viewer_test::run_viewer(document, Script{}).screens.front();
+    EXPECT_EQ(picture_faults(page, shown_frame, first, true), "");
+    // Hidden, a blinking cell is its background alone: as a blank shows it.
+    pc::ScreenSnapshot hidden = first;
+    for (pc::Cell& cell : hidden.cells) {
+        if (cell.attribute & 0x80) cell.character = ' ';
+    }
+    EXPECT_NE(hidden, first) << "the fixture shows no blinking text";
+    EXPECT_EQ(picture_faults(page, hidden_frame, hidden, false), "");
+}
+
+TEST(Page, WorksFromAServerAndScalesTheScreenByWholeSteps) {
+    const std::filesystem::path kestane = sample_programs[1];
+    const Script script{keys::page_down};
+    const viewer_test::Outcome expected = viewer_test::run_program(read_whole_file(kestane), script);
+    const Page page(kestane);
+    // The screen is 720 by 400 pixels; the line below it takes some height.
+    const struct {
+        std::pair<int, int> window;
+        std::pair<double, double> shown;
+    } sizes[] = {{{800, 600}, {720, 400}}, {{1600, 1000}, {1440, 800}}, {{2300, 1000}, {1440, 800}}, {{500, 300}, {720, 400}}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.window.first) + "x" + std::to_string(size.window.second));
+        const PageRun run = browser().run(page.file(), script, {.viewport = size.window, .restart = false, .served = true});
+        expect_same_screens(run, expected);
+        EXPECT_EQ(run.shown_size, size.shown);
+    }
 }
 
 struct Saving {
@@ -201,7 +242,7 @@ TEST(Quit, LeavesTheLastScreenAndALineToStartAgain) {
     const std::string document = fixture_document();
     const Page page(DocumentText{document});
     const Script script{keys::page_down, keys::esc};
-    const PageRun run = browser().run(page.file(), script, {.viewport = {}, .restart = true});
+    const PageRun run = browser().run(page.file(), script, {.viewport = {}, .restart = true, .served = false});
     const viewer_test::Outcome expected = viewer_test::run_viewer(document, script);
     expect_same_screens(run, expected);
     EXPECT_TRUE(run.ended_line);
@@ -218,7 +259,7 @@ TEST(Keys, StayThePagesAndNeverScrollIt) {
                   keys::space};
     for (int number = 1; number <= 10; ++number) script << keys::f(number);
     script << keys::typed('f') << "ab" << keys::tab << keys::backspace << keys::esc << keys::esc;
-    const PageRun run = browser().run(page.file(), script, {.viewport = std::pair{320, 200}, .restart = false});
+    const PageRun run = browser().run(page.file(), script, {.viewport = std::pair{320, 200}, .restart = false, .served = false});
     EXPECT_TRUE(run.unprevented.empty()) << run.unprevented.front();
     EXPECT_FALSE(run.scrolled);
     EXPECT_TRUE(run.ended);
