@@ -32,7 +32,7 @@
 //     runs the page's viewer module, and each of the others, here in node:
 //     a fresh instance a round, all the keys queued before it starts so that
 //     no key read waits, Esc once they are done; answers {"page": ms,
-//     NAME: ms, ...}, the time per key over N rounds.
+//     NAME: ms, ...}, the time per key, the best of ten turns of N / 10 rounds.
 //
 // Errors answer {"error": message}. Chromium is the one found on PATH.
 import { chromium } from 'playwright-core';
@@ -252,9 +252,10 @@ async function coreTime({ page: file, modules, keys, rounds }) {
   const parts = JSON.parse(/<script type="application\/json" id="selfdoc-parts">(.*?)<\/script>/s.exec(html)[1]);
   const block = Buffer.from(parts.block, 'base64');
   const esc = 0x011b;
-  const timeOf = async (bytes) => {
+  // A fresh instance a round, as each run starts from the stored state.
+  const runnerOf = async (bytes) => {
     const module = await WebAssembly.compile(bytes);
-    const round = () => {
+    return () => {
       let next = 0;
       const readKey = () => {
         const key = keys[next++];
@@ -265,14 +266,22 @@ async function coreTime({ page: file, modules, keys, rounds }) {
       new Uint8Array(exports.memory.buffer).set(block, exports.document_block.value);
       exports.viewer_main();
     };
-    round();
-    const start = performance.now();
-    for (let i = 0; i < rounds; i += 1) round();
-    return (performance.now() - start) / (rounds * keys.length);
   };
-  const answer = { page: await timeOf(Buffer.from(parts.module, 'base64')) };
-  for (const [name, wasm] of Object.entries(modules)) answer[name] = await timeOf(fs.readFileSync(wasm));
-  return answer;
+  const runners = { page: await runnerOf(Buffer.from(parts.module, 'base64')) };
+  for (const [name, wasm] of Object.entries(modules)) runners[name] = await runnerOf(fs.readFileSync(wasm));
+  // The best of a few turns, the modules taking turns, against the machine's other work.
+  const turns = 10;
+  const best = {};
+  for (let turn = 0; turn < turns; turn += 1) {
+    for (const [name, round] of Object.entries(runners)) {
+      round();
+      const start = performance.now();
+      for (let i = 0; i < rounds / turns; i += 1) round();
+      const perKey = (performance.now() - start) / ((rounds / turns) * keys.length);
+      best[name] = Math.min(best[name] ?? Infinity, perKey);
+    }
+  }
+  return best;
 }
 
 const requests = { run, screenshot, figures, coreTime };

@@ -6,6 +6,7 @@
 #include "tests/support/command_tour.h"
 #include "tests/support/selfdoc_process.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iomanip>
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int page_down_presses = 200;
-constexpr int tour_rounds = 200;
+constexpr int tour_rounds = 4000;
 
 double percent_more(double with, double without) { return 100.0 * (with - without) / without; }
 
@@ -26,11 +27,13 @@ void print_figures(const fs::path& program) {
     const auto made = test_support::run_selfdoc({"web", fs::absolute(program).string(), "-o", page.string()}, folder.path());
     if (made.status != 0) throw std::runtime_error("selfdoc web: " + made.err);
 
-    const auto module_size = static_cast<double>(fs::file_size(WEB_VIEWER_WASM));
-    const auto plain_size = static_cast<double>(fs::file_size(WEB_VIEWER_WASM_WITHOUT_ASYNCIFY));
+    const std::uintmax_t module_size = fs::file_size(WEB_VIEWER_WASM);
+    const std::uintmax_t plain_size = fs::file_size(WEB_VIEWER_WASM_WITHOUT_ASYNCIFY);
     std::cout << std::fixed << std::setprecision(1) << "web page for " << program.string() << ": "
               << fs::file_size(page) << " bytes of HTML; the viewer module " << module_size << " bytes, "
-              << plain_size << " without asyncify (+" << percent_more(module_size, plain_size) << " %)\n";
+              << plain_size << " without asyncify (" << std::showpos
+              << percent_more(static_cast<double>(module_size), static_cast<double>(plain_size)) << std::noshowpos
+              << " %)\n";
 
     browser_test::BrowserPages browser;
     const browser_test::PageFigures figures = browser.figures(page, page_down_presses);
@@ -42,8 +45,9 @@ void print_figures(const fs::path& program) {
     std::vector<pc::Key> keys = viewer_test::whole_tour().keys();
     const browser_test::CoreTimes times = browser.core_times(page, WEB_VIEWER_WASM_WITHOUT_ASYNCIFY, keys, tour_rounds);
     std::cout << "  the core alone over the command tour (" << keys.size() << " keys, queued): " << times.page_module_ms
-              << " ms a key with asyncify, " << times.other_module_ms << " without (+"
-              << std::setprecision(1) << percent_more(times.page_module_ms, times.other_module_ms) << " %)\n";
+              << " ms a key with asyncify, " << times.other_module_ms << " without (" << std::setprecision(1)
+              << std::showpos << percent_more(times.page_module_ms, times.other_module_ms) << std::noshowpos
+              << " %)\n";
 }
 
 }  // namespace
