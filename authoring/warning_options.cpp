@@ -16,6 +16,7 @@ constexpr WarningKind kinds[] = {
     {"anchor-place", "an anchor after the start of its line, so a jump shows the page shifted"},
     {"long-line", "characters the sideways view never reaches"},
     {"scroll-colour", "colours that change as the view scrolls sideways"},
+    {"cut-code", "a code the sideways view cuts, so that the rest of it shows as text"},
     {"open-colour", "a colour left in force after its line"},
     {"size", "a document that leaves less than 5 % of its room free"},
 };

@@ -1,5 +1,6 @@
 // selfdoc build: checks a document and writes the DOS program that shows it.
 #include "cli/commands.h"
+#include "cli/document_options.h"
 #include "cli/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
@@ -12,33 +13,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr cli::OptionSpec build_options[] = {
+constexpr auto build_options = cli::with_document_options(std::array<cli::OptionSpec, 1>{{
     {"output", 'o', "a file name"},
-};
+}});
 
-constexpr std::string_view help =
+const std::string help =
     "\n"
-    "Makes the self-displaying DOS program that shows the document IN.TXT.\n"
+    "Makes the self-displaying DOS program that shows the document IN.TXT, after\n"
+    "checking it as 'selfdoc check' does: errors stop the build, warnings do not.\n"
     "\n"
     "  -o, --output OUT.EXE  the program to write (default: IN.TXT's name with the\n"
-    "                        extension .EXE, in the same folder)\n"
+    "                        extension .EXE, in the same folder)\n" +
+    cli::document_options_help() +
     "  -h, --help            show this help\n"
     "\n"
-    "The document is 8-bit text shown in code page 437. Lines end with CR LF or LF;\n"
-    "a missing last line end is added and one 0x1A at the very end is dropped.\n"
-    "Tabs and other control bytes are refused, reported as FILE:LINE:COL.\n"
+    "The document is text shown in code page 437, written in code page 437 or UTF-8.\n"
+    "Lines end with CR LF or LF; a missing last line end is added and one 0x1A at\n"
+    "the very end is dropped. Tabs and other control bytes are refused.\n"
     "OUT.EXE is replaced only by a complete program; on any error it is left as it was.\n"
-    "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
+    "Exit status: 0 written, 1 document errors or not written, 2 wrong usage.\n";
 
-int build(const fs::path& input, const fs::path& output) {
-    std::vector<uint8_t> program;
+int build(const fs::path& input, const fs::path& output, const cli::DocumentOptions& options) {
+    std::vector<uint8_t> file;
     try {
-        program = image::make_exe(viewer_area::bytes(), image::prepare_text(read_whole_file(input)));
+        file = read_whole_file(input);
     } catch (const std::system_error& error) {
         return cli::report(input, "cannot read: " + error.code().message());
-    } catch (const image::DocumentError& error) {
-        return cli::report(input, error);
     }
+    const authoring::DocumentCheck check = authoring::check_document(file, options.check, viewer_area::bytes().size());
+    cli::report_diagnostics(input, check, options.colour);
+    if (check.has_errors()) return cli::exit_refused;
+    const std::vector<uint8_t> program = image::make_exe(viewer_area::bytes(), check.text);
 
     if (const auto problem = cli::unfit_output(input, output)) return cli::report(output, *problem);
     try {
@@ -52,7 +57,8 @@ int build(const fs::path& input, const fs::path& output) {
 int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
     const auto output = arguments.value("output");
-    return build(input, output ? fs::path(*output) : fs::path(input).replace_extension(".EXE"));
+    return build(input, output ? fs::path(*output) : fs::path(input).replace_extension(".EXE"),
+                 cli::document_options(arguments));
 }
 
 }  // namespace
@@ -60,7 +66,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand build_command = {
     .name = "build",
     .summary = "make the self-displaying DOS program for a document",
-    .usage = "Usage: selfdoc build IN.TXT [-o OUT.EXE]\n",
+    .usage = "Usage: selfdoc build [OPTIONS] IN.TXT [-o OUT.EXE]\n",
     .help = help,
     .options = build_options,
     .run = run,

@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include "cli/document_options.h"
 #include "cli/file_io.h"
 #include "image/viewer_area.h"
 
@@ -83,16 +84,20 @@ std::string lower_case(std::string_view text) {
 bool names_program(const std::filesystem::path& file) { return lower_case(file.extension().string()) == ".exe"; }
 
 std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file) {
+    std::vector<uint8_t> bytes;
     try {
-        std::vector<uint8_t> bytes = read_whole_file(file);
-        if (names_program(file)) return bytes;
-        return image::make_exe(viewer_area::bytes(), image::prepare_text(bytes));
+        bytes = read_whole_file(file);
     } catch (const std::system_error& error) {
         report(file, "cannot read: " + error.code().message());
-    } catch (const image::DocumentError& error) {
-        report(file, error);
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (names_program(file)) return bytes;
+    const authoring::DocumentCheck check = authoring::check_document(bytes, {}, viewer_area::bytes().size());
+    if (check.has_errors()) {
+        report_diagnostics(file, check, false);
+        return std::nullopt;
+    }
+    return image::make_exe(viewer_area::bytes(), check.text);
 }
 
 }  // namespace cli

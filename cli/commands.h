@@ -4,6 +4,7 @@
 #include "cli/command_support.h"
 
 extern const cli::Subcommand build_command;
+extern const cli::Subcommand check_command;
 extern const cli::Subcommand view_command;
 extern const cli::Subcommand shot_command;
 extern const cli::Subcommand text_command;

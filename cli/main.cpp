@@ -11,6 +11,7 @@ namespace {
 
 const cli::Subcommand* const subcommands[] = {
     &build_command,
+    &check_command,
     &view_command,
     &shot_command,
     &text_command,

@@ -1,0 +1,55 @@
+// What build and check share: the options that say how a document is read and
+// which warnings count (--encoding, --transliterate, --color, -W), and the
+// report of a document's diagnostics.
+#pragma once
+
+#include "authoring/document_check.h"
+#include "cli/command_options.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <string_view>
+
+namespace cli {
+
+inline constexpr std::array<OptionSpec, 4> document_option_specs = {{
+    {"encoding", 0, "cp437, utf-8 or auto"},
+    {"transliterate"},
+    {"color", 0, "auto, always or never"},
+    {"warning", 'W', "error, error=NAME, no-NAME or NAME", true},
+}};
+
+// A subcommand's own options followed by the document options.
+template <std::size_t Count, std::size_t... Index>
+constexpr std::array<OptionSpec, sizeof...(Index)> joined_options(const std::array<OptionSpec, Count>& own,
+                                                                   std::index_sequence<Index...>) {
+    return {(Index < Count ? own[Index] : document_option_specs[Index - Count])...};
+}
+template <std::size_t Count>
+constexpr auto with_document_options(const std::array<OptionSpec, Count>& own) {
+    return joined_options(own, std::make_index_sequence<Count + document_option_specs.size()>());
+}
+
+// The lines of --help that describe the document options and the warnings.
+std::string document_options_help();
+
+struct DocumentOptions {
+    authoring::CheckOptions check;
+    bool colour = false;  // diagnostics in colour
+};
+
+// Throws UsageError for a value the options do not take.
+DocumentOptions document_options(const ParsedOptions& parsed);
+
+struct DiagnosticCount {
+    int warnings;
+    int errors;
+};
+
+// Prints the check's diagnostics on stderr, as FILE:LINE:COL with the line quoted.
+DiagnosticCount report_diagnostics(const std::filesystem::path& file, const authoring::DocumentCheck& check,
+                                   bool colour);
+
+}  // namespace cli
