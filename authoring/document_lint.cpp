@@ -167,19 +167,18 @@ private:
                  std::to_string(viewer_rules::shown_columns) + " characters from there");
     }
 
+    // A sideways view skips the codes in the bytes it passes and may cut one
+    // into text. When the line leaves its starting colour behind it at the left
+    // edge, but not in some other view, the lines below change colour with the
+    // view. (A line that leaves a colour open is open-colour's.)
     void check_scrolling(std::span<const uint8_t> line, int number, const std::vector<MarkupForm>& forms,
                          uint8_t start) {
-        // The colour of each shown byte and the part of a code each byte is, as written.
-        std::map<std::size_t, uint8_t> meant;
-        std::map<std::size_t, const MarkupForm*> inside_code;
-        uint8_t attribute = start;
+        std::map<std::size_t, const MarkupForm*> inside_code;  // the bytes of each code after its tilde
         for (const MarkupForm& form : forms) {
-            if (form.kind == FormKind::colour_code) attribute = form.value;
-            if (form.kind == FormKind::shown) meant[form.place] = attribute;
             if (form.kind == FormKind::colour_code || form.kind == FormKind::anchor)
                 for (std::size_t at = form.place + 1; at < form.place + form.length; ++at) inside_code[at] = &form;
         }
-        const uint8_t after_at_edge = draw_row(line, start, 0).attribute_after;
+        const bool closed_at_edge = draw_row(line, start, 0).attribute_after == start;
         bool colour_said = false;
         std::vector<const MarkupForm*> cut_said;
         for (std::size_t offset = viewer_rules::sideways_step; offset <= viewer_rules::widest_column_offset;
@@ -189,32 +188,18 @@ private:
                                      col_digits(offset) + ")";
             for (const DrawnCell& cell : row.cells) {
                 const auto cut = inside_code.find(cell.place);
-                if (cut != inside_code.end()) {
-                    if (std::ranges::find(cut_said, cut->second) == cut_said.end()) {
-                        cut_said.push_back(cut->second);
-                        warn(number, cut->second->place, "cut-code",
-                             "the code " + written(line, *cut->second) + " is cut " + view +
-                                 ": the rest of it shows as text");
-                    }
-                    continue;
-                }
-                const auto colour = meant.find(cell.place);
-                if (colour_said || colour == meant.end() || colour->second == cell.attribute) continue;
-                colour_said = true;
-                const MarkupForm* code = last_code_before(forms, offset);
-                warn(number, code ? code->place : 0, "scroll-colour",
-                     (code ? "colour code " + written(line, *code) + " is skipped " : "the colours change ") + view +
-                         ": the text after it shows in " + colour_description(cell.attribute) + ", not " +
-                         colour_description(colour->second));
+                if (cut == inside_code.end() || std::ranges::find(cut_said, cut->second) != cut_said.end()) continue;
+                cut_said.push_back(cut->second);
+                warn(number, cut->second->place, "cut-code",
+                     "the code " + written(line, *cut->second) + " is cut " + view + ": the rest of it shows as text");
             }
-            if (!colour_said && row.attribute_after != after_at_edge) {
-                colour_said = true;
-                const MarkupForm* code = last_code_before(forms, offset);
-                warn(number, code ? code->place : 0, "scroll-colour",
-                     (code ? "colour code " + written(line, *code) + " is skipped " : "the colours change ") + view +
-                         ": the lines below then start in " + colour_description(row.attribute_after) + ", not " +
-                         colour_description(after_at_edge));
-            }
+            if (colour_said || !closed_at_edge || row.attribute_after == start) continue;
+            colour_said = true;
+            const MarkupForm& code = *row.last_code;  // the colour changed, so a code was read
+            warn(number, code.place, "scroll-colour",
+                 "colour code " + written(line, code) + " is read only " + view +
+                     ", and the lines below then start in " + colour_description(row.attribute_after) +
+                     ", not in " + colour_description(start) + " as at the left edge");
         }
     }
 
@@ -222,15 +207,6 @@ private:
         char digits[8];
         std::snprintf(digits, sizeof digits, "%03zu", (offset + 1) % 1000);
         return digits;
-    }
-
-    static const MarkupForm* last_code_before(const std::vector<MarkupForm>& forms, std::size_t offset) {
-        const MarkupForm* last = nullptr;
-        for (const MarkupForm& form : forms) {
-            if (form.place >= offset) break;
-            if (form.kind == FormKind::colour_code) last = &form;
-        }
-        return last;
     }
 
     void check_open_colour(std::span<const uint8_t> line, int number, const std::vector<MarkupForm>& forms,

@@ -59,11 +59,14 @@ std::vector<MarkupForm> read_forms(std::span<const uint8_t> line, std::size_t fr
 }
 
 DrawnRow draw_row(std::span<const uint8_t> line, uint8_t attribute, std::size_t column_offset) {
-    DrawnRow row{{}, attribute};
+    DrawnRow row{{}, attribute, std::nullopt};
     if (column_offset > 0 && column_offset >= line.size()) return row;  // the skip meets the line's end
     for (const MarkupForm& form : read_forms(line, column_offset)) {
         if (row.cells.size() == viewer_rules::shown_columns) break;
-        if (form.kind == FormKind::colour_code) row.attribute_after = form.value;
+        if (form.kind == FormKind::colour_code) {
+            row.attribute_after = form.value;
+            row.last_code = form;
+        }
         if (form.kind == FormKind::shown) row.cells.push_back({form.value, row.attribute_after, form.place});
     }
     return row;

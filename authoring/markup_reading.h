@@ -44,7 +44,8 @@ struct DrawnCell {
 
 struct DrawnRow {
     std::vector<DrawnCell> cells;
-    uint8_t attribute_after;  // in force for what is drawn next
+    uint8_t attribute_after;                // in force for what is drawn next
+    std::optional<MarkupForm> last_code;  // the last colour code read, if any
 };
 
 // What a row shows of the line with the view column_offset bytes in, starting

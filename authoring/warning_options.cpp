@@ -15,15 +15,19 @@ constexpr WarningKind kinds[] = {
     {"duplicate-anchor", "a second anchor of the same name"},
     {"anchor-place", "an anchor after the start of its line, so a jump shows the page shifted"},
     {"long-line", "characters the sideways view never reaches"},
-    {"scroll-colour", "colours that change as the view scrolls sideways"},
-    {"cut-code", "a code the sideways view cuts, so that the rest of it shows as text"},
+    {"scroll-colour", "a line whose colour for the lines below changes as the view scrolls sideways"},
+    {"cut-code", "a code the sideways view cuts, so that the rest of it shows as text (only asked for:\n"
+                 "                    the steps of 20 cut about one code in ten)", false},
     {"open-colour", "a colour left in force after its line"},
     {"size", "a document that leaves less than 5 % of its room free"},
 };
 
-bool known(std::string_view name) {
-    return std::ranges::any_of(kinds, [name](const WarningKind& kind) { return kind.name == name; });
+const WarningKind* kind_named(std::string_view name) {
+    const auto found = std::ranges::find(kinds, name, &WarningKind::name);
+    return found == std::end(kinds) ? nullptr : found;
 }
+
+bool known(std::string_view name) { return kind_named(name) != nullptr; }
 
 }  // namespace
 
@@ -44,15 +48,18 @@ std::optional<std::string> WarningOptions::take(std::string_view option) {
     }
     if (option.starts_with("error=")) return named("error=", errors_, &not_errors_);
     if (option.starts_with("no-error=")) return named("no-error=", not_errors_, &errors_);
-    if (option.starts_with("no-")) return named("no-", off_, nullptr);
+    if (option.starts_with("no-")) return named("no-", off_, &asked_);
     if (!known(option)) return "unknown warning option -W" + std::string(option);
     off_.erase(std::string(option));
+    asked_.emplace(option);
     return std::nullopt;
 }
 
 std::optional<Diagnostic> WarningOptions::apply(Diagnostic diagnostic) const {
     if (diagnostic.severity != Severity::warning) return diagnostic;
     if (off_.contains(diagnostic.kind)) return std::nullopt;
+    const WarningKind* kind = kind_named(diagnostic.kind);
+    if (kind && !kind->said_unasked && !asked_.contains(diagnostic.kind)) return std::nullopt;
     const bool error = errors_.contains(diagnostic.kind) || (all_errors_ && !not_errors_.contains(diagnostic.kind));
     if (error) diagnostic.severity = Severity::error;
     return diagnostic;

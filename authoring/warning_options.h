@@ -15,6 +15,7 @@ namespace authoring {
 struct WarningKind {
     std::string_view name;
     std::string_view catches;  // for the help text
+    bool said_unasked = true;  // false: only -WNAME asks for it
 };
 
 // Every kind of warning, in the order the help lists them.
@@ -32,6 +33,7 @@ public:
 private:
     bool all_errors_ = false;
     std::set<std::string, std::less<>> off_;
+    std::set<std::string, std::less<>> asked_;
     std::set<std::string, std::less<>> errors_;
     std::set<std::string, std::less<>> not_errors_;
 };

@@ -2,6 +2,7 @@
 
 #include "cli/document_options.h"
 #include "cli/file_io.h"
+#include "image/image_builder.h"
 #include "image/viewer_area.h"
 
 #include <algorithm>
@@ -39,12 +40,6 @@ int run_subcommand(const Subcommand& command, std::span<const std::string_view> 
 
 int report(const std::filesystem::path& file, std::string_view message) {
     std::cerr << file.string() << ": error: " << message << '\n';
-    return exit_refused;
-}
-
-int report(const std::filesystem::path& file, const image::DocumentError& error) {
-    if (error.line == 0) return report(file, error.what());
-    std::cerr << file.string() << ':' << error.line << ':' << error.column << ": error: " << error.what() << '\n';
     return exit_refused;
 }
 

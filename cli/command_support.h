@@ -4,7 +4,6 @@
 #pragma once
 
 #include "cli/command_options.h"
-#include "image/image_builder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,8 +35,6 @@ int run_subcommand(const Subcommand& command, std::span<const std::string_view> 
 
 // "FILE: error: message" on stderr; gives exit_refused.
 int report(const std::filesystem::path& file, std::string_view message);
-// With the line and column where the document has them.
-int report(const std::filesystem::path& file, const image::DocumentError& error);
 
 // Writes what a command made from input: in place of output as replace_file
 // does, or to standard output when there is no output. A fault is reported;

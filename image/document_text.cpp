@@ -27,11 +27,15 @@ std::string control_byte_message(uint8_t byte) {
 
 }  // namespace
 
-std::vector<uint8_t> prepare_text(std::span<const uint8_t> raw) {
+PreparedText prepare_document(std::span<const uint8_t> raw) {
+    PreparedText prepared;
     if (!raw.empty() && raw.back() == end_of_file_mark) raw = raw.first(raw.size() - 1);
-    if (raw.empty()) throw DocumentError(0, 0, "the document is empty");
+    if (raw.empty()) {
+        prepared.faults.push_back({0, 0, "the document is empty"});
+        return prepared;
+    }
 
-    std::vector<uint8_t> text;
+    std::vector<uint8_t>& text = prepared.text;
     text.reserve(raw.size() + 2);
     int line = 1;
     int column = 1;
@@ -39,7 +43,7 @@ std::vector<uint8_t> prepare_text(std::span<const uint8_t> raw) {
         const uint8_t byte = raw[i];
         if (byte == cr) {
             if (i + 1 == raw.size() || raw[i + 1] != lf)
-                throw DocumentError(line, column, "CR (0x0D) is not followed by LF");
+                prepared.faults.push_back({line, column, "CR (0x0D) is not followed by LF"});
             ++column;
             continue;  // the LF behind it writes the whole line end
         }
@@ -50,15 +54,24 @@ std::vector<uint8_t> prepare_text(std::span<const uint8_t> raw) {
             column = 1;
             continue;
         }
-        if (byte < 0x20) throw DocumentError(line, column, control_byte_message(byte));
+        if (byte < 0x20) prepared.faults.push_back({line, column, control_byte_message(byte)});
         text.push_back(byte);
         ++column;
     }
-    if (text.back() != lf) {
+    if (text.empty() || text.back() != lf) {
         text.push_back(cr);
         text.push_back(lf);
     }
-    return text;
+    return prepared;
+}
+
+std::vector<uint8_t> prepare_text(std::span<const uint8_t> raw) {
+    PreparedText prepared = prepare_document(raw);
+    if (!prepared.faults.empty()) {
+        const TextFault& first = prepared.faults.front();
+        throw DocumentError(first.line, first.column, first.message);
+    }
+    return std::move(prepared.text);
 }
 
 }  // namespace image

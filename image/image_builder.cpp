@@ -50,9 +50,8 @@ std::string count_of_lines(std::size_t lines) {
 }
 
 // Says how much text would fit, for the number of lines this text has.
-std::string too_large_message(std::size_t block_address, std::size_t text_length, std::size_t entries) {
+std::string too_large_message(std::size_t text_start, std::size_t text_length, std::size_t entries) {
     const std::size_t lines = entries - 1;
-    const std::size_t text_start = block_address + block_layout::text_offset;
     const std::size_t room = text_start < image_end_limit ? image_end_limit - text_start : 0;  // text and table
     const std::string reason = " fit in the 64 KB segment beside the viewer and the stack's " +
                                std::to_string(stack_reserve) + " bytes";
@@ -66,6 +65,8 @@ std::string too_large_message(std::size_t block_address, std::size_t text_length
            count_of_lines(lines) + "; with " + count_of_lines(lines) + " at most " +
            std::to_string(room - 2 * entries) + " bytes" + reason;
 }
+
+std::size_t block_address_behind(std::size_t viewer_size) { return viewer_area::start_address + viewer_size; }
 
 }  // namespace
 
@@ -93,11 +94,37 @@ std::vector<uint8_t> make_block(std::span<const uint8_t> text, uint16_t block_ad
     return block;
 }
 
+DocumentRoom document_room(std::size_t viewer_size, std::span<const uint8_t> text) {
+    const std::size_t block_address = block_address_behind(viewer_size);
+    return {block_address < image_end_limit ? image_end_limit - block_address : 0,
+            block_size(text.size(), line_entry_count(text))};
+}
+
+std::optional<TextFault> size_fault(std::size_t viewer_size, std::span<const uint8_t> text) {
+    const DocumentRoom room = document_room(viewer_size, text);
+    if (room.needed <= room.room) return std::nullopt;
+    // The first byte that does not fit: the text up to it, closed by a line end,
+    // with its line table, would overrun the room.
+    int line = 1;
+    std::size_t line_start = 0;
+    std::size_t at = 0;
+    for (; at < text.size(); ++at) {
+        const std::size_t entries = static_cast<std::size_t>(line) + 1;
+        if (block_size(at + 1, entries) + 2 > room.room) break;
+        if (text[at] == lf) {
+            ++line;
+            line_start = at + 1;
+        }
+    }
+    const std::size_t text_start = block_address_behind(viewer_size) + block_layout::text_offset;
+    return TextFault{line, static_cast<int>(at - line_start) + 1,
+                     too_large_message(text_start, text.size(), line_entry_count(text))};
+}
+
 std::vector<uint8_t> make_exe(std::span<const uint8_t> viewer_bytes, std::span<const uint8_t> text) {
-    const std::size_t block_address = viewer_area::start_address + viewer_bytes.size();
-    const std::size_t entries = line_entry_count(text);
-    if (block_address + block_size(text.size(), entries) > image_end_limit)
-        throw DocumentError(0, 0, too_large_message(block_address, text.size(), entries));
+    if (const auto fault = size_fault(viewer_bytes.size(), text))
+        throw DocumentError(fault->line, fault->column, fault->message);
+    const std::size_t block_address = block_address_behind(viewer_bytes.size());
     const std::vector<uint8_t> block = make_block(text, static_cast<uint16_t>(block_address));
 
     // The header goes in front once the image's size is known.

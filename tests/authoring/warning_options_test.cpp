@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Policy{{"error=blink"}, "blink", Severity::error},
                     Policy{{"error=blink"}, "size", Severity::warning},
                     Policy{{"error", "no-error=blink"}, "blink", Severity::warning},
-                    Policy{{"error", "no-error=blink"}, "size", Severity::error}));
+                    Policy{{"error", "no-error=blink"}, "size", Severity::error},
+                    Policy{{}, "cut-code", std::nullopt},  // said only when asked for
+                    Policy{{"cut-code"}, "cut-code", Severity::warning},
+                    Policy{{"error", "cut-code"}, "cut-code", Severity::error},
+                    Policy{{"cut-code", "no-cut-code"}, "cut-code", std::nullopt},
+                    Policy{{"no-cut-code", "cut-code"}, "cut-code", Severity::warning}));
 
 TEST(WarningOptions, ErrorsAndNotesPassUnchanged) {
     authoring::WarningOptions options;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ std::string expected_program(std::string_view document) {
 }
 
 TEST_F(BuildCommand, WritesTheProgramAndNothingElse) {
-    const std::string document = "~1FTitle~07\nSome text.\n";
+    const std::string document = "A ~0Fbold~07 title and ~~ a tilde\nSome text.\n";
     write_file(path("doc.txt"), document);
     const ProcessOutcome run = selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")});
     EXPECT_EQ(run.status, 0);
@@ -79,11 +80,19 @@ TEST_F(BuildCommand, OutputDefaultsToTheInputNameWithExe) {
 struct RefusedDocument {
     const char* name;
     std::string document;
-    std::string location;  // what follows the file name
+    std::optional<std::string> location;  // what follows the file name; nothing: a place that moves with the viewer's size
     std::string message_part;
+    int lines;  // of the report: the diagnostic, then the quoted line and its caret
 };
 
 void PrintTo(const RefusedDocument& c, std::ostream* out) { *out << c.name; }
+
+// count lines of length letters each.
+std::string many_lines(int count, std::size_t length) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += std::string(length, 'x') + "\n";
+    return text;
+}
 
 class RefusedDocuments : public BuildCommand, public testing::WithParamInterface<RefusedDocument> {};
 
@@ -92,8 +101,11 @@ TEST_P(RefusedDocuments, ReportTheFaultAndLeaveTheOutputAlone) {
     write_file(path("doc.txt"), c.document);
     const ProcessOutcome fresh = selfdoc({"build", path("doc.txt"), "-o", path("NEW.EXE")});
     EXPECT_EQ(fresh.status, 1);
-    EXPECT_EQ(fresh.err.rfind(path("doc.txt") + c.location + " error: " + c.message_part, 0), 0u) << fresh.err;
-    EXPECT_EQ(std::count(fresh.err.begin(), fresh.err.end(), '\n'), 1) << fresh.err;
+    if (c.location)
+        EXPECT_EQ(fresh.err.rfind(path("doc.txt") + *c.location + " error: " + c.message_part, 0), 0u) << fresh.err;
+    else
+        EXPECT_NE(fresh.err.find(": error: " + c.message_part), std::string::npos) << fresh.err;
+    EXPECT_EQ(std::count(fresh.err.begin(), fresh.err.end(), '\n'), c.lines) << fresh.err;
     EXPECT_EQ(listing(), std::vector<std::string>{"doc.txt"});
 
     write_file(path("OLD.EXE"), "the program before");
@@ -104,10 +116,11 @@ TEST_P(RefusedDocuments, ReportTheFaultAndLeaveTheOutputAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     BuildCommand, RefusedDocuments,
-    testing::Values(RefusedDocument{"tab", "one\r\ntwo\tthree\r\n", ":2:4:", "tab (0x09) is not allowed"},
-                    RefusedDocument{"lone_cr", "a\rb\n", ":1:2:", "CR (0x0D) is not followed by LF"},
-                    RefusedDocument{"empty", "", ":", "the document is empty"},
-                    RefusedDocument{"too_large", std::string(0x10000, 'x'), ":", "document too large"}));
+    testing::Values(RefusedDocument{"tab", "one\r\ntwo\tthree\r\n", ":2:4:", "tab (0x09) is not allowed", 3},
+                    RefusedDocument{"lone_cr", "a\rb\n", ":1:2:", "CR (0x0D) is not followed by LF", 3},
+                    RefusedDocument{"empty", "", ":", "the document is empty", 1},
+                    // 65,536 bytes in lines of 64, placed at the first byte past the room.
+                    RefusedDocument{"too_large", many_lines(1024, 63), std::nullopt, "document too large", 3}));
 
 TEST_F(BuildCommand, MissingInput) {
     const ProcessOutcome run = selfdoc({"build", path("absent.txt"), "-o", path("OUT.EXE")});

@@ -173,12 +173,13 @@ protected:
     static constexpr std::size_t room = 0x10000 - image::stack_reserve - text_start;  // text and table
     const std::vector<uint8_t> viewer = fake_viewer_area(viewer_size);
 
-    std::string refusal(std::span<const uint8_t> text) {
+    // The refusal's message; it is placed at the first byte that does not fit.
+    std::string refusal(std::span<const uint8_t> text, int line, int column) {
         try {
             image::make_exe(viewer, text);
         } catch (const image::DocumentError& error) {
-            EXPECT_EQ(error.line, 0);
-            EXPECT_EQ(error.column, 0);
+            EXPECT_EQ(error.line, line);
+            EXPECT_EQ(error.column, column);
             return error.what();
         }
         ADD_FAILURE() << "accepted";
@@ -192,7 +193,7 @@ TEST_F(SizeLimit, TheLargestTextForItsLinesFitsOneByteMoreDoesNot) {
     const auto file = image::make_exe(viewer, text_of(largest, lines));
     EXPECT_EQ(file.size() - header_size + 0x100, 0x10000 - image::stack_reserve);
 
-    const std::string message = refusal(text_of(largest + 1, lines));
+    const std::string message = refusal(text_of(largest + 1, lines), lines, 1);  // the last CR
     EXPECT_NE(message.find("its text holds " + std::to_string(largest + 1) + " bytes in 5 lines"), std::string::npos)
         << message;
     EXPECT_NE(message.find("at most " + std::to_string(largest) + " bytes"), std::string::npos) << message;
@@ -202,7 +203,7 @@ TEST_F(SizeLimit, TooManyLinesSaysHowManyFit) {
     constexpr std::size_t most_lines = (room - 2) / 4;  // empty lines: CR LF and an entry each
     EXPECT_NO_THROW(image::make_exe(viewer, text_of(2 * most_lines, most_lines)));
 
-    const std::string message = refusal(text_of(2 * (most_lines + 1), most_lines + 1));
+    const std::string message = refusal(text_of(2 * (most_lines + 1), most_lines + 1), most_lines + 1, 1);
     EXPECT_NE(message.find("at most " + std::to_string(most_lines) + " lines"), std::string::npos) << message;
 }
 
