@@ -6,18 +6,17 @@ namespace authoring {
 namespace {
 
 constexpr WarningKind kinds[] = {
-    {"encoding", "a file that looks like UTF-8 with a stray byte, read as code page 437"},
+    {"encoding", "a file like UTF-8 but for a stray byte, read as cp437"},
     {"transliterated", "a character written as a stand-in (--transliterate)"},
     {"lost-tilde", "a tilde before one hex digit, which disappears"},
     {"invisible-text", "text in a colour whose foreground is its background"},
     {"blink", "a colour code with the blink bit"},
     {"anchor-name", "an anchor no function key reaches: its name is no digit"},
     {"duplicate-anchor", "a second anchor of the same name"},
-    {"anchor-place", "an anchor after the start of its line, so a jump shows the page shifted"},
+    {"anchor-place", "an anchor after its line's start: a jump shifts the page"},
     {"long-line", "characters the sideways view never reaches"},
-    {"scroll-colour", "a line whose colour for the lines below changes as the view scrolls sideways"},
-    {"cut-code", "a code the sideways view cuts, so that the rest of it shows as text (only asked for:\n"
-                 "                    the steps of 20 cut about one code in ten)", false},
+    {"scroll-colour", "the lines below change colour as the view scrolls sideways"},
+    {"cut-code", "a code cut by a sideways step, shown in part", false},
     {"open-colour", "a colour left in force after its line"},
     {"size", "a document that leaves less than 5 % of its room free"},
 };

@@ -26,24 +26,19 @@ const std::string help =
     "                        extension .EXE, in the same folder)\n" +
     cli::document_options_help() +
     "  -h, --help            show this help\n"
+    "\n" +
+    cli::diagnostics_help() +
     "\n"
     "The document is text shown in code page 437, written in code page 437 or UTF-8.\n"
     "Lines end with CR LF or LF; a missing last line end is added and one 0x1A at\n"
     "the very end is dropped. Tabs and other control bytes are refused.\n"
-    "OUT.EXE is replaced only by a complete program; on any error it is left as it was.\n"
+    "OUT.EXE is replaced only by a whole program; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 document errors or not written, 2 wrong usage.\n";
 
 int build(const fs::path& input, const fs::path& output, const cli::DocumentOptions& options) {
-    std::vector<uint8_t> file;
-    try {
-        file = read_whole_file(input);
-    } catch (const std::system_error& error) {
-        return cli::report(input, "cannot read: " + error.code().message());
-    }
-    const authoring::DocumentCheck check = authoring::check_document(file, options.check, viewer_area::bytes().size());
-    cli::report_diagnostics(input, check, options.colour);
-    if (check.has_errors()) return cli::exit_refused;
-    const std::vector<uint8_t> program = image::make_exe(viewer_area::bytes(), check.text);
+    const auto checked = cli::check_file(input, options);
+    if (!checked || checked->check.has_errors()) return cli::exit_refused;
+    const std::vector<uint8_t> program = image::make_exe(viewer_area::bytes(), checked->check.text);
 
     if (const auto problem = cli::unfit_output(input, output)) return cli::report(output, *problem);
     try {

@@ -1,13 +1,10 @@
 // selfdoc check: the document's diagnostics, as build gives them, and nothing built.
 #include "cli/commands.h"
 #include "cli/document_options.h"
-#include "cli/file_io.h"
 #include "authoring/diagnostic_printer.h"
-#include "image/viewer_area.h"
 
 #include <filesystem>
 #include <iostream>
-#include <system_error>
 
 namespace {
 
@@ -18,13 +15,15 @@ constexpr auto check_options = cli::with_document_options(std::array<cli::Option
 const std::string help =
     "\n"
     "Checks the document IN.TXT as build does, builds nothing, and says what it\n"
-    "finds: errors that would stop a build, warnings where the markup will not look\n"
-    "as meant (a lost tilde, invisible text, an anchor no key reaches, a line too long\n"
-    "to be seen, colours that change as the view scrolls), and the room left in the\n"
-    "64 KB segment. A one-line summary follows on stdout: '2 warnings, 0 errors'.\n"
+    "finds: errors that would stop a build, warnings where the markup will not\n"
+    "look as meant (a lost tilde, invisible text, an anchor no key reaches, a line\n"
+    "too long to be seen, a colour left open after its line), and the room left in\n"
+    "the 64 KB segment. A one-line summary follows on stdout: '2 warnings, 0 errors'.\n"
     "\n" +
     cli::document_options_help() +
     "  -h, --help            show this help\n"
+    "\n" +
+    cli::diagnostics_help() +
     "\n"
     "Exit status: 0 no errors (warnings allowed, unless -Werror), 1 errors or the\n"
     "document cannot be read, 2 wrong usage.\n";
@@ -33,14 +32,9 @@ int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
     cli::DocumentOptions options = cli::document_options(arguments);
     options.check.room_note = true;
-    std::vector<uint8_t> file;
-    try {
-        file = read_whole_file(input);
-    } catch (const std::system_error& error) {
-        return cli::report(input, "cannot read: " + error.code().message());
-    }
-    const authoring::DocumentCheck check = authoring::check_document(file, options.check, viewer_area::bytes().size());
-    const cli::DiagnosticCount count = cli::report_diagnostics(input, check, options.colour);
+    const auto checked = cli::check_file(input, options);
+    if (!checked) return cli::exit_refused;
+    const cli::DiagnosticCount count = checked->count;
     std::cerr.flush();
     std::cout << authoring::diagnostic_summary(count.warnings, count.errors) << '\n';
     return count.errors > 0 ? cli::exit_refused : cli::exit_done;

@@ -1,9 +1,13 @@
 #include "cli/document_options.h"
 
 #include "authoring/diagnostic_printer.h"
+#include "cli/command_support.h"
+#include "cli/file_io.h"
+#include "image/viewer_area.h"
 
 #include <cstdlib>
 #include <iostream>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -27,24 +31,28 @@ bool colour_wanted(const std::optional<std::string>& when) {
 }  // namespace
 
 std::string document_options_help() {
+    return "      --encoding E      how the document is read: cp437, utf-8 or auto (the\n"
+           "                        default: UTF-8 when the file is valid UTF-8 with a\n"
+           "                        character beyond ASCII or opens with a byte-order\n"
+           "                        mark, else code page 437)\n"
+           "      --transliterate   a well-known stand-in for a character that code page\n"
+           "                        437 lacks (- for an em dash, \" for curly quotes),\n"
+           "                        with a warning\n"
+           "      --color WHEN      colour the diagnostics: auto (on a terminal, unless\n"
+           "                        NO_COLOR is set), always or never\n"
+           "  -Werror               make every warning an error; -Werror=NAME one kind\n"
+           "  -Wno-NAME             say nothing of one kind of warning; -WNAME asks for it\n";
+}
+
+std::string diagnostics_help() {
     std::string text =
-        "      --encoding E      how the document is read: cp437, utf-8 or auto (the default:\n"
-        "                        UTF-8 when the file is valid UTF-8 with a character beyond\n"
-        "                        ASCII or opens with a byte-order mark, else code page 437)\n"
-        "      --transliterate   write a well-known stand-in for a character that code page\n"
-        "                        437 lacks (- for an em dash, \" for curly quotes), with a warning\n"
-        "      --color WHEN      colour the diagnostics: auto (on a terminal, unless NO_COLOR\n"
-        "                        is set), always or never\n"
-        "  -Werror               make every warning an error; -Werror=NAME one kind\n"
-        "  -Wno-NAME             say nothing of one kind of warning; -WNAME says it again\n"
-        "\n"
         "Diagnostics go to stderr as FILE:LINE:COL: error: (or warning:, note:) with the\n"
         "line quoted and a caret under the column; columns count characters. Every error\n"
-        "is reported, up to 50. The warnings, by NAME:\n";
+        "is reported in the file's order: the first 50, then how many more. The warnings:\n";
     for (const authoring::WarningKind& kind : authoring::warning_kinds()) {
         std::string name = "  " + std::string(kind.name);
         name.resize(20, ' ');
-        text += name + std::string(kind.catches) + "\n";
+        text += name + std::string(kind.catches) + (kind.said_unasked ? "" : " (if asked)") + "\n";
     }
     return text;
 }
@@ -70,6 +78,19 @@ DiagnosticCount report_diagnostics(const std::filesystem::path& file, const auth
     for (const authoring::Diagnostic& diagnostic : check.diagnostics) printer.print(diagnostic);
     printer.finish();
     return {printer.warnings(), printer.errors()};
+}
+
+std::optional<CheckedFile> check_file(const std::filesystem::path& file, const DocumentOptions& options) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = read_whole_file(file);
+    } catch (const std::system_error& error) {
+        report(file, "cannot read: " + error.code().message());
+        return std::nullopt;
+    }
+    authoring::DocumentCheck check = authoring::check_document(bytes, options.check, viewer_area::bytes().size());
+    const DiagnosticCount count = report_diagnostics(file, check, options.colour);
+    return CheckedFile{std::move(check), count};
 }
 
 }  // namespace cli

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -32,8 +33,10 @@ constexpr auto with_document_options(const std::array<OptionSpec, Count>& own) {
     return joined_options(own, std::make_index_sequence<Count + document_option_specs.size()>());
 }
 
-// The lines of --help that describe the document options and the warnings.
+// The lines of --help that describe the document options.
 std::string document_options_help();
+// The paragraph of --help on the diagnostics, with every kind of warning.
+std::string diagnostics_help();
 
 struct DocumentOptions {
     authoring::CheckOptions check;
@@ -51,5 +54,14 @@ struct DiagnosticCount {
 // Prints the check's diagnostics on stderr, as FILE:LINE:COL with the line quoted.
 DiagnosticCount report_diagnostics(const std::filesystem::path& file, const authoring::DocumentCheck& check,
                                    bool colour);
+
+struct CheckedFile {
+    authoring::DocumentCheck check;
+    DiagnosticCount count;
+};
+
+// The document file read and checked, its diagnostics printed; nothing when
+// it cannot be read, which is reported too.
+std::optional<CheckedFile> check_file(const std::filesystem::path& file, const DocumentOptions& options);
 
 }  // namespace cli
