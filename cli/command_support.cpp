@@ -78,16 +78,19 @@ std::string lower_case(std::string_view text) {
 
 bool names_program(const std::filesystem::path& file) { return lower_case(file.extension().string()) == ".exe"; }
 
-std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file) {
-    std::vector<uint8_t> bytes;
+std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file) {
     try {
-        bytes = read_whole_file(file);
+        return read_whole_file(file);
     } catch (const std::system_error& error) {
         report(file, "cannot read: " + error.code().message());
         return std::nullopt;
     }
-    if (names_program(file)) return bytes;
-    const authoring::DocumentCheck check = authoring::check_document(bytes, {}, viewer_area::bytes().size());
+}
+
+std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file) {
+    auto bytes = read_reported(file);
+    if (!bytes || names_program(file)) return bytes;
+    const authoring::DocumentCheck check = authoring::check_document(*bytes, {}, viewer_area::bytes().size());
     if (check.has_errors()) {
         report_diagnostics(file, check, false);
         return std::nullopt;

@@ -51,6 +51,9 @@ std::optional<std::string> unfit_output(const std::filesystem::path& input, cons
 // ASCII letters in lower case, for names matched without regard to case.
 std::string lower_case(std::string_view text);
 
+// The file's bytes, or nothing when it cannot be read, which is reported.
+std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file);
+
 // Whether a file is a program by its name (.EXE in any case); anything else is a document.
 bool names_program(const std::filesystem::path& file);
 

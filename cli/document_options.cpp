@@ -2,12 +2,10 @@
 
 #include "authoring/diagnostic_printer.h"
 #include "cli/command_support.h"
-#include "cli/file_io.h"
 #include "image/viewer_area.h"
 
 #include <cstdlib>
 #include <iostream>
-#include <system_error>
 
 #include <unistd.h>
 
@@ -81,14 +79,9 @@ DiagnosticCount report_diagnostics(const std::filesystem::path& file, const auth
 }
 
 std::optional<CheckedFile> check_file(const std::filesystem::path& file, const DocumentOptions& options) {
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = read_whole_file(file);
-    } catch (const std::system_error& error) {
-        report(file, "cannot read: " + error.code().message());
-        return std::nullopt;
-    }
-    authoring::DocumentCheck check = authoring::check_document(bytes, options.check, viewer_area::bytes().size());
+    const auto bytes = read_reported(file);
+    if (!bytes) return std::nullopt;
+    authoring::DocumentCheck check = authoring::check_document(*bytes, options.check, viewer_area::bytes().size());
     const DiagnosticCount count = report_diagnostics(file, check, options.colour);
     return CheckedFile{std::move(check), count};
 }
