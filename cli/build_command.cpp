@@ -1,13 +1,11 @@
 // selfdoc build: checks a document and writes the DOS program that shows it.
 #include "cli/commands.h"
 #include "cli/document_options.h"
-#include "cli/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace {
 
@@ -38,15 +36,7 @@ const std::string help =
 int build(const fs::path& input, const fs::path& output, const cli::DocumentOptions& options) {
     const auto checked = cli::check_file(input, options);
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
-    const std::vector<uint8_t> program = image::make_exe(viewer_area::bytes(), checked->check.text);
-
-    if (const auto problem = cli::unfit_output(input, output)) return cli::report(output, *problem);
-    try {
-        replace_file(output, program);
-    } catch (const std::system_error& error) {
-        return cli::report(output, "cannot write: " + error.code().message());
-    }
-    return cli::exit_done;
+    return cli::write_output(input, output, image::make_exe(viewer_area::bytes(), checked->check.text));
 }
 
 int run(const cli::ParsedOptions& arguments) {

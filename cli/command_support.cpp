@@ -68,7 +68,12 @@ int write_output(const std::filesystem::path& input, const std::optional<std::fi
     return exit_done;
 }
 
-bool colour_on_stderr() { return isatty(STDERR_FILENO) && !std::getenv("NO_COLOR"); }
+bool colour_on_stderr() {
+    const char* no_colour = std::getenv("NO_COLOR");
+    const char* terminal = std::getenv("TERM");
+    if ((no_colour && *no_colour) || (terminal && std::string_view(terminal) == "dumb")) return false;
+    return isatty(STDERR_FILENO) == 1;
+}
 
 std::string lower_case(std::string_view text) {
     std::string lower(text);

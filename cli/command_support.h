@@ -42,7 +42,8 @@ int report(const std::filesystem::path& file, std::string_view message);
 int write_output(const std::filesystem::path& input, const std::optional<std::filesystem::path>& output,
                  std::span<const uint8_t> bytes);
 
-// Whether messages on stderr may be coloured: it is a terminal and NO_COLOR is unset.
+// Whether messages on stderr may be coloured, as compilers decide it: it is a
+// terminal, NO_COLOR is unset or empty, and TERM is not "dumb".
 bool colour_on_stderr();
 
 // The reason an output path cannot take what a command writes from input, if any.

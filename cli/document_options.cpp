@@ -4,26 +4,18 @@
 #include "cli/command_support.h"
 #include "image/viewer_area.h"
 
-#include <cstdlib>
 #include <iostream>
-
-#include <unistd.h>
 
 namespace cli {
 namespace {
 
-// Colour as compilers decide it: asked for, or on a terminal unless NO_COLOR
-// says otherwise or the terminal cannot show it.
+// Colour when asked for, or as the terminal allows.
 bool colour_wanted(const std::optional<std::string>& when) {
     const std::string choice = when.value_or("auto");
     if (choice == "always") return true;
     if (choice == "never") return false;
     if (choice != "auto") throw UsageError("--color takes auto, always or never, not '" + choice + "'");
-    const char* no_colour = std::getenv("NO_COLOR");
-    if (no_colour && *no_colour) return false;
-    const char* terminal = std::getenv("TERM");
-    if (terminal && std::string_view(terminal) == "dumb") return false;
-    return ::isatty(STDERR_FILENO) == 1;
+    return colour_on_stderr();
 }
 
 }  // namespace
