@@ -255,8 +255,8 @@ private:
             if (fresh) continue;
             const AnchorPlace& original = *earlier->second;
             warn(anchor.line, anchor.place, "duplicate-anchor",
-                 "a second anchor " + code + ": " + key_name(anchor.name) + " comes here only when pressed again after "
-                 "reaching the one on line " + std::to_string(original.line),
+                 "a second anchor " + code + ": " + key_name(anchor.name) + " goes to the next one after the view, so "
+                 "which of them it shows depends on where the reader is",
                  {{Severity::note, original.line, source_.column(original.line, static_cast<int>(original.place) + 1),
                    "", "the first anchor " + code + " is here", {}}});
         }
