@@ -122,6 +122,28 @@ INSTANTIATE_TEST_SUITE_P(
                     // 65,536 bytes in lines of 64, placed at the first byte past the room.
                     RefusedDocument{"too_large", many_lines(1024, 63), std::nullopt, "document too large", 3}));
 
+TEST_F(BuildCommand, WarningsStopABuildOnlyAsErrors) {
+    const std::string document = "Costs ~7 days\n";
+    write_file(path("doc.txt"), document);
+    const ProcessOutcome warned = selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_NE(warned.err.find("doc.txt:1:7: warning: '~7' before ' ' is no colour code"), std::string::npos)
+        << warned.err;
+    EXPECT_EQ(read_file(path("OUT.EXE")), expected_program(document));
+
+    for (const char* option : {"-Werror", "-Werror=lost-tilde"}) {
+        write_file(path("OUT.EXE"), "the program before");
+        const ProcessOutcome refused = selfdoc({"build", option, path("doc.txt"), "-o", path("OUT.EXE")});
+        EXPECT_EQ(refused.status, 1) << option;
+        EXPECT_NE(refused.err.find("doc.txt:1:7: error: '~7'"), std::string::npos) << refused.err;
+        EXPECT_EQ(read_file(path("OUT.EXE")), "the program before") << option;
+    }
+    const ProcessOutcome silenced = selfdoc({"build", "-Wno-lost-tilde", path("doc.txt"), "-o", path("OUT.EXE")});
+    EXPECT_EQ(silenced.status, 0);
+    EXPECT_EQ(silenced.err, "");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"OUT.EXE", "doc.txt"}));
+}
+
 TEST_F(BuildCommand, MissingInput) {
     const ProcessOutcome run = selfdoc({"build", path("absent.txt"), "-o", path("OUT.EXE")});
     EXPECT_EQ(run.status, 1);
