@@ -4,6 +4,7 @@
 #include "display/page_display.h"
 #include "input/field_editor.h"
 #include "services/key_codes.h"
+#include "services/text_scan.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ constexpr uint8_t field_column = 15;
 constexpr uint8_t case_bit = 0x20;
 
 uint8_t folded(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - case_bit) : byte; }
-
-// Where line's content ends: its first CR, or the end of the text.
-TextPosition line_end(TextPosition start) {
-    while (text_byte(start) != text_byte_value::cr) ++start;
-    return start;
-}
 
 RedrawLevel find_from(int16_t start_line, uint16_t first_offset) {
     const int16_t line = search_lines(start_line, first_offset, find_text_in_line);
@@ -37,22 +32,24 @@ RedrawLevel find_from(int16_t start_line, uint16_t first_offset) {
 TextPosition hit_place = 0;
 
 int16_t search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher) {
-    const int16_t last_line = line_entry_count() - 1;
+    // Line N - 1 starts at the end of the text and holds nothing to find: the
+    // walk goes from line N - 2 on to line 0.
+    const int16_t end_line = line_entry_count() - 1;
     // One walk of N + 1 lines: the start line from the first place, the lines
     // after it, then from line 0 up to and including the start line. (With the
-    // start line past the end, line 0 comes twice; the second scan finds no
-    // more than the first.)
+    // start line at N - 1 or N, the walk starts at line 0; the lines it comes
+    // to twice hold no more the second time.)
     int16_t line = start_line;
-    for (int16_t count = static_cast<int16_t>(last_line + 2); count > 0; --count, ++line, first_offset = 0) {
-        if (line > last_line) {
+    for (int16_t count = static_cast<int16_t>(end_line + 2); count > 0; --count, ++line, first_offset = 0) {
+        if (line >= end_line) {
             line = 0;
             first_offset = 0;
         }
-        const TextPosition start = line_start(line);
-        const TextPosition first_place = static_cast<TextPosition>(start + first_offset);
+        const TextPosition first_place = static_cast<TextPosition>(line_start(line) + first_offset);
+        const TextPosition end = line_end(line);
         // A first place past the line's CR covers nothing.
-        if (first_offset != 0 && first_place > line_end(start)) continue;
-        hit_place = matcher(first_place);
+        if (first_place > end) continue;
+        hit_place = matcher(first_place, end);
         if (hit_place != no_hit) return line;
     }
     return no_hit_line;
@@ -60,36 +57,34 @@ int16_t search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matc
 
 uint8_t wanted_anchor = 0;
 
-TextPosition find_anchor_in_line(TextPosition place) {
-    for (;;) {
-        uint8_t byte = text_byte(place++);
-        if (byte == text_byte_value::cr) return no_hit;
+TextPosition find_anchor_in_line(TextPosition place, TextPosition line_end) {
+    const uint8_t* const text = document_text();
+    const uint8_t* const end = text + line_end;  // the CR
+    for (const uint8_t* next = text + place; (next = find_byte(next, end, text_byte_value::tilde)) != end;) {
+        if (++next == end) return no_hit;
+        if (*next++ != text_byte_value::anchor_mark) continue;  // "~~" and "~x" are passed
+        if (next == end) return no_hit;
+        if (*next == wanted_anchor) return static_cast<TextPosition>(next - 2 - text);
         // A name that is not the digit is examined again, so "~#~#3" holds an anchor 3.
-        while (byte == text_byte_value::tilde) {
-            byte = text_byte(place++);
-            if (byte == text_byte_value::cr) return no_hit;
-            if (byte != text_byte_value::anchor_mark) break;  // "~~" and "~x" are passed
-            byte = text_byte(place++);
-            if (byte == text_byte_value::cr) return no_hit;
-            if (byte == wanted_anchor) return static_cast<TextPosition>(place - 3);
-        }
     }
+    return no_hit;
 }
 
-TextPosition find_text_in_line(TextPosition place) {
-    const uint8_t* wanted = search_field.chars;
-    for (;; ++place) {
-        const uint8_t byte = text_byte(place);
-        if (byte == text_byte_value::cr) return no_hit;
-        if (folded(byte) != wanted[0]) continue;
-        for (uint16_t i = 1;; ++i) {
-            if (i >= search_length) return place;
-            const uint8_t next = text_byte(static_cast<TextPosition>(place + i));
+TextPosition find_text_in_line(TextPosition place, TextPosition line_end) {
+    const uint8_t* const text = document_text();
+    const uint8_t* const wanted = search_field.chars;
+    const uint8_t* const end = text + line_end;  // the CR
+    // Bit 5 is what folding a to z takes off: a candidate's byte has all of
+    // wanted[0]'s bits but that one; it is then compared in full.
+    for (const uint8_t* candidate = text + place;
+         (candidate = find_byte_with_bit_5(candidate, end, wanted[0] | case_bit)) != end; ++candidate) {
+        for (uint16_t i = 0; folded(candidate[i]) == wanted[i];) {
+            if (++i >= search_length) return static_cast<TextPosition>(candidate - text);
             // No later candidate could fit before this CR either.
-            if (next == text_byte_value::cr) return no_hit;
-            if (folded(next) != wanted[i]) break;
+            if (candidate + i == end) return no_hit;
         }
     }
+    return no_hit;
 }
 
 RedrawLevel jump_to_anchor(uint8_t anchor_digit) {

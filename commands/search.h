@@ -10,16 +10,16 @@ RedrawLevel jump_to_anchor(uint8_t anchor_digit);
 RedrawLevel find_text();
 RedrawLevel continue_find();
 
-// A line matcher scans from a place up to the CR that ends its line and gives
-// the place of its hit, or no_hit.
+// A line matcher scans from a place up to line_end, the place of the CR that
+// ends its line, and gives the place of its hit, or no_hit.
 constexpr TextPosition no_hit = 0xFFFF;
-using LineMatcher = TextPosition (*)(TextPosition place);
+using LineMatcher = TextPosition (*)(TextPosition place, TextPosition line_end);
 
 // Looks for an anchor named wanted_anchor; its hit is the anchor's tilde.
 extern uint8_t wanted_anchor;
-TextPosition find_anchor_in_line(TextPosition place);
+TextPosition find_anchor_in_line(TextPosition place, TextPosition line_end);
 // Looks for the search string without regard to the case of a to z.
-TextPosition find_text_in_line(TextPosition place);
+TextPosition find_text_in_line(TextPosition place, TextPosition line_end);
 
 constexpr int16_t no_hit_line = -1;
 

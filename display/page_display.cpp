@@ -1,6 +1,7 @@
 #include "display/page_display.h"
 
 #include "image/markup.h"
+#include "services/cell_run.h"
 
 int16_t top_line = 0;
 int16_t column_offset = 0;
@@ -24,18 +25,31 @@ constexpr RowText row_text(const char (&text)[Length], uint8_t column) {
 
 constexpr char notice[] = "selfdoc: a document that shows itself. Keys below; F1-F10 jump to sections";
 static_assert(sizeof notice - 1 == 74, "the notice fills columns 3 to 76");
-constinit const RowText banner = row_text(notice, 3);
+constexpr RowText banner = row_text(notice, 3);
 
 constexpr uint8_t row_digits_end = 70;     // units of the Row number
 constexpr uint8_t column_digits_end = 78;  // units of the Col number
-constinit RowText status_line =
+constexpr RowText status_text =
     row_text("Esc=Quit,T=Print,F=Find,C=Cont,Keys=\x18,\x19,\x1A,\x1B,PgUp,PgDn,Home,End,Row=0000,Col=000 ", 0);
+constinit RowText status_line = status_text;
 
-void draw_fixed_row(const uint8_t* cells, uint8_t row) {
-    for (uint8_t column = 0; column < screen::columns; ++column) {
-        bios_set_cursor(screen_position(row, column));
-        bios_write_cells(cells[column], screen::frame_attribute, 1);
-    }
+static_assert(cell_run::row_end == screen::columns);
+static_assert(cell_run::cr == text_byte_value::cr && cell_run::lf == text_byte_value::lf &&
+              cell_run::tilde == text_byte_value::tilde);
+
+// A fixed row is one run of 80 cells: none of its bytes may end a run.
+constexpr bool runs_whole(const RowText& row) {
+    for (const uint8_t byte : row.cells)
+        if (byte == cell_run::cr || byte == cell_run::lf || byte == cell_run::tilde) return false;
+    return true;
+}
+static_assert(runs_whole(banner));
+static_assert(runs_whole(status_text));  // the digits written into it end no run either
+
+// Kept out of line: one copy serves the banner and the status line.
+[[gnu::noinline]] void draw_fixed_row(const uint8_t* cells, uint8_t row) {
+    CellRun run{cells, screen_position(row, 0)};
+    draw_cell_run(run, screen::frame_attribute, false);
 }
 
 // The last `count` decimal digits of value, with leading zeros, ending at `units`.
@@ -54,7 +68,8 @@ void redraw_frame() {
     draw_fixed_row(banner.cells, screen::banner_row);
 }
 
-void draw_page() {
+// Kept out of line: inlined into the command loop it takes more room.
+[[gnu::noinline]] void draw_page() {
     int16_t line = top_line;
     const int16_t end_line = line_entry_count() - 1;  // the last entry marks the end of the text
     for (uint8_t row = screen::first_text_row; row <= screen::last_text_row; ++row, ++line) {
@@ -65,25 +80,24 @@ void draw_page() {
 
 void draw_text_row(int16_t line, uint8_t row) {
     draw_row = row;
-    TextPosition position = line_start(line);
-    // The skipped bytes are raw text: codes among them take no effect.
-    for (int16_t skip = column_offset; skip > 0; --skip, ++position) {
-        const uint8_t byte = text_byte(position);
-        if (byte == text_byte_value::cr || byte == text_byte_value::lf) return;
-    }
-    draw_line(position);
+    const TextPosition start = line_start(line);
+    // The skipped bytes are raw text: codes among them take no effect. A line
+    // no longer than the skip, up to its CR, leaves its row blank.
+    if (column_offset > line_end(line) - start) return;
+    draw_line(static_cast<TextPosition>(start + column_offset));
 }
 
 void draw_line(TextPosition position) {
-    for (uint8_t column = 0; column < screen::columns; ++column) {
-        bios_set_cursor(screen_position(static_cast<uint8_t>(draw_row), column));
-        uint8_t byte;
-        for (;;) {  // codes take no column: read on until a byte shows
-            byte = text_byte(position++);
-            if (byte == text_byte_value::cr || byte == text_byte_value::lf) return;
-            if (byte != text_byte_value::tilde || tilde_shows(position)) break;
-        }
-        bios_write_cells(byte, current_attribute, 1);
+    CellRun run{document_text() + position, screen_position(static_cast<uint8_t>(draw_row), 0)};
+    bool cursor_placed = false;
+    // A run ends at a CR, an LF, the row's end or a tilde; the tilde rule
+    // decides here whether the tilde shows in its cell. The line's CR LF
+    // ends every form, so no reading passes its LF.
+    while (draw_cell_run(run, current_attribute, cursor_placed) == text_byte_value::tilde) {
+        cursor_placed = !tilde_shows(run.next);  // a code takes no column: its cell is still to fill
+        if (cursor_placed) continue;
+        bios_write_cells(text_byte_value::tilde, current_attribute, 1);
+        if (position_column(++run.cursor) == screen::columns) return;
     }
 }
 

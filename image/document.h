@@ -1,6 +1,8 @@
 // Reading the document block in place. Places in the text are byte offsets
 // from its first byte; the line table's image addresses become offsets by
-// taking off text_start, which is line_table_address - text_length.
+// taking off text_start, which is line_table_address - text_length. The
+// builder ends every line, the last one included, with CR LF, and every
+// reader stops at a line's CR or LF: nothing behind the text is read.
 #pragma once
 #include <stdint.h>
 
@@ -19,9 +21,9 @@ inline const uint8_t* document_text() { return document_block + block_layout::te
 inline uint16_t text_length() { return block_word(block_layout::text_length_offset); }
 inline int16_t line_entry_count() { return static_cast<int16_t>(block_word(block_layout::line_entry_count_offset)); }
 
-// The byte at a place; the end of the text reads as a CR, so every scan stops
-// there as it stops at a line's end, and nothing behind the text is read.
-uint8_t text_byte(TextPosition position);
-
 // The start of line k, for 0 <= k <= N - 1.
 TextPosition line_start(int16_t line);
+
+// Where line k's content ends, for 0 <= k <= N - 2: its CR, two bytes before
+// the next line's start, as every line of the text ends in CR LF.
+TextPosition line_end(int16_t line);

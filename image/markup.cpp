@@ -17,9 +17,9 @@ int8_t hex_value(uint8_t byte) {
 
 }  // namespace
 
-bool apply_colour_code(TextPosition place) {
-    const int8_t high = hex_value(text_byte(place));
-    const int8_t low = hex_value(text_byte(place + 1));
+bool apply_colour_code(const uint8_t* place) {
+    const int8_t high = hex_value(place[0]);
+    const int8_t low = hex_value(place[1]);
     if (high == not_hex || low == not_hex) return false;
     current_attribute = static_cast<uint8_t>(high << 4 | low);
     return true;
@@ -27,6 +27,8 @@ bool apply_colour_code(TextPosition place) {
 
 bool is_hex_digit(uint8_t byte) { return hex_value(byte) != not_hex; }
 
+// Even the shortest text, CR LF, holds the two bytes the test reads.
 void apply_leading_colour_code() {
-    if (text_byte(0) == text_byte_value::tilde) apply_colour_code(1);
+    const uint8_t* const text = document_text();
+    if (text[0] == text_byte_value::tilde) apply_colour_code(text + 1);
 }

@@ -11,16 +11,17 @@
 extern uint8_t current_attribute;
 
 // If the bytes at place and place + 1 are both hex digits, current_attribute
-// takes their value and the result is true; otherwise nothing changes.
-bool apply_colour_code(TextPosition place);
+// takes their value and the result is true; otherwise nothing changes. A
+// line's CR LF ends every form, so a hex digit always has a byte after it.
+bool apply_colour_code(const uint8_t* place);
 
 bool is_hex_digit(uint8_t byte);
 
 // The tilde rule, for a "~" just read with place on the byte after it: moves
 // place to where reading goes on and tells whether the form shows one "~" in
-// the current column. Inline, so that the drawing loop keeps place in a register.
-inline bool tilde_shows(TextPosition& place) {
-    const uint8_t next = text_byte(place);
+// the current column. The tilde is never a line's last byte: its CR follows.
+inline bool tilde_shows(const uint8_t*& place) {
+    const uint8_t next = *place;
     if (next == text_byte_value::tilde) {  // "~~" shows one tilde
         ++place;
         return true;

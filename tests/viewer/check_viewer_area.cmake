@@ -5,7 +5,7 @@
 #   the image builder's layout gives its place;
 # - the area stays within its budget: every byte is room for the document.
 cmake_minimum_required(VERSION 3.25)
-set(largest_viewer_area 3700)
+set(largest_viewer_area 3584)
 
 execute_process(COMMAND objdump -d -m i386 -M data16,addr16 --no-show-raw-insn ${VIEWER_ELF}
                 OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)

@@ -1,0 +1,34 @@
+// The scans count down the bytes in CX. DS and ES both hold the program's
+// one segment, so the string instructions read the text where it lies.
+#include "services/text_scan.h"
+
+// REPNE SCASB leaves DI behind the byte it found.
+const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t byte) {
+    asm("jcxz 1f\n\t"
+        "repne scasb\n\t"
+        "jne 1f\n\t"
+        "decw %%di\n"
+        "1:"
+        : "+D"(from)
+        : "c"(static_cast<uint16_t>(end - from)), "a"(byte)
+        : "cc", "memory");
+    return from;
+}
+
+// The byte goes to AL and is compared with with_bit_5 in AH; LOOPNE ends at
+// the first match or when CX runs out, and SI is then one byte on.
+const uint8_t* find_byte_with_bit_5(const uint8_t* from, const uint8_t* end, uint8_t with_bit_5) {
+    asm("jcxz 2f\n"
+        "1:\n\t"
+        "lodsb\n\t"
+        "orb $0x20, %%al\n\t"
+        "cmpb %%ah, %%al\n\t"
+        "loopne 1b\n\t"
+        "jne 2f\n\t"
+        "decw %%si\n"
+        "2:"
+        : "+S"(from)
+        : "c"(static_cast<uint16_t>(end - from)), "a"(static_cast<uint16_t>(with_bit_5 << 8))
+        : "cc", "memory");
+    return from;
+}

@@ -1,0 +1,29 @@
+// A run of cells on one row, the page display's hottest loop, as one routine
+// of the platform's: platform/dos/ runs it as a tight loop around the BIOS
+// calls, platform/pc/ through the simulated PC's services. The calls are those
+// of drawing cell by cell: for each column, set the cursor there (10h/02h),
+// read a byte, and unless it ends the run write it once in the attribute at
+// the cursor (10h/09h, count 1). Page 0 throughout.
+#pragma once
+#include <stdint.h>
+
+#include "services/bios_services.h"
+
+namespace cell_run {
+constexpr uint8_t row_end = 80;      // the column after a row's last
+constexpr uint8_t cr = 0x0D;         // the bytes that end a run when read,
+constexpr uint8_t lf = 0x0A;         // and are not written
+constexpr uint8_t tilde = '~';
+constexpr uint8_t row_full = 0;      // a run that wrote the cell at column 79
+}  // namespace cell_run
+
+struct CellRun {
+    const uint8_t* next;    // the byte to read next
+    ScreenPosition cursor;  // the cell it goes to
+};
+
+// Draws from run.next at run.cursor on until a byte that ends the run is read
+// (it is given back, run.next past it, run.cursor on its cell) or the row is
+// full (row_full). With cursor_placed the cursor already stands on the first
+// cell, and is not set for it again.
+uint8_t draw_cell_run(CellRun& run, uint8_t attribute, bool cursor_placed);

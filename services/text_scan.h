@@ -1,0 +1,13 @@
+// Scanning bytes for one byte, the searches' hottest loops, as routines of the
+// platform's: platform/dos/ runs them on the 386's string instructions,
+// platform/pc/ as plain loops.
+#pragma once
+#include <stdint.h>
+
+// The first place in [from, end) that holds byte, or end.
+const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t byte);
+
+// The first place in [from, end) whose byte, with bit 5 (0x20) set, is
+// with_bit_5, or end: a letter's place in either case, and for any byte
+// the place of it or of its twin that differs in bit 5 only.
+const uint8_t* find_byte_with_bit_5(const uint8_t* from, const uint8_t* end, uint8_t with_bit_5);
