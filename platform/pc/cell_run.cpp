@@ -1,5 +1,5 @@
-// The run of cells on the simulated PC, through the same BIOS services as
-// every other cell the viewer draws.
+// The run of cells through the same BIOS services as every other cell the
+// viewer draws; freestanding, so that every build but the DOS one shares it.
 #include "services/cell_run.h"
 
 uint8_t draw_cell_run(CellRun& run, uint8_t attribute, bool cursor_placed) {

@@ -73,12 +73,22 @@ void print_area_by_symbol(const linked_viewer::Listing& listing) {
     for (const auto& symbol : listing.symbols)
         if (symbol.address >= start && symbol.address < end) pieces.push_back(symbol);
     std::ranges::sort(pieces, {}, &linked_viewer::Symbol::address);
-    // A symbol without a size (the start-up routine's) runs to the next one.
+    // A symbol without a size (the start-up routine's) runs to the next one
+    // that lies further on; one that shares its address with another (the
+    // linker's mark of the code's end) is only a mark.
     unsigned named = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].size == 0) pieces[i].size = (i + 1 < pieces.size() ? pieces[i + 1].address : end) - pieces[i].address;
+        if (pieces[i].size != 0) {
+            named += pieces[i].size;
+            continue;
+        }
+        const bool shared = (i > 0 && pieces[i - 1].address == pieces[i].address) ||
+                            (i + 1 < pieces.size() && pieces[i + 1].address == pieces[i].address);
+        if (shared) continue;
+        pieces[i].size = (i + 1 < pieces.size() ? pieces[i + 1].address : end) - pieces[i].address;
         named += pieces[i].size;
     }
+    std::erase_if(pieces, [](const linked_viewer::Symbol& piece) { return piece.size == 0; });
     std::ranges::stable_sort(pieces, std::ranges::greater{}, &linked_viewer::Symbol::size);
     std::printf("viewer area by function and table, bytes:\n");
     for (const auto& piece : pieces)
