@@ -7,6 +7,7 @@
 #include "render/console_font.h"
 #include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"
+#include "tests/support/command_tour.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/viewer_run.h"
@@ -121,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Browser, ScriptedCases, testing::ValuesIn(scripted_case
 
 const std::filesystem::path sample_programs[] = {SAMPLE_PROGRAMS "/ORVELLO.EXE", SAMPLE_PROGRAMS "/KESTANE.EXE"};
 
+// The tour of every command that the figures take, on both programs.
 TEST(SamplePrograms, ShowWhatTheEmulatedPcShows) {
-    Script script{keys::page_down, keys::f(3), keys::typed('f')};
-    script << "key" << keys::enter << keys::end << keys::esc;
+    const Script script = viewer_test::whole_tour();
     for (const std::filesystem::path& program : sample_programs) {
         SCOPED_TRACE(program.filename().string());
         const Page page(program);
@@ -202,6 +203,9 @@ std::vector<Saving> savings() {
         {"to_lpt1", Script(save) << "LPT1" << keys::enter, {}, 1},
         {"to_lpt2", Script(save) << "lpt2:" << keys::enter, {}, 1},
         {"to_nul", Script(save) << "NUL" << keys::enter, {}, 0},
+        {"to_aux", Script(save) << "aux.txt" << keys::enter, {}, 0},
+        // The console shows the text on the screen, as DOS does, before the redraw.
+        {"to_con", Script(save) << "CON" << keys::enter, {}, 0},
         // What DOS refuses writes nothing.
         {"a_wildcard", Script(save) << "a*.txt" << keys::enter, {}, 0},
         {"a_folder", Script(save) << "sub\\x.txt" << keys::enter, {}, 0},
