@@ -261,7 +261,7 @@
     api.state = which.state;
     api.keyWaits = which.keyWaits;
     endedLine.classList.toggle('shown', which.state === 'ended');
-    if (which.state === 'ended') endedLine.querySelector('button').focus();
+    if (which.state === 'ended') endedLine.querySelector('button').focus({ preventScroll: true });
     window.dispatchEvent(new CustomEvent('selfdoc-state', { detail: which.state }));
   }
 
