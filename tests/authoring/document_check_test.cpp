@@ -60,6 +60,7 @@ TEST_P(Fixtures, ReportEveryFindingInTheFilesOrder) {
 const std::string long_line = std::string(1101, 'x');
 // 80 characters shown first, so that the code after them is read only further right.
 const std::string past_the_edge = std::string(85, 'x') + "~1Eyellow";
+const std::string closed_too_late = "~1E" + std::string(80, 'y') + "~07";
 const std::string cut_at_20 = std::string(19, 'x') + "~1Fab~07" + std::string(30, 'y');
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,6 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
              "below show in it only when drawn after this one; close it on the line with '~07' [-Wopen-colour]\n"
              "    1 | x ~1Eopen\n"
              "      |   ^\n"
+             "doc.txt: note: the document's colour is light grey on black, as the text does not open with a "
+             "colour code\n",
+             false},
+        // The closing code stands after the 80th character shown, where drawing stops.
+        Case{"closing_code_never_read", "first\n" + closed_too_late + "\n", {},
+             "doc.txt:2:84: warning: colour code '~07' comes after the 80th character shown and is not read: the "
+             "lines below stay in yellow on blue [-Wopen-colour]\n"
+             "    2 | " + closed_too_late + "\n"
+             "      | " + std::string(83, ' ') + "^\n"
              "doc.txt: note: the document's colour is light grey on black, as the text does not open with a "
              "colour code\n",
              false},
