@@ -4,13 +4,14 @@
 
 // REPNE SCASB leaves DI behind the byte it found.
 const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t byte) {
+    auto count = static_cast<uint16_t>(end - from);
     asm("jcxz 1f\n\t"
         "repne scasb\n\t"
         "jne 1f\n\t"
         "decw %%di\n"
         "1:"
-        : "+D"(from)
-        : "c"(static_cast<uint16_t>(end - from)), "a"(byte)
+        : "+D"(from), "+c"(count)
+        : "a"(byte)
         : "cc", "memory");
     return from;
 }
@@ -18,6 +19,8 @@ const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t byte) 
 // The byte goes to AL and is compared with with_bit_5 in AH; LOOPNE ends at
 // the first match or when CX runs out, and SI is then one byte on.
 const uint8_t* find_byte_with_bit_5(const uint8_t* from, const uint8_t* end, uint8_t with_bit_5) {
+    auto count = static_cast<uint16_t>(end - from);
+    auto compared = static_cast<uint16_t>(with_bit_5 << 8);
     asm("jcxz 2f\n"
         "1:\n\t"
         "lodsb\n\t"
@@ -27,8 +30,8 @@ const uint8_t* find_byte_with_bit_5(const uint8_t* from, const uint8_t* end, uin
         "jne 2f\n\t"
         "decw %%si\n"
         "2:"
-        : "+S"(from)
-        : "c"(static_cast<uint16_t>(end - from)), "a"(static_cast<uint16_t>(with_bit_5 << 8))
+        : "+S"(from), "+c"(count), "+a"(compared)
+        :
         : "cc", "memory");
     return from;
 }

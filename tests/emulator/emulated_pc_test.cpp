@@ -140,6 +140,16 @@ TEST_F(MachineTest, ReportsTheReadsOfWatchedBytesOnly) {
     EXPECT_EQ(reads, (std::vector<std::pair<int, int>>{{0x0120, 1}, {0x0122, 2}}));
 }
 
+// The figures count a string instruction's repeats one by one, so that a scan
+// costs by its length, as on a 386. (The CPU emulator enters a scan that runs
+// out once more, to find its count spent.)
+TEST_F(MachineTest, CountsEachRoundOfARepeatedStringInstruction) {
+    emu::EmulatedPc pc(program_exe("string_scan"), machine, {.count_instructions = true});
+    ASSERT_EQ(pc.run(), emu::Stop::exited);
+    EXPECT_GE(pc.instructions(), 3u + 5 + 1);
+    EXPECT_LE(pc.instructions(), 3u + 6 + 1);
+}
+
 TEST_F(MachineTest, CountsAStraightRunExactly) {
     machine.push_key({});
     emu::EmulatedPc pc(program_exe("straight_line"), machine, {.count_instructions = true});
