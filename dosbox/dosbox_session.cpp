@@ -28,7 +28,7 @@ constexpr int key_delay_ms = 25;
 constexpr auto capture_timeout = 5s;
 constexpr auto capture_poll_interval = 10ms;
 constexpr auto settle_interval = 200ms;
-constexpr int most_screenshots = 15;
+constexpr std::size_t most_screenshots = 15;
 constexpr std::size_t log_kept = 2000;
 
 std::string upper(std::string_view name) {
@@ -161,14 +161,14 @@ std::vector<uint8_t> Session::settled_screenshot() {
         }
         throw std::runtime_error("DOSBox wrote no screenshot in time:\n" + output());
     };
-    std::vector<uint8_t> last = shoot();
-    for (int shots = 1; shots < most_screenshots; ++shots) {
+    std::vector<std::vector<uint8_t>> shots{shoot()};
+    while (shots.size() < most_screenshots) {
         std::this_thread::sleep_for(settle_interval);
         std::vector<uint8_t> next = shoot();
-        if (next == last) return next;
-        last = std::move(next);
+        if (std::ranges::find(shots, next) != shots.end()) return next;
+        shots.push_back(std::move(next));
     }
-    return last;
+    return shots.back();
 }
 
 std::optional<int> Session::wait_for_exit(std::optional<std::chrono::milliseconds> timeout) {

@@ -53,7 +53,8 @@ public:
     void type(std::span<const pc::Key> keys);
 
     // DOSBox's own picture of the screen (its Ctrl+F5), once the screen has
-    // settled: two pictures in a row alike.
+    // settled: a picture alike to one before it. A screen that blinks (its
+    // cursor, or text with attribute bit 7) comes back to a phase it showed.
     std::vector<uint8_t> settled_screenshot();
 
     // DOSBox's wait status once it has ended, or nothing if it still runs
