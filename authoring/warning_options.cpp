@@ -19,6 +19,7 @@ constexpr WarningKind kinds[] = {
     {"cut-code", "a code cut by a sideways step, shown in part", false},
     {"open-colour", "a colour left in force after its line"},
     {"size", "a document that leaves less than 5 % of its room free"},
+    {"html", "raw HTML in a Markdown file, which is left out"},
 };
 
 const WarningKind* kind_named(std::string_view name) {

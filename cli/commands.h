@@ -5,6 +5,7 @@
 
 extern const cli::Subcommand build_command;
 extern const cli::Subcommand check_command;
+extern const cli::Subcommand convert_command;
 extern const cli::Subcommand view_command;
 extern const cli::Subcommand shot_command;
 extern const cli::Subcommand text_command;

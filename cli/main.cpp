@@ -12,6 +12,7 @@ namespace {
 const cli::Subcommand* const subcommands[] = {
     &build_command,
     &check_command,
+    &convert_command,
     &view_command,
     &shot_command,
     &text_command,

@@ -20,6 +20,9 @@ packages=(
   console-data
   libpng-dev
   zlib1g-dev
+  # Markdown documents (CommonMark with tables and strikethrough)
+  libcmark-gfm-dev
+  libcmark-gfm-extensions-dev
   # the tests
   libgtest-dev
   libgmock-dev

@@ -1,0 +1,47 @@
+// A Markdown document as the screen layout takes it: blocks and the runs of
+// their text, already in code page 437, with the styles the author marked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace markdown {
+
+enum class Style : unsigned char { plain, emphasis, strong, code, strikethrough, address, image };
+
+// A stretch of text in one style (code page 437 bytes, no line end), or a hard line break.
+struct Run {
+    Style style = Style::plain;
+    std::string text;
+    bool line_break = false;
+};
+
+using Runs = std::vector<Run>;
+
+enum class Alignment : unsigned char { left, centre, right };
+
+struct Table {
+    std::vector<Alignment> alignments;  // one a column
+    std::vector<std::vector<Runs>> rows;  // the header row first; every row has a cell a column
+};
+
+enum class BlockKind : unsigned char { paragraph, heading, code, quote, list, item, rule, table };
+
+enum class Task : unsigned char { none, open, done };
+
+struct Block {
+    BlockKind kind = BlockKind::paragraph;
+    int line = 0;                        // where it starts in the Markdown file, from 1
+    int level = 0;                       // a heading's, 1 to 6
+    Runs runs;                           // a paragraph's or a heading's text
+    std::vector<std::string> code_lines;  // a code block's, tabs expanded
+    std::vector<Block> children;         // a quote's blocks, a list's items, an item's blocks
+    bool ordered = false;                // a list's kind, first number, delimiter and spacing
+    int start = 1;
+    char delimiter = '.';
+    bool tight = true;
+    Task task = Task::none;  // an item's check box
+    Table table;
+};
+
+}  // namespace markdown

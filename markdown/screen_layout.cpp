@@ -1,0 +1,257 @@
+#include "markdown/screen_layout.h"
+
+#include "markdown/table_layout.h"
+#include "markdown/text_flow.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string_view>
+#include <utility>
+
+namespace markdown {
+namespace {
+
+constexpr uint8_t blank = ' ';
+constexpr std::size_t margin = 2;  // of the text, as in the sample documents
+constexpr std::string_view anchor_names = "1234567890";  // F1 to F10
+constexpr std::size_t anchored_ranks = 2;                // the two top levels of headings
+constexpr std::size_t contents_text_column = 8;
+constexpr std::size_t contents_rank_indent = 2;
+constexpr std::size_t code_indent = 2;
+constexpr std::size_t title_letter_gap = 2;  // "O  R  V  E  L  L  O"
+constexpr std::string_view contents_heading = "CONTENTS";
+
+constexpr uint8_t title_corners[] = {0xC9, 0xBB, 0xC8, 0xBC};  // ╔ ╗ ╚ ╝
+constexpr uint8_t title_fill = 0xCD;                           // ═
+constexpr uint8_t title_side = 0xBA;                           // ║
+constexpr uint8_t quote_bar = 0xDD;                            // ▌
+constexpr uint8_t rule_glyph = 0xC4;                           // ─
+constexpr uint8_t check_mark = 0xFB;                           // √
+constexpr std::array<uint8_t, 3> bullets = {0xFE, 0xF9, 0xC4};  // ■ ∙ ─ by depth
+
+// The decoration of a heading of the top ranks: "══╡ Text ╞════" and "──┤ Text ├────".
+struct HeadingRule {
+    uint8_t fill, opening, closing;
+};
+constexpr HeadingRule heading_rules[anchored_ranks] = {{0xCD, 0xB5, 0xC6}, {0xC4, 0xB4, 0xC3}};
+constexpr std::size_t heading_rule_lead = 2;       // fill glyphs before the text's opening
+constexpr std::size_t heading_rule_least_tail = 2;  // and at least after its closing
+
+std::string text_of(const Runs& runs) {
+    std::string text;
+    for (const Run& run : runs) text += run.line_break ? " " : run.text;
+    return text;
+}
+
+ScreenLine spaces(std::size_t count, uint8_t attribute) {
+    ScreenLine line;
+    return line.put(blank, count, attribute);
+}
+
+std::string upper(std::string text) {
+    for (char& character : text) {
+        if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
+    }
+    return text;
+}
+
+std::size_t digits(int number) { return std::to_string(number).size(); }
+
+struct ContentsEntry {
+    std::size_t rank;
+    char key;
+    std::string text;
+};
+
+class Layout {
+public:
+    Layout(const LayoutOptions& options) : theme_(*options.theme), width_(options.width) {}
+
+    ScreenLines run(std::vector<Block> blocks, std::optional<std::string> title) {
+        if (!title) {
+            const auto first = std::ranges::find(blocks, BlockKind::heading, &Block::kind);
+            if (first != blocks.end()) {
+                title = text_of(first->runs);
+                blocks.erase(first);
+            }
+        }
+        const auto ranks = heading_ranks_of(blocks);
+        std::vector<ContentsEntry> contents;
+        for (const Block& block : blocks) {
+            if (block.kind != BlockKind::heading) {
+                blank_line();
+                append(lines_, indented(block_lines(block, width_ - margin, 0), margin, theme_.text));
+                continue;
+            }
+            const std::size_t rank = ranks.at(block.level);
+            std::optional<uint8_t> anchor;
+            if (rank < anchored_ranks && contents.size() < anchor_names.size()) {
+                anchor = static_cast<uint8_t>(anchor_names[contents.size()]);
+                contents.push_back({rank, static_cast<char>(*anchor), text_of(block.runs)});
+            }
+            heading(block.runs, rank, anchor);
+        }
+        ScreenLines body = std::exchange(lines_, {});
+        if (title) title_block(*title);
+        contents_block(contents);
+        blank_line();
+        append(lines_, std::move(body));
+        while (!lines_.empty() && lines_.back().cells.empty()) lines_.pop_back();
+        return std::move(lines_);
+    }
+
+private:
+    void blank_line() {
+        if (!lines_.empty() && !lines_.back().cells.empty()) lines_.emplace_back();
+    }
+
+    // Rank 0 for the top level the document's headings use, 1 for the next, 2 for all below.
+    static std::map<int, std::size_t> heading_ranks_of(const std::vector<Block>& blocks) {
+        std::map<int, std::size_t> ranks;
+        for (const Block& block : blocks) {
+            if (block.kind == BlockKind::heading) ranks[block.level] = 0;
+        }
+        std::size_t rank = 0;
+        for (auto& [level, its_rank] : ranks) its_rank = std::min(rank++, heading_ranks - 1);
+        return ranks;
+    }
+
+    void title_block(const std::string& title) {
+        const std::size_t inner = width_ - margin - 2;
+        const std::size_t spaced = title.size() * (title_letter_gap + 1) - title_letter_gap;
+        ScreenLines text;
+        if (title.find(' ') == std::string::npos && spaced + 2 <= inner) {
+            ScreenLine letters;
+            for (std::size_t i = 0; i < title.size(); ++i) {
+                if (i > 0) letters.put(blank, title_letter_gap, theme_.title);
+                letters.put(upper(title.substr(i, 1)), theme_.title);
+            }
+            text.push_back(letters);
+        } else {
+            text = flowed({{Style::plain, title, false}}, theme_, inner - 2, theme_.title);
+        }
+        ScreenLine top = spaces(margin, theme_.frame);
+        lines_.push_back(top.put(title_corners[0], 1, theme_.frame).put(title_fill, inner, theme_.frame).put(title_corners[1], 1, theme_.frame));
+        for (const ScreenLine& line : text) {
+            const std::size_t before = (inner - line.width()) / 2;
+            ScreenLine row = spaces(margin, theme_.frame);
+            row.put(title_side, 1, theme_.frame).put(blank, before, theme_.title).put(line);
+            lines_.push_back(row.put(blank, inner - before - line.width(), theme_.title).put(title_side, 1, theme_.frame));
+        }
+        ScreenLine bottom = spaces(margin, theme_.frame);
+        lines_.push_back(bottom.put(title_corners[2], 1, theme_.frame).put(title_fill, inner, theme_.frame).put(title_corners[3], 1, theme_.frame));
+    }
+
+    void contents_block(const std::vector<ContentsEntry>& contents) {
+        if (contents.empty()) return;
+        blank_line();
+        lines_.push_back(spaces(margin, theme_.text).put(contents_heading, theme_.headings[0]));
+        for (const ContentsEntry& entry : contents) {
+            const std::string key = entry.key == '0' ? "F10" : std::string("F") + entry.key;
+            const std::size_t column = contents_text_column + entry.rank * contents_rank_indent;
+            ScreenLine first = spaces(margin, theme_.text);
+            first.put(key, theme_.key).put(blank, column - margin - key.size(), theme_.text);
+            append(lines_, prefixed(flowed({{Style::plain, entry.text, false}}, theme_, width_ - column),
+                                    first, spaces(column, theme_.text)));
+        }
+    }
+
+    void heading(const Runs& runs, std::size_t rank, std::optional<uint8_t> anchor) {
+        const uint8_t colour = theme_.headings[rank];
+        blank_line();
+        ScreenLines lines;
+        if (rank < anchored_ranks) {
+            const HeadingRule& rule = heading_rules[rank];
+            ScreenLine lead;
+            lead.put(rule.fill, heading_rule_lead, theme_.frame).put(rule.opening, 1, theme_.frame).put(blank, 1, colour);
+            const std::size_t room = width_ - lead.width() - 2 - heading_rule_least_tail;
+            lines = flowed(runs, theme_, natural_width(runs) <= room ? room : width_ - lead.width(), colour);
+            if (lines.size() == 1) {
+                ScreenLine& line = lines.front();
+                line.put(blank, 1, colour).put(rule.closing, 1, theme_.frame);
+                line.put(rule.fill, width_ - lead.width() - line.width(), theme_.frame);
+            }
+            lines = prefixed(std::move(lines), lead, spaces(lead.width(), colour));
+        } else {
+            lines = indented(flowed(runs, theme_, width_ - margin, colour), margin, colour);
+        }
+        if (anchor && !lines.empty()) lines.front().anchor = anchor;
+        append(lines_, std::move(lines));
+        blank_line();
+    }
+
+    ScreenLines blocks_lines(const std::vector<Block>& blocks, std::size_t width, std::size_t depth, bool spaced) const {
+        ScreenLines lines;
+        for (const Block& block : blocks) {
+            if (spaced && !lines.empty()) lines.emplace_back();
+            append(lines, block_lines(block, width, depth));
+        }
+        return lines;
+    }
+
+    ScreenLines block_lines(const Block& block, std::size_t width, std::size_t depth) const {
+        switch (block.kind) {
+        case BlockKind::paragraph: return flowed(block.runs, theme_, width);
+        case BlockKind::heading: return flowed(block.runs, theme_, width, theme_.headings.back());
+        case BlockKind::code: {
+            ScreenLines lines;
+            for (const std::string& text : block.code_lines)
+                lines.push_back(spaces(code_indent, theme_.text).put(text, theme_.code_block));
+            return lines;
+        }
+        case BlockKind::quote: {
+            ScreenLine bar;
+            bar.put(quote_bar, 1, theme_.lines).put(blank, 1, theme_.text);
+            return prefixed(blocks_lines(block.children, width - bar.width(), depth, true), bar, bar);
+        }
+        case BlockKind::list: return list_lines(block, width, depth);
+        case BlockKind::rule: return {ScreenLine{}.put(rule_glyph, width, theme_.lines)};
+        case BlockKind::table: return table_lines(block.table, theme_, width);
+        case BlockKind::item: break;
+        }
+        return blocks_lines(block.children, width, depth, true);
+    }
+
+    ScreenLine marker(const Block& list, const Block& item, int number, std::size_t number_width, std::size_t depth) const {
+        ScreenLine marker;
+        if (list.ordered) {
+            const std::string text = std::to_string(number) + list.delimiter;
+            marker.put(blank, number_width - text.size(), theme_.text).put(text, theme_.bullet).put(blank, 1, theme_.text);
+        } else if (item.task == Task::none) {
+            marker.put(bullets[depth % bullets.size()], 1, theme_.bullet).put(blank, 1, theme_.text);
+        }
+        if (item.task != Task::none) {
+            marker.put("[", theme_.bullet).put(item.task == Task::done ? check_mark : blank, 1, theme_.bullet);
+            marker.put("] ", theme_.bullet);
+        }
+        return marker;
+    }
+
+    ScreenLines list_lines(const Block& list, std::size_t width, std::size_t depth) const {
+        const int last = list.start + static_cast<int>(list.children.size()) - 1;
+        const std::size_t number_width = digits(last) + 1;
+        ScreenLines lines;
+        for (std::size_t index = 0; index < list.children.size(); ++index) {
+            const Block& item = list.children[index];
+            const ScreenLine first = marker(list, item, list.start + static_cast<int>(index), number_width, depth);
+            ScreenLines item_lines = blocks_lines(item.children, width - first.width(), depth + 1, !list.tight);
+            if (item_lines.empty()) item_lines.emplace_back();
+            if (!list.tight && !lines.empty()) lines.emplace_back();
+            append(lines, prefixed(std::move(item_lines), first, spaces(first.width(), theme_.text)));
+        }
+        return lines;
+    }
+
+    const Theme& theme_;
+    std::size_t width_;
+    ScreenLines lines_;
+};
+
+}  // namespace
+
+ScreenLines laid_out(std::vector<Block> blocks, const LayoutOptions& options) {
+    return Layout(options).run(std::move(blocks), options.title);
+}
+
+}  // namespace markdown

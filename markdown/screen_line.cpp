@@ -1,0 +1,92 @@
+#include "markdown/screen_line.h"
+
+#include <cstdio>
+
+namespace markdown {
+namespace {
+
+// The viewer reads no colour code after the 80th character of a line, so the
+// 80th is the last that can be put back into the document's colour.
+constexpr std::size_t last_coloured_cell = 79;
+constexpr uint8_t blank = ' ';
+constexpr uint8_t tilde = '~';
+
+constexpr uint8_t background(uint8_t attribute) { return attribute >> 4; }
+
+std::string colour_code(uint8_t attribute) {
+    char code[4];
+    std::snprintf(code, sizeof code, "~%02X", attribute);
+    return code;
+}
+
+// Trailing blanks that look like the document's own background are left out.
+std::size_t shown_width(const ScreenLine& line, uint8_t document_colour) {
+    std::size_t width = line.cells.size();
+    while (width > 0 && line.cells[width - 1].character == blank &&
+           background(line.cells[width - 1].attribute) == background(document_colour))
+        --width;
+    return width;
+}
+
+}  // namespace
+
+ScreenLine& ScreenLine::put(std::string_view text, uint8_t attribute) {
+    for (const char character : text) cells.push_back({static_cast<uint8_t>(character), attribute});
+    return *this;
+}
+
+ScreenLine& ScreenLine::put(uint8_t character, std::size_t count, uint8_t attribute) {
+    cells.insert(cells.end(), count, Cell{character, attribute});
+    return *this;
+}
+
+ScreenLine& ScreenLine::put(const ScreenLine& more) {
+    cells.insert(cells.end(), more.cells.begin(), more.cells.end());
+    return *this;
+}
+
+ScreenLines prefixed(ScreenLines lines, const ScreenLine& first, const ScreenLine& rest) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ScreenLine line = i == 0 ? first : rest;
+        line.anchor = lines[i].anchor;
+        lines[i] = line.put(lines[i]);
+    }
+    return lines;
+}
+
+ScreenLines indented(ScreenLines lines, std::size_t columns, uint8_t attribute) {
+    ScreenLine margin;
+    margin.put(blank, columns, attribute);
+    return prefixed(std::move(lines), margin, margin);
+}
+
+void append(ScreenLines& lines, ScreenLines more) {
+    lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+std::string markup_text(const ScreenLines& lines, uint8_t document_colour) {
+    std::string text = colour_code(document_colour);
+    for (const ScreenLine& line : lines) {
+        if (line.anchor) text += std::string("~#") + static_cast<char>(*line.anchor);
+        uint8_t current = document_colour;
+        const std::size_t width = shown_width(line, document_colour);
+        for (std::size_t i = 0; i < width; ++i) {
+            const Cell cell = line.cells[i];
+            const uint8_t wanted =
+                i == last_coloured_cell && width > last_coloured_cell ? document_colour : cell.attribute;
+            const bool looks_the_same = cell.character == blank && background(wanted) == background(current);
+            if (wanted != current && !looks_the_same) {
+                text += colour_code(wanted);
+                current = wanted;
+            }
+            text += static_cast<char>(cell.character);
+            if (cell.character == tilde) text += static_cast<char>(tilde);
+        }
+        if (current != document_colour) text += colour_code(document_colour);
+        text += "\r\n";
+    }
+    if (lines.empty()) text += "\r\n";  // the leading code on a line of its own
+    return text;
+}
+
+}  // namespace markdown

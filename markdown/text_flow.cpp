@@ -1,0 +1,117 @@
+#include "markdown/text_flow.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace markdown {
+namespace {
+
+constexpr uint8_t blank = ' ';
+
+bool is_space(char character) { return character == ' ' || character == '\t'; }
+
+// Words and the breaks between them, in the order of the text.
+struct Piece {
+    enum Kind { word, space, line_break } kind;
+    ScreenLine cells;
+};
+
+std::vector<Piece> pieces_of(const Runs& runs, const Theme& theme, std::optional<uint8_t> colour) {
+    std::vector<Piece> pieces;
+    for (const Run& run : runs) {
+        if (run.line_break) {
+            pieces.push_back({Piece::line_break, {}});
+            continue;
+        }
+        const uint8_t attribute = colour.value_or(style_attribute(theme, run.style));
+        for (const char character : run.text) {
+            const Piece::Kind kind = is_space(character) ? Piece::space : Piece::word;
+            if (pieces.empty() || pieces.back().kind != kind) {
+                pieces.push_back({kind, {}});
+            } else if (kind == Piece::space) {
+                continue;  // spaces in a row show as one
+            }
+            pieces.back().cells.put(static_cast<uint8_t>(is_space(character) ? blank : character), 1, attribute);
+        }
+    }
+    return pieces;
+}
+
+class LineFiller {
+public:
+    explicit LineFiller(std::size_t width) : width_(std::max<std::size_t>(width, 1)) {}
+
+    void word(const ScreenLine& word) {
+        std::size_t from = 0;
+        const std::size_t length = word.width();
+        if (!line_.cells.empty() && line_.width() + space_.width() + length > width_) end_line();
+        if (!line_.cells.empty()) line_.put(space_);
+        space_ = {};
+        while (length - from > width_ - line_.width()) {  // a word longer than the line
+            const std::size_t part = width_ - line_.width();
+            line_.cells.insert(line_.cells.end(), word.cells.begin() + static_cast<std::ptrdiff_t>(from),
+                               word.cells.begin() + static_cast<std::ptrdiff_t>(from + part));
+            from += part;
+            end_line();
+        }
+        line_.cells.insert(line_.cells.end(), word.cells.begin() + static_cast<std::ptrdiff_t>(from), word.cells.end());
+    }
+
+    void space(const ScreenLine& space) {
+        if (!line_.cells.empty()) space_ = space;
+    }
+
+    void line_break() { end_line(); }
+
+    ScreenLines finish() {
+        if (!line_.cells.empty()) end_line();
+        return std::move(lines_);
+    }
+
+private:
+    void end_line() {
+        lines_.push_back(std::move(line_));
+        line_ = {};
+        space_ = {};
+    }
+
+    std::size_t width_;
+    ScreenLine line_;
+    ScreenLine space_;
+    ScreenLines lines_;
+};
+
+}  // namespace
+
+ScreenLines flowed(const Runs& runs, const Theme& theme, std::size_t width, std::optional<uint8_t> colour) {
+    LineFiller filler(width);
+    for (const Piece& piece : pieces_of(runs, theme, colour)) {
+        switch (piece.kind) {
+        case Piece::word: filler.word(piece.cells); break;
+        case Piece::space: filler.space(piece.cells); break;
+        case Piece::line_break: filler.line_break(); break;
+        }
+    }
+    return filler.finish();
+}
+
+std::size_t widest_word(const Runs& runs) {
+    std::size_t widest = 0, word = 0;
+    for (const Run& run : runs) {
+        for (const char character : run.text) {
+            word = is_space(character) ? 0 : word + 1;
+            widest = std::max(widest, word);
+        }
+        if (run.line_break) word = 0;
+    }
+    return widest;
+}
+
+std::size_t natural_width(const Runs& runs) {
+    constexpr std::size_t unbounded = SIZE_MAX / 2;
+    std::size_t widest = 0;
+    for (const ScreenLine& line : flowed(runs, default_theme(), unbounded)) widest = std::max(widest, line.width());
+    return widest;
+}
+
+}  // namespace markdown

@@ -1,0 +1,147 @@
+// selfdoc convert and selfdoc build of a Markdown file, run as a user runs them.
+#include "cli/file_io.h"
+#include "image/image_builder.h"
+#include "image/viewer_area.h"
+#include "tests/support/selfdoc_process.h"
+#include "tests/support/temporary_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using test_support::ProcessOutcome;
+
+class ConvertCommand : public testing::Test {
+protected:
+    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
+        return test_support::run_selfdoc(arguments, folder.path());
+    }
+    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
+    void put(const std::string& name, std::string_view text) const {
+        folder.put(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : folder.files()) names.push_back(name);
+        return names;
+    }
+    std::string file(std::string_view name) const {
+        const auto bytes = read_whole_file(folder.path() / name);
+        return {bytes.begin(), bytes.end()};
+    }
+
+    test_support::TemporaryFolder folder;
+};
+
+TEST_F(ConvertCommand, WritesTheTextBesideTheInputAndBuildMakesTheSameProgram) {
+    put("guide.md", "# Guide\n\n## First\n\nSome *text*.\n");
+    const ProcessOutcome converted = selfdoc({"convert", "--theme", "dark", path("guide.md")});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.err, "");
+    const std::string text = file("guide.TXT");
+    EXPECT_EQ(text.rfind("~07  ~0E\xC9\xCD", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n~#1~0E\xCD\xCD\xB5 First \xC6"), std::string::npos) << text;
+
+    const ProcessOutcome built = selfdoc({"build", path("guide.md"), "--theme=dark"});
+    EXPECT_EQ(built.status, 0) << built.err;
+    const std::vector<uint8_t> stored(text.begin(), text.end());
+    EXPECT_EQ(read_whole_file(folder.path() / "guide.EXE"), image::make_exe(viewer_area::bytes(), image::prepare_text(stored)));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"guide.EXE", "guide.TXT", "guide.md"}));
+}
+
+TEST_F(ConvertCommand, ACharacterWithoutAGlyphIsAnErrorAtItsPlaceUnlessTransliterated) {
+    put("doc.md", "# Title\n\nLift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now\n");
+    put("OLD.TXT", "before");
+    const ProcessOutcome refused = selfdoc({"convert", path("doc.md"), "-o", path("OLD.TXT")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, path("doc.md") + ":3:10: error: U+1F680 ROCKET has no code page 437 glyph\n"
+                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now\n"
+                           "      |          ^\n" +
+                           path("doc.md") + ":3:12: error: U+2014 EM DASH has no code page 437 glyph"
+                           " (--transliterate: written as '-')\n"
+                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now\n"
+                           "      |             ^\n");
+    EXPECT_EQ(file("OLD.TXT"), "before");
+    EXPECT_EQ(selfdoc({"build", path("doc.md")}).status, 1);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"OLD.TXT", "doc.md"}));
+
+    put("dash.md", "a \xE2\x80\x94 b\n");
+    const ProcessOutcome transliterated = selfdoc({"convert", "--transliterate", path("dash.md")});
+    EXPECT_EQ(transliterated.status, 0);
+    EXPECT_EQ(transliterated.err.rfind(path("dash.md") + ":1:3: warning: U+2014 EM DASH has no code page 437 glyph; written as '-' [-Wtransliterated]\n", 0), 0u) << transliterated.err;
+    EXPECT_EQ(file("dash.TXT"), "~17  a - b\r\n");
+}
+
+TEST_F(ConvertCommand, RawHtmlIsLeftOutWithAWarningNamingItsLine) {
+    put("page.md", "Text <b>bold</b> and <i>more</i>.\n\n<div align=\"center\">\n<img src=\"logo.png\">\n</div>\n\nEnd.\n");
+    const ProcessOutcome quiet = selfdoc({"convert", "-Wno-html", path("page.md")});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    const ProcessOutcome run = selfdoc({"convert", path("page.md")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, path("page.md") + ":1:6: warning: raw HTML is left out: the screen shows only the text around it [-Whtml]\n"
+                       "    1 | Text <b>bold</b> and <i>more</i>.\n"
+                       "      |      ^\n" +
+                       path("page.md") + ":3:1: warning: raw HTML is left out: the screen shows only the Markdown around it [-Whtml]\n"
+                       "    3 | <div align=\"center\">\n"
+                       "      | ^\n");
+    EXPECT_EQ(file("page.TXT"), "~17  Text bold and more.\r\n\r\n  End.\r\n");
+}
+
+TEST_F(ConvertCommand, WhatCheckSaysOfTheTextNamesTheConvertedText) {
+    put("long.md", "    " + std::string(1200, 'x') + "\n");
+    const ProcessOutcome built = selfdoc({"build", path("long.md")});
+    EXPECT_EQ(built.status, 0);
+    EXPECT_EQ(built.err.rfind(path("long.md") + " (converted):1:", 0), 0u) << built.err;
+    EXPECT_NE(built.err.find("[-Wlong-line]"), std::string::npos) << built.err;
+    EXPECT_EQ(selfdoc({"convert", "-Werror", path("long.md")}).status, 1);
+    EXPECT_EQ(listing(), (std::vector<std::string>{"long.EXE", "long.md"}));
+}
+
+struct BadUsage {
+    std::vector<std::string> options;
+    std::string message;
+};
+
+void PrintTo(const BadUsage& usage, std::ostream* out) { *out << testing::PrintToString(usage.options); }
+
+class ConvertUsage : public ConvertCommand, public testing::WithParamInterface<BadUsage> {};
+
+TEST_P(ConvertUsage, IsRefusedWithItsReasonAndWritesNothing) {
+    put("doc.md", "text\n");
+    for (const char* command : {"convert", "build"}) {
+        std::vector<std::string> arguments{command, path("doc.md")};
+        arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+        const ProcessOutcome run = selfdoc(arguments);
+        EXPECT_EQ(run.status, 2) << command;
+        EXPECT_EQ(run.err.rfind(std::string("selfdoc ") + command + ": " + GetParam().message + "\n", 0), 0u) << run.err;
+    }
+    EXPECT_EQ(listing(), std::vector<std::string>{"doc.md"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConvertCommand, ConvertUsage,
+    testing::Values(BadUsage{{"--width", "wide"}, "--width takes a number of columns from 20 to 80, not 'wide'"},
+                    BadUsage{{"--width=19"}, "--width takes a number of columns from 20 to 80, not '19'"},
+                    BadUsage{{"--width", "81"}, "--width takes a number of columns from 20 to 80, not '81'"},
+                    BadUsage{{"--width", "40x"}, "--width takes a number of columns from 20 to 80, not '40x'"},
+                    BadUsage{{"--theme", "purple"}, "--theme takes blue, dark, light, not 'purple'"},
+                    BadUsage{{"--encoding", "cp437"}, "--encoding cp437 does not go with a Markdown file, which is UTF-8"},
+                    BadUsage{{"-Wno-htm"}, "unknown warning 'htm' in -Wno-htm"}));
+
+TEST_F(ConvertCommand, HelpNamesEveryTheme) {
+    const ProcessOutcome help = selfdoc({"convert", "--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* theme : {"blue", "dark", "light"})
+        EXPECT_NE(help.out.find("                          " + std::string(theme) + " "), std::string::npos) << theme;
+    EXPECT_NE(selfdoc({"build", "--help"}).out.find("--theme NAME"), std::string::npos);
+}
+
+}  // namespace

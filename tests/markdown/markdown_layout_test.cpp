@@ -1,0 +1,175 @@
+// Markdown converted to tilde markup: each construct, alone and nested, against
+// the exact text it must give. Texts are written with their glyphs and "\n"
+// for CR LF; the theme is dark, whose own colour is ~07.
+#include "authoring/document_check.h"
+#include "authoring/document_encoding.h"
+#include "image/viewer_area.h"
+#include "markdown/markdown_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The document's text with its glyphs, one line a "\n".
+std::string shown(const std::vector<uint8_t>& text) {
+    const std::string bytes(text.begin(), text.end());
+    std::string lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = bytes.find("\r\n", start);
+        lines += authoring::glyphs_of(std::string_view(bytes).substr(start, end - start)) + "\n";
+        start = end + 2;
+    }
+    return lines;
+}
+
+struct Fixture {
+    const char* name;
+    std::string_view markdown;
+    std::string_view expected;
+    std::size_t width = 30;
+};
+
+void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
+
+markdown::Conversion converted(std::string_view text, std::size_t width, std::optional<std::string> title = {}) {
+    markdown::ConversionOptions options;
+    options.width = width;
+    options.theme = markdown::theme_named("dark");
+    options.title = std::move(title);
+    return markdown::convert_markdown(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), options);
+}
+
+class Construct : public testing::TestWithParam<Fixture> {};
+
+// What check says of a converted text, as "LINE:COL message" lines.
+std::string check_findings(const std::vector<uint8_t>& text) {
+    authoring::CheckOptions options;
+    options.reading.encoding = authoring::Encoding::cp437;
+    std::string findings;
+    for (const auto& diagnostic : authoring::check_document(text, options, viewer_area::bytes().size()).diagnostics)
+        findings += std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column) + " " + diagnostic.message + "\n";
+    return findings;
+}
+
+TEST_P(Construct, GivesItsMarkupWhichCheckPasses) {
+    const Fixture& fixture = GetParam();
+    const markdown::Conversion conversion = converted(fixture.markdown, fixture.width);
+    EXPECT_FALSE(conversion.has_errors());
+    EXPECT_EQ(shown(conversion.text), fixture.expected);
+    EXPECT_EQ(check_findings(conversion.text), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markdown, Construct,
+    testing::Values(
+        Fixture{"ParagraphFilledToTheWidth",
+                "Twenty-eight columns, exact\nfit then one more word wraps.\n",
+                "~07  Twenty-eight columns, exact\n"
+                "  fit then one more word\n"
+                "  wraps.\n"},
+        Fixture{"HardBreaksKept", "One  \ntwo\\\nthree\nfour\n", "~07  One\n  two\n  three four\n"},
+        Fixture{"WordLongerThanTheWidthCut", "a 0123456789012345678901234567890123 b\n",
+                "~07  a\n  0123456789012345678901234567\n  890123 b\n"},
+        Fixture{"EmphasisStrongCodeStrikethrough", "a *em* **strong** `co de` ~~gone~~ ***both***\n",
+                "~07  a ~0Bem ~0Fstrong ~0Aco de ~08gone ~0Fboth~07\n"},
+        Fixture{"LinksAutolinksImages",
+                "[text](http://x.y) <http://a.b> www.c.d ![alt *x*](p.png) <me@x.y>\n",
+                "~07  text ~08http://x.y http://a.b~07\n"
+                "  ~08www.c.d ~0D[alt x] ~08me@x.y~07\n"},
+        Fixture{"BulletsNested", "- one\n- two\n  - inner\n    - deeper\n- three\n",
+                "~07  ~0E■ ~07one\n  ~0E■ ~07two\n    ~0E∙ ~07inner\n      ~0E─ ~07deeper\n  ~0E■ ~07three\n"},
+        Fixture{"NumbersAlignedAndHanging", "9. nine\n10. ten and more words to wrap\n\n3) x\n",
+                "~07   ~0E9. ~07nine\n  ~0E10. ~07ten and more words to\n      wrap\n\n  ~0E3) ~07x\n"},
+        Fixture{"TaskList", "- [x] done\n- [ ] open\n", "~07  ~0E[√] ~07done\n  ~0E[ ] ~07open\n"},
+        Fixture{"LooseListSpaced", "- loose\n\n- items\n", "~07  ~0E■ ~07loose\n\n  ~0E■ ~07items\n"},
+        Fixture{"CodeKeepsItsLines",
+                "```sh\ncode  line that is much longer than the width\n\tTab\n```\n\n    indented\n",
+                "~07    ~0Bcode  line that is much longer than the width~07\n"
+                "        ~0BTab~07\n\n"
+                "    ~0Bindented~07\n"},
+        Fixture{"QuoteWithBar", "> quoted text that wraps at the bar\n>\n> more\n",
+                "~07  ~08▌ ~07quoted text that wraps at\n  ~08▌ ~07the bar\n  ~08▌~07\n  ~08▌ ~07more\n"},
+        Fixture{"ListInAQuote", "> - list in\n>   a quote\n> - two\n",
+                "~07  ~08▌ ~0E■ ~07list in a quote\n  ~08▌ ~0E■ ~07two\n"},
+        Fixture{"CodeInAList", "- item\n\n  ```\n  code\n  ```\n- next\n",
+                "~07  ~0E■ ~07item\n\n      ~0Bcode~07\n\n  ~0E■ ~07next\n"},
+        Fixture{"QuoteInAListInAQuote", "> 1. > deep\n",
+                "~07  ~08▌ ~0E1. ~08▌ ~07deep\n"},
+        Fixture{"ThematicBreak", "a\n\n***\n\nb\n", "~07  a\n\n  ~08────────────────────────────~07\n\n  b\n"},
+        Fixture{"TildesDoubledBackslashesAsWritten", "~ and ~~ and \\\\ back \\~ and ~1F\n",
+                "~07  ~~ and ~~~~ and \\ back ~~ and\n  ~~1F\n"},
+        Fixture{"RawHtmlDropped", "text <b>bold</b> more\n\n<div>\nblock\n</div>\n\nafter\n",
+                "~07  text bold more\n\n  after\n"},
+        Fixture{"Table",
+                "| a | bb |\n|:-|-:|\n| ccc | d |\n",
+                "~07  ~08┌─────┬────┐~07\n"
+                "  ~08│ ~0Fa   ~08│ ~0Fbb ~08│~07\n"
+                "  ~08╞═════╪════╡~07\n"
+                "  ~08│ ~07ccc ~08│  ~07d ~08│~07\n"
+                "  ~08└─────┴────┘~07\n"},
+        Fixture{"TableWiderThanTheWidthWrapsItsCells",
+                "| name | what it is |\n|:-:|---|\n| x | a long cell that wraps |\n| `y` | short |\n",
+                "~07  ~08┌──────┬───────────────────┐~07\n"
+                "  ~08│ ~0Fname ~08│ ~0Fwhat it is        ~08│~07\n"
+                "  ~08╞══════╪═══════════════════╡~07\n"
+                "  ~08│  ~07x   ~08│ ~07a long cell that  ~08│~07\n"
+                "  ~08│      │ ~07wraps             ~08│~07\n"
+                "  ~08├──────┼───────────────────┤~07\n"
+                "  ~08│  ~0Ay   ~08│ ~07short             ~08│~07\n"
+                "  ~08└──────┴───────────────────┘~07\n"},
+        Fixture{"LongLineClosesItsColourBeforeThe80th",
+                "    0123456789012345678901234567890123456789012345678901234567890123456789012345678\n",
+                "~07    ~0B012345678901234567890123456789012345678901234567890123456789012345678901234~07"
+                "5~0B678~07\n"}));
+
+
+// Headings: the first one framed as the title, the two top levels anchored
+// and listed in the contents, the levels below only coloured.
+TEST(Headings, TitleContentsAndAnchors) {
+    const markdown::Conversion conversion = converted(
+        "# Tool\n\nIntro.\n\n## Start here\n\nText.\n\n### Details of it\n\n#### Fine print\n\n## A heading far too long to fit beside its rule\n",
+        40);
+    EXPECT_EQ(check_findings(conversion.text), "");
+    EXPECT_EQ(shown(conversion.text),
+              "~07  ~0E╔════════════════════════════════════╗~07\n"
+              "  ~0E║             ~0FT  O  O  L             ~0E║~07\n"
+              "  ~0E╚════════════════════════════════════╝~07\n"
+              "\n"
+              "  ~0ECONTENTS~07\n"
+              "  ~0FF1    ~07Start here\n"
+              "  ~0FF2      ~07Details of it\n"
+              "  ~0FF3    ~07A heading far too long to fit\n"
+              "        beside its rule\n"
+              "\n"
+              "  Intro.\n"
+              "\n"
+              "~#1~0E══╡ Start here ╞════════════════════════~07\n"
+              "\n"
+              "  Text.\n"
+              "\n"
+              "~#2~0E──┤ ~0FDetails of it ~0E├─────────────────────~07\n"
+              "\n"
+              "  ~0BFine print~07\n"
+              "\n"
+              "~#3~0E══╡ A heading far too long to fit beside~07\n"
+              "    ~0Eits rule~07\n");
+}
+
+TEST(Headings, TheEleventhGetsNoAnchor) {
+    std::string text;
+    for (int number = 1; number <= 11; ++number) text += "## Part " + std::to_string(number) + "\n\n";
+    const markdown::Conversion conversion = converted(text, 40, "Parts");
+    EXPECT_EQ(check_findings(conversion.text), "");
+    const std::string shown_text = shown(conversion.text);
+    // With a title given, the first heading stays a heading of its own.
+    EXPECT_NE(shown_text.find("~0FP  A  R  T  S"), std::string::npos);
+    EXPECT_NE(shown_text.find("  ~0FF1    ~07Part 1\n"), std::string::npos);
+    EXPECT_NE(shown_text.find("  ~0FF10   ~07Part 10\n\n~#1~0E══╡ Part 1 ╞"), std::string::npos);
+    EXPECT_NE(shown_text.find("\n~#0~0E══╡ Part 10 ╞"), std::string::npos);
+    EXPECT_NE(shown_text.find("\n~0E══╡ Part 11 ╞"), std::string::npos);
+}
+
+}  // namespace
