@@ -72,10 +72,10 @@ std::string markup_text(const ScreenLines& lines, uint8_t document_colour) {
         const std::size_t width = shown_width(line, document_colour);
         for (std::size_t i = 0; i < width; ++i) {
             const Cell cell = line.cells[i];
-            const uint8_t wanted =
-                i == last_coloured_cell && width > last_coloured_cell ? document_colour : cell.attribute;
+            const bool closing = i == last_coloured_cell && width > last_coloured_cell;
+            const uint8_t wanted = closing ? document_colour : cell.attribute;
             const bool looks_the_same = cell.character == blank && background(wanted) == background(current);
-            if (wanted != current && !looks_the_same) {
+            if (wanted != current && (closing || !looks_the_same)) {
                 text += colour_code(wanted);
                 current = wanted;
             }
