@@ -161,6 +161,8 @@ std::vector<uint8_t> Session::settled_screenshot() {
         }
         throw std::runtime_error("DOSBox wrote no screenshot in time:\n" + output());
     };
+    // The keys typed last are given time to reach the program before the first picture.
+    std::this_thread::sleep_for(settle_interval);
     std::vector<std::vector<uint8_t>> shots{shoot()};
     while (shots.size() < most_screenshots) {
         std::this_thread::sleep_for(settle_interval);
