@@ -3,6 +3,7 @@
 #include "authoring/document_encoding.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
+#include "tests/support/documents.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -28,28 +28,6 @@ std::vector<uint8_t> file_bytes(const fs::path& path) {
 
 std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
-// Seeded, so a failure comes back: lines of printable bytes and 0x80 to 0xFF,
-// tildes, colour codes and anchors among them, empty lines too.
-std::vector<uint8_t> random_document(unsigned seed) {
-    std::mt19937 random(seed);
-    std::string text;
-    const int lines = 1 + static_cast<int>(random() % 200);
-    for (int line = 0; line < lines; ++line) {
-        const int length = static_cast<int>(random() % 100);
-        for (int i = 0; i < length; ++i) {
-            switch (random() % 12) {
-            case 0: text += "~~"; break;
-            case 1: text += "~1E"; break;
-            case 2: text += "~#" + std::to_string(random() % 10); break;
-            case 3: text += static_cast<char>(0x80 + random() % 0x80); break;
-            default: text += static_cast<char>(0x20 + random() % 0x5E); break;
-            }
-        }
-        text += '\n';
-    }
-    return bytes_of(text);
-}
-
 class TextCommand : public testing::Test {
 protected:
     ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
@@ -65,15 +43,9 @@ TEST_F(TextCommand, TheStoredTextBuildsTheSameProgramAgain) {
     for (const char* name : {"ORVELLO.EXE", "KESTANE.EXE"})
         programs.emplace_back(name, file_bytes(fs::path(SAMPLE_PROGRAMS) / name));
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        std::vector<uint8_t> text;
-        try {
-            text = image::prepare_text(random_document(seed));
-        } catch (const image::DocumentError&) {
-            continue;  // an anchor or code the builder refuses: not a document
-        }
+        const std::vector<uint8_t> text = image::prepare_text(bytes_of(viewer_test::random_document(seed)));
         programs.emplace_back("random " + std::to_string(seed), image::make_exe(viewer_area::bytes(), text));
     }
-    ASSERT_GT(programs.size(), 8u);
     for (const auto& [name, program] : programs) {
         SCOPED_TRACE(name);
         test_support::TemporaryFolder inputs;

@@ -7,10 +7,10 @@
 #include "image/image_builder.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"
+#include "tests/support/documents.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -24,25 +24,6 @@ std::vector<uint8_t> viewer_area_of(std::size_t size) {
     std::vector<uint8_t> area(size);
     for (std::size_t i = 0; i < size; ++i) area[i] = static_cast<uint8_t>(i * 13 + 5);
     return area;
-}
-
-// Seeded, so a failure comes back: lines of printable bytes, 0x80 to 0xFF,
-// tildes and codes, empty lines among them.
-std::vector<uint8_t> generated_text(unsigned seed) {
-    std::mt19937 random(seed);
-    std::vector<uint8_t> text;
-    const int lines = 1 + static_cast<int>(random() % 300);
-    for (int line = 0; line < lines; ++line) {
-        const int length = static_cast<int>(random() % 120);
-        for (int i = 0; i < length; ++i) {
-            const unsigned kind = random() % 10;
-            if (kind == 0) text.push_back('~');
-            else if (kind == 1) text.push_back(static_cast<uint8_t>(0x80 + random() % 0x80));
-            else text.push_back(static_cast<uint8_t>(0x20 + random() % 0x60));
-        }
-        text.insert(text.end(), {'\r', '\n'});
-    }
-    return text;
 }
 
 // The segment up to the image's end, as DOS loads a program.
@@ -74,7 +55,7 @@ TEST(DocumentBlockSearch, FindsNoBlockWhenAnyOfItsWordsDisagrees) {
 
 TEST(StoredDocument, GivesTheTextBackByteForByteWhateverTheViewerAreasSize) {
     std::vector<std::vector<uint8_t>> texts = {bytes("A\r\n"), bytes("\r\n\r\n"), bytes("~1F~#1~~ x\x7F\xFF\r\n")};
-    for (unsigned seed = 1; seed <= 5; ++seed) texts.push_back(generated_text(seed));
+    for (unsigned seed = 1; seed <= 5; ++seed) texts.push_back(image::prepare_text(bytes(viewer_test::random_document(seed))));
     for (const auto& text : texts) {
         for (const std::size_t viewer_size : {0u, 0x0CB2u, 0x2000u}) {
             const std::vector<uint8_t> exe = image::make_exe(viewer_area_of(viewer_size), text);
