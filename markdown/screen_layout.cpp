@@ -21,6 +21,7 @@ constexpr std::size_t contents_rank_indent = 2;
 constexpr std::size_t code_indent = 2;
 constexpr std::size_t title_letter_gap = 2;  // "O  R  V  E  L  L  O"
 constexpr std::string_view contents_heading = "CONTENTS";
+constexpr std::size_t narrowest_inside = 8;  // columns left inside a container however deep it nests
 
 constexpr uint8_t title_corners[] = {0xC9, 0xBB, 0xC8, 0xBC};  // ╔ ╗ ╚ ╝
 constexpr uint8_t title_fill = 0xCD;                           // ═
@@ -57,6 +58,12 @@ std::string upper(std::string text) {
 }
 
 std::size_t digits(int number) { return std::to_string(number).size(); }
+
+// The width inside a container whose prefix takes some columns; past the
+// width the lines run on, for the sideways view.
+std::size_t inside(std::size_t width, std::size_t taken) {
+    return width > taken + narrowest_inside ? width - taken : narrowest_inside;
+}
 
 struct ContentsEntry {
     std::size_t rank;
@@ -203,7 +210,7 @@ private:
         case BlockKind::quote: {
             ScreenLine bar;
             bar.put(quote_bar, 1, theme_.lines).put(blank, 1, theme_.text);
-            return prefixed(blocks_lines(block.children, width - bar.width(), depth, true), bar, bar);
+            return prefixed(blocks_lines(block.children, inside(width, bar.width()), depth, true), bar, bar);
         }
         case BlockKind::list: return list_lines(block, width, depth);
         case BlockKind::rule: return {ScreenLine{}.put(rule_glyph, width, theme_.lines)};
@@ -235,7 +242,7 @@ private:
         for (std::size_t index = 0; index < list.children.size(); ++index) {
             const Block& item = list.children[index];
             const ScreenLine first = marker(list, item, list.start + static_cast<int>(index), number_width, depth);
-            ScreenLines item_lines = blocks_lines(item.children, width - first.width(), depth + 1, !list.tight);
+            ScreenLines item_lines = blocks_lines(item.children, inside(width, first.width()), depth + 1, !list.tight);
             if (item_lines.empty()) item_lines.emplace_back();
             if (!list.tight && !lines.empty()) lines.emplace_back();
             append(lines, prefixed(std::move(item_lines), first, spaces(first.width(), theme_.text)));

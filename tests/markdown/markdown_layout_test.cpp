@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "~07  ~0E■ ~07item\n\n      ~0Bcode~07\n\n  ~0E■ ~07next\n"},
         Fixture{"QuoteInAListInAQuote", "> 1. > deep\n",
                 "~07  ~08▌ ~0E1. ~08▌ ~07deep\n"},
+        Fixture{"DeepNestingKeepsAFewColumns", "> > > > > > > > > > - deep words here\n",
+                "~07  ~08▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌ ~0E■ ~07deep\n"
+                "  ~08▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌   ~07words\n"
+                "  ~08▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌ ▌   ~07here\n",
+                20},
         Fixture{"ThematicBreak", "a\n\n***\n\nb\n", "~07  a\n\n  ~08────────────────────────────~07\n\n  b\n"},
         Fixture{"TildesDoubledBackslashesAsWritten", "~ and ~~ and \\\\ back \\~ and ~1F\n",
                 "~07  ~~ and ~~~~ and \\ back ~~ and\n  ~~1F\n"},
