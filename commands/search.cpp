@@ -18,7 +18,8 @@ constexpr uint8_t case_bit = 0x20;
 
 uint8_t folded(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? static_cast<uint8_t>(byte - case_bit) : byte; }
 
-RedrawLevel find_from(int16_t start_line, uint16_t first_offset) {
+// Kept out of line: Find and Continue share one copy.
+[[gnu::noinline]] RedrawLevel find_from(int16_t start_line, uint16_t first_offset) {
     const int16_t line = search_lines(start_line, first_offset, find_text_in_line);
     if (line != no_hit_line) {
         top_line = line;

@@ -49,12 +49,11 @@ static_assert(runs_whole(status_text));  // the digits written into it end no ru
 // Kept out of line: one copy serves the banner and the status line.
 [[gnu::noinline]] void draw_fixed_row(const uint8_t* cells, uint8_t row) {
     CellRun run{cells, screen_position(row, 0)};
-    draw_cell_run(run, screen::frame_attribute, false);
+    draw_cell_run(run, screen::frame_attribute, cell_run::set_cursor);
 }
 
 // The last `count` decimal digits of value, with leading zeros, ending at `units`.
-// Kept out of line: one copy serves both numbers.
-[[gnu::noinline]] void write_digits(uint8_t* units, uint16_t value, uint8_t count) {
+void write_digits(uint8_t* units, uint16_t value, uint8_t count) {
     do {
         *units-- = static_cast<uint8_t>('0' + value % 10);
         value /= 10;
@@ -89,16 +88,13 @@ void draw_text_row(int16_t line, uint8_t row) {
 
 void draw_line(TextPosition position) {
     CellRun run{document_text() + position, screen_position(static_cast<uint8_t>(draw_row), 0)};
-    bool cursor_placed = false;
+    cell_run::Start start = cell_run::set_cursor;
     // A run ends at a CR, an LF, the row's end or a tilde; the tilde rule
-    // decides here whether the tilde shows in its cell. The line's CR LF
-    // ends every form, so no reading passes its LF.
-    while (draw_cell_run(run, current_attribute, cursor_placed) == text_byte_value::tilde) {
-        cursor_placed = !tilde_shows(run.next);  // a code takes no column: its cell is still to fill
-        if (cursor_placed) continue;
-        bios_write_cells(text_byte_value::tilde, current_attribute, 1);
-        if (position_column(++run.cursor) == screen::columns) return;
-    }
+    // decides here whether the tilde shows in its cell, or, a code taking no
+    // column, the cell waits for the next byte. The line's CR LF ends every
+    // form, so no reading passes its LF.
+    while (draw_cell_run(run, current_attribute, start) == text_byte_value::tilde)
+        start = tilde_shows(run.next) ? cell_run::show_tilde : cell_run::cursor_placed;
 }
 
 void draw_status_line() {

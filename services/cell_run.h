@@ -15,6 +15,13 @@ constexpr uint8_t cr = 0x0D;         // the bytes that end a run when read,
 constexpr uint8_t lf = 0x0A;         // and are not written
 constexpr uint8_t tilde = '~';
 constexpr uint8_t row_full = 0;      // a run that wrote the cell at column 79
+
+// How a run begins on its first cell.
+enum Start : uint8_t {
+    set_cursor,     // set the cursor there, then read
+    cursor_placed,  // the cursor stands there already: read
+    show_tilde,     // the cursor stands there already: write a tilde, then go on
+};
 }  // namespace cell_run
 
 struct CellRun {
@@ -24,6 +31,5 @@ struct CellRun {
 
 // Draws from run.next at run.cursor on until a byte that ends the run is read
 // (it is given back, run.next past it, run.cursor on its cell) or the row is
-// full (row_full). With cursor_placed the cursor already stands on the first
-// cell, and is not set for it again.
-uint8_t draw_cell_run(CellRun& run, uint8_t attribute, bool cursor_placed);
+// full (row_full); start says how the first cell begins.
+uint8_t draw_cell_run(CellRun& run, uint8_t attribute, cell_run::Start start);

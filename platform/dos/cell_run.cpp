@@ -4,10 +4,15 @@
 #include "services/cell_run.h"
 
 // Kept out of line: one copy serves the text rows and the fixed rows.
-[[gnu::noinline]] uint8_t draw_cell_run(CellRun& run, uint8_t attribute, bool cursor_placed) {
-    uint16_t result = cursor_placed;
+[[gnu::noinline]] uint8_t draw_cell_run(CellRun& run, uint8_t attribute, cell_run::Start start) {
+    static_assert(cell_run::set_cursor == 0 && cell_run::cursor_placed == 1 && cell_run::show_tilde == 2);
+    uint16_t result = start;
     asm volatile("testb %%al, %%al\n\t"
-                 "jnz 2f\n"
+                 "jz 1f\n\t"
+                 "decb %%al\n\t"
+                 "jz 2f\n\t"
+                 "movb %[tilde], %%al\n\t"
+                 "jmp 4f\n"
                  "1:\n\t"
                  "movb $0x02, %%ah\n\t"
                  "int $0x10\n"
@@ -18,7 +23,8 @@
                  "cmpb %[lf], %%al\n\t"
                  "je 3f\n\t"
                  "cmpb %[tilde], %%al\n\t"
-                 "je 3f\n\t"
+                 "je 3f\n"
+                 "4:\n\t"
                  "movb $0x09, %%ah\n\t"
                  "int $0x10\n\t"
                  "incb %%dl\n\t"

@@ -2,12 +2,12 @@
 // viewer draws; freestanding, so that every build but the DOS one shares it.
 #include "services/cell_run.h"
 
-uint8_t draw_cell_run(CellRun& run, uint8_t attribute, bool cursor_placed) {
-    for (;;) {
-        if (!cursor_placed) bios_set_cursor(run.cursor);
-        cursor_placed = false;
-        const uint8_t byte = *run.next++;
-        if (byte == cell_run::cr || byte == cell_run::lf || byte == cell_run::tilde) return byte;
+uint8_t draw_cell_run(CellRun& run, uint8_t attribute, cell_run::Start start) {
+    for (;; start = cell_run::set_cursor) {
+        if (start == cell_run::set_cursor) bios_set_cursor(run.cursor);
+        const uint8_t byte = start == cell_run::show_tilde ? cell_run::tilde : *run.next++;
+        if (start != cell_run::show_tilde && (byte == cell_run::cr || byte == cell_run::lf || byte == cell_run::tilde))
+            return byte;
         bios_write_cells(byte, attribute, 1);
         ++run.cursor;
         if (position_column(run.cursor) == cell_run::row_end) return cell_run::row_full;
