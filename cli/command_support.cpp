@@ -52,6 +52,11 @@ std::optional<std::string> unfit_output(const std::filesystem::path& input, cons
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> output_file(std::string_view name) {
+    if (name == standard_output_name) return std::nullopt;
+    return std::filesystem::path(name);
+}
+
 int write_output(const std::filesystem::path& input, const std::optional<std::filesystem::path>& output,
                  std::span<const uint8_t> bytes) {
     if (!output) {

@@ -36,6 +36,12 @@ int run_subcommand(const Subcommand& command, std::span<const std::string_view> 
 // "FILE: error: message" on stderr; gives exit_refused.
 int report(const std::filesystem::path& file, std::string_view message);
 
+// "-" for standard output, as an output's name.
+inline constexpr std::string_view standard_output_name = "-";
+
+// The file an output's name gives; nothing for standard output.
+std::optional<std::filesystem::path> output_file(std::string_view name);
+
 // Writes what a command made from input: in place of output as replace_file
 // does, or to standard output when there is no output. A fault is reported;
 // gives the exit status.

@@ -24,7 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::string_view to_standard_output = "-";
 // How long DOSBox may take to end once its window is gone.
 constexpr auto exit_grace = 2s;
 
@@ -202,11 +201,7 @@ int run(const cli::ParsedOptions& arguments) {
         return cli::report(file, failure.what());
     }
     int status = cli::exit_done;
-    if (picture_file) {
-        const bool to_stdout = *picture_file == to_standard_output;
-        status = cli::write_output(file, to_stdout ? std::nullopt : std::optional<fs::path>(*picture_file),
-                                   outcome.picture);
-    }
+    if (picture_file) status = cli::write_output(file, cli::output_file(*picture_file), outcome.picture);
     const int copied = copy_back(outcome.files, folder);
     return status != cli::exit_done ? status : copied;
 }

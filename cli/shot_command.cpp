@@ -22,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view to_standard_output = "-";
-
 constexpr cli::OptionSpec shot_options[] = {
     {"output", 'o', "a file name"},
     cli::keys_option,
@@ -102,7 +100,7 @@ Format chosen_format(const cli::ParsedOptions& arguments, const std::string& out
         if (!format) throw cli::UsageError("--format takes png, txt or html, not '" + *name + "'");
         return *format;
     }
-    if (output == to_standard_output) return Format::png;
+    if (output == cli::standard_output_name) return Format::png;
     const std::string extension = cli::lower_case(fs::path(output).extension().string());
     const auto format = extension.empty() ? std::nullopt : format_named(std::string_view(extension).substr(1));
     if (!format) throw cli::UsageError("cannot tell the format from '" + output + "': give --format png, txt or html");
@@ -141,7 +139,7 @@ ShotRequest request_from(const cli::ParsedOptions& arguments) {
     request.format = chosen_format(arguments, request.output);
     refuse_unused(arguments, request.format);
     request.all = arguments.has("all");
-    if (request.all && request.output == to_standard_output)
+    if (request.all && request.output == cli::standard_output_name)
         throw cli::UsageError("--all writes one file a key wait: give -o a file name, not \"-\"");
     request.raster.cursor = !arguments.has("no-cursor");
     if (arguments.has("bright-backgrounds")) request.raster.bit7 = render::AttributeBit7::bright_background;
@@ -213,11 +211,6 @@ std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& 
 
 fs::path font_file(const ShotRequest& request) { return request.font_file.value_or(render::default_font_file()); }
 
-int write_picture(const ShotRequest& request, const fs::path& output, std::span<const uint8_t> picture) {
-    const bool to_stdout = output == to_standard_output;
-    return cli::write_output(request.program_file, to_stdout ? std::nullopt : std::optional<fs::path>(output), picture);
-}
-
 int run(const cli::ParsedOptions& arguments) {
     const ShotRequest request = request_from(arguments);
     std::optional<render::ConsoleFont> font;  // only pictures need one
@@ -242,9 +235,10 @@ int run(const cli::ParsedOptions& arguments) {
     } catch (const render::PngError& error) {
         return cli::report(request.output, error.what());
     }
-    if (!request.all) return write_picture(request, request.output, pictures.front());
+    if (!request.all) return cli::write_output(request.program_file, cli::output_file(request.output), pictures.front());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (const int status = write_picture(request, numbered(request.output, i), pictures[i]); status != cli::exit_done)
+        if (const int status = cli::write_output(request.program_file, numbered(request.output, i), pictures[i]);
+            status != cli::exit_done)
             return status;
     }
     return cli::exit_done;

@@ -30,7 +30,7 @@ constexpr std::string_view help =
     "selfdoc lays them out is read, whatever the size of its viewer; any other\n"
     "file is refused with what is wrong with it.\n"
     "\n"
-    "  -o, --output OUT.TXT   the file to write (default: standard output)\n"
+    "  -o, --output OUT.TXT   the file to write; \"-\" or none: standard output\n"
     "      --encoding ENC     cp437: the bytes as stored (the default); utf-8:\n"
     "                         each byte as the character its code page 437 glyph\n"
     "                         shows, the line ends kept\n"
@@ -76,7 +76,7 @@ int run(const cli::ParsedOptions& arguments) {
     }
     if (encoding == authoring::Encoding::utf8) text = in_utf8(text);
 
-    return cli::write_output(program, output ? std::optional<fs::path>(*output) : std::nullopt, text);
+    return cli::write_output(program, output ? cli::output_file(*output) : std::nullopt, text);
 }
 
 }  // namespace

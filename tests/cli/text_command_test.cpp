@@ -74,6 +74,7 @@ TEST_F(TextCommand, KeepsTheLineEndsAndShowsGlyphsInUtf8) {
     EXPECT_EQ(stored.out, "~1F\xC9\xCD\xBB Title~07\r\n\x80\xE1\xFF~~\r\n");
     const ProcessOutcome utf8 = selfdoc({"text", path("DOC.EXE"), "--encoding", "UTF-8"});
     EXPECT_EQ(utf8.out, "~1F╔═╗ Title~07\r\nÇß\u00A0~~\r\n");
+    EXPECT_EQ(selfdoc({"text", path("DOC.EXE"), "-o", "-"}).out, stored.out);
 }
 
 struct Foreign {
