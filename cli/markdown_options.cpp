@@ -32,7 +32,7 @@ std::string markdown_options_help() {
         " (default " + std::to_string(markdown::default_width) +
         ")\n"
         "      --title TEXT      the title framed at the top (default: the first heading,\n"
-        "                        which then shows only there)\n"
+        "                        which then shows only there; '' for no title)\n"
         "      --theme NAME      the colours, one of:\n";
     for (const markdown::Theme& theme : markdown::themes()) {
         std::string name = "                          " + std::string(theme.name);

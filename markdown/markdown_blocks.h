@@ -18,6 +18,13 @@ struct Run {
 
 using Runs = std::vector<Run>;
 
+// The runs' text with no styles, a hard break as a space.
+inline std::string plain_text(const Runs& runs) {
+    std::string text;
+    for (const Run& run : runs) text += run.line_break ? " " : run.text;
+    return text;
+}
+
 enum class Alignment : unsigned char { left, centre, right };
 
 struct Table {

@@ -112,12 +112,6 @@ void add(Runs& runs, Style style, std::string text) {
     runs.push_back({style, std::move(text), false});
 }
 
-std::string text_of(const Runs& runs) {
-    std::string text;
-    for (const Run& run : runs) text += run.text;
-    return text;
-}
-
 // A link whose text is its address, as a bare or angle-bracket link is.
 bool names_itself(std::string_view text, std::string_view address) {
     if (text == address) return true;
@@ -296,7 +290,7 @@ private:
                 inlines(node, style, text, addresses);
                 const std::string address = cp437(cmark_node_get_url(node), node);
                 // A bare link is its address, shown as addresses are.
-                const bool bare = addresses && names_itself(text_of(text), address);
+                const bool bare = addresses && names_itself(plain_text(text), address);
                 for (const Run& run : text) {
                     if (run.line_break) {
                         runs.push_back(run);
@@ -312,7 +306,7 @@ private:
             case CMARK_NODE_IMAGE: {
                 Runs alternative;
                 inlines(node, Style::plain, alternative, false);
-                add(runs, Style::image, "[" + text_of(alternative) + "]");
+                add(runs, Style::image, "[" + plain_text(alternative) + "]");
                 break;
             }
             default:

@@ -39,12 +39,6 @@ constexpr HeadingRule heading_rules[anchored_ranks] = {{0xCD, 0xB5, 0xC6}, {0xC4
 constexpr std::size_t heading_rule_lead = 2;       // fill glyphs before the text's opening
 constexpr std::size_t heading_rule_least_tail = 2;  // and at least after its closing
 
-std::string text_of(const Runs& runs) {
-    std::string text;
-    for (const Run& run : runs) text += run.line_break ? " " : run.text;
-    return text;
-}
-
 ScreenLine spaces(std::size_t count, uint8_t attribute) {
     ScreenLine line;
     return line.put(blank, count, attribute);
@@ -79,7 +73,7 @@ public:
         if (!title) {
             const auto first = std::ranges::find(blocks, BlockKind::heading, &Block::kind);
             if (first != blocks.end()) {
-                title = text_of(first->runs);
+                title = plain_text(first->runs);
                 blocks.erase(first);
             }
         }
@@ -95,12 +89,12 @@ public:
             std::optional<uint8_t> anchor;
             if (rank < anchored_ranks && contents.size() < anchor_names.size()) {
                 anchor = static_cast<uint8_t>(anchor_names[contents.size()]);
-                contents.push_back({rank, static_cast<char>(*anchor), text_of(block.runs)});
+                contents.push_back({rank, static_cast<char>(*anchor), plain_text(block.runs)});
             }
             heading(block.runs, rank, anchor);
         }
         ScreenLines body = std::exchange(lines_, {});
-        if (title) title_block(*title);
+        if (title && !title->empty()) title_block(*title);
         contents_block(contents);
         blank_line();
         append(lines_, std::move(body));

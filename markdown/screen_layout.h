@@ -20,7 +20,7 @@ constexpr std::size_t widest_width = 80;  // the screen's
 
 struct LayoutOptions {
     std::size_t width = default_width;
-    std::optional<std::string> title;  // in code page 437; without it the first heading is the title
+    std::optional<std::string> title;  // in code page 437; without it the first heading is the title, empty for none
     const Theme* theme = &default_theme();
 };
 

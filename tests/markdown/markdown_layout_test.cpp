@@ -135,6 +135,22 @@ INSTANTIATE_TEST_SUITE_P(
                 " ~0B678~07\n"}));
 
 
+// Every construct in every theme gives a text that check finds nothing in:
+// no colour invisible on its ground, no blink, no colour left open.
+TEST(Themes, PassCheckWithEveryConstruct) {
+    constexpr std::string_view every_construct =
+        "# Title\n\n## Section\n\n### Part\n\n#### Detail\n\n"
+        "Text *em* **strong** `code` ~~struck~~ [link](http://x.y) ![image](i.png) <http://a.b>\n\n"
+        "- [x] task\n- item\n  1. number\n\n> quote\n\n    code\n\n***\n\n| a | b |\n|---|---|\n| c | d |\n";
+    for (const markdown::Theme& theme : markdown::themes()) {
+        markdown::ConversionOptions options;
+        options.theme = &theme;
+        const auto conversion = markdown::convert_markdown(
+            std::span(reinterpret_cast<const uint8_t*>(every_construct.data()), every_construct.size()), options);
+        EXPECT_EQ(check_findings(conversion.text), "") << theme.name;
+    }
+}
+
 // Headings: the first one framed as the title, the two top levels anchored
 // and listed in the contents, the levels below only coloured.
 TEST(Headings, TitleContentsAndAnchors) {
@@ -165,6 +181,11 @@ TEST(Headings, TitleContentsAndAnchors) {
               "\n"
               "~#3~0E══╡ A heading far too long to fit beside~07\n"
               "    ~0Eits rule~07\n");
+}
+
+TEST(Headings, AnEmptyTitleFramesNothing) {
+    EXPECT_EQ(shown(converted("# Only\n\nText.\n", 30, "").text),
+              "~07  ~0ECONTENTS~07\n  ~0FF1    ~07Only\n\n~#1~0E══╡ Only ╞════════════════════~07\n\n  Text.\n");
 }
 
 TEST(Headings, TheEleventhGetsNoAnchor) {
