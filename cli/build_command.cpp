@@ -1,6 +1,7 @@
 // selfdoc build: checks a document and writes the DOS program that shows it.
 #include "cli/commands.h"
 #include "cli/document_options.h"
+#include "cli/dos_program_name.h"
 #include "cli/markdown_options.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
@@ -18,8 +19,10 @@ const std::string help =
     "checking it as 'selfdoc check' does: errors stop the build, warnings do not.\n"
     "A Markdown file, IN.md, is laid out first as 'selfdoc convert' does.\n"
     "\n"
-    "  -o, --output OUT.EXE  the program to write (default: IN.TXT's name with the\n"
-    "                        extension .EXE, in the same folder)\n" +
+    "  -o, --output OUT.EXE  the program to write (default: IN.TXT's name as DOS keeps\n"
+    "                        it, in capitals and cut to 8 characters, with the\n"
+    "                        extension .EXE, in the same folder: mydoc.txt gives\n"
+    "                        MYDOC.EXE); a name that is not 8.3 is warned of\n" +
     cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help            show this help\n"
     "\n" +
@@ -28,7 +31,10 @@ const std::string help =
     "The document is text shown in code page 437, written in code page 437 or UTF-8.\n"
     "Lines end with CR LF or LF; a missing last line end is added and one 0x1A at\n"
     "the very end is dropped. Tabs and other control bytes are refused.\n"
-    "OUT.EXE is replaced only by a whole program; on any error it is left as it was.\n"
+    "A file larger than any document that fits is refused before it is read whole.\n"
+    "OUT.EXE is replaced only by a whole program, which keeps the permission bits\n"
+    "of the file it replaces; on any error it is left as it was. DOS runs the\n"
+    "program on a 386 or later.\n"
     "Exit status: 0 written, 1 document errors or not written, 2 wrong usage.\n";
 
 int build(const fs::path& input, const fs::path& output, const cli::ParsedOptions& arguments) {
@@ -37,13 +43,17 @@ int build(const fs::path& input, const fs::path& output, const cli::ParsedOption
                              ? cli::check_markdown_file(input, options, cli::markdown_options(arguments))
                              : cli::check_file(input, options);
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
+    if (!cli::is_dos_file_name(output.filename().string())) {
+        cli::warn(output, "not an 8.3 DOS name: DOS cannot run the program under it");
+    }
     return cli::write_output(input, output, image::make_exe(viewer_area::bytes(), checked->check.text));
 }
 
 int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
     const auto output = arguments.value("output");
-    return build(input, output ? fs::path(*output) : fs::path(input).replace_extension(".EXE"), arguments);
+    return build(input, output ? fs::path(*output) : input.parent_path() / cli::dos_program_name(input.stem().string()),
+                 arguments);
 }
 
 }  // namespace

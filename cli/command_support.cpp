@@ -38,6 +38,10 @@ int run_subcommand(const Subcommand& command, std::span<const std::string_view> 
     }
 }
 
+void warn(const std::filesystem::path& file, std::string_view message) {
+    std::cerr << file.string() << ": warning: " << message << '\n';
+}
+
 int report(const std::filesystem::path& file, std::string_view message) {
     std::cerr << file.string() << ": error: " << message << '\n';
     return exit_refused;
@@ -90,11 +94,14 @@ bool names_program(const std::filesystem::path& file) { return lower_case(file.e
 
 std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file) {
     try {
-        return read_whole_file(file);
+        return read_whole_file(file, largest_input_file);
     } catch (const std::system_error& error) {
         report(file, "cannot read: " + error.code().message());
-        return std::nullopt;
+    } catch (const FileTooLarge&) {
+        report(file, "larger than " + std::to_string(largest_input_file) +
+                         " bytes: no document or program that fits in the 64 KB segment is that large");
     }
+    return std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file) {

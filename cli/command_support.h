@@ -33,6 +33,13 @@ struct Subcommand {
 // its help, wrong usage a message, the usage line and exit status 2.
 int run_subcommand(const Subcommand& command, std::span<const std::string_view> arguments);
 
+// No larger file can hold a document or a program that fits: a text of the
+// whole 64 KB segment takes at most four bytes a character in UTF-8.
+constexpr std::size_t largest_input_file = 4 * 0x10000;
+
+// "FILE: warning: message" on stderr.
+void warn(const std::filesystem::path& file, std::string_view message);
+
 // "FILE: error: message" on stderr; gives exit_refused.
 int report(const std::filesystem::path& file, std::string_view message);
 
@@ -58,7 +65,8 @@ std::optional<std::string> unfit_output(const std::filesystem::path& input, cons
 // ASCII letters in lower case, for names matched without regard to case.
 std::string lower_case(std::string_view text);
 
-// The file's bytes, or nothing when it cannot be read, which is reported.
+// The bytes of a document or a program, or nothing when the file cannot be
+// read or holds more than largest_input_file, which is reported.
 std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file);
 
 // Whether a file is a program by its name (.EXE in any case); anything else is a document.

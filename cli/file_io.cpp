@@ -1,13 +1,18 @@
 #include "cli/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr mode_t permission_bits = 0777;
 
 [[noreturn]] void throw_errno(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -56,6 +61,14 @@ public:
         if (!renamed_) ::unlink(path_.c_str());
     }
 
+    // The file it replaces keeps its permission bits (set-user-ID and the like
+    // excepted); a new one has the umask's.
+    void keep_permissions_of(const std::filesystem::path& target) {
+        struct stat status {};
+        if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+        if (::fchmod(fd_.get(), status.st_mode & permission_bits) != 0) throw_errno("chmod");
+    }
+
     void write_and_close(std::span<const uint8_t> bytes) {
         while (!bytes.empty()) {
             const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
@@ -82,24 +95,27 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> read_whole_file(const std::filesystem::path& path) {
+std::vector<uint8_t> read_whole_file(const std::filesystem::path& path, std::size_t most_bytes) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) throw_errno("open");
     std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        const std::size_t room = most_bytes - std::min(bytes.size(), most_bytes);
+        const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, room == SIZE_MAX ? room : room + 1));
         if (got < 0) {
             if (errno == EINTR) continue;
             throw_errno("read");
         }
         if (got == 0) return bytes;
         bytes.insert(bytes.end(), buffer, buffer + got);
+        if (bytes.size() > most_bytes) throw FileTooLarge("more than " + std::to_string(most_bytes) + " bytes");
     }
 }
 
 void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     TemporaryFile file(path);
+    file.keep_permissions_of(path);
     file.write_and_close(bytes);
     file.rename_onto(path);
 }

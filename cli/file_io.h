@@ -4,10 +4,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
-std::vector<uint8_t> read_whole_file(const std::filesystem::path& path);
+// A file that holds more than the reader was asked to take.
+struct FileTooLarge : std::length_error {
+    using std::length_error::length_error;
+};
+
+// Reads at most most_bytes and one byte more, so that an endless or a huge
+// file is refused at once: FileTooLarge when that byte is there.
+std::vector<uint8_t> read_whole_file(const std::filesystem::path& path,
+                                     std::size_t most_bytes = std::numeric_limits<std::size_t>::max());
 
 // Writes a temporary file in path's folder and renames it onto path, so that a
 // failure leaves no partial file and whatever path held before untouched.

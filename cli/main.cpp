@@ -9,20 +9,9 @@
 
 namespace {
 
-const cli::Subcommand* const subcommands[] = {
-    &build_command,
-    &check_command,
-    &convert_command,
-    &view_command,
-    &shot_command,
-    &text_command,
-    &web_command,
-    &dosbox_command,
-};
-
 std::string usage() {
-    std::string text = "Usage: selfdoc COMMAND [ARGUMENTS]\n\nCommands:\n";
-    for (const cli::Subcommand* command : subcommands) {
+    std::string text = "Usage: selfdoc COMMAND [ARGUMENTS]\n       selfdoc --version\n\nCommands:\n";
+    for (const cli::Subcommand* command : cli::subcommands()) {
         text += "  " + std::string(command->name);
         text.append(command->name.size() < 8 ? 8 - command->name.size() : 1, ' ');
         text += std::string(command->summary) + '\n';
@@ -40,7 +29,11 @@ int dispatch(std::span<const std::string_view> arguments) {
         std::cout << usage();
         return cli::exit_done;
     }
-    for (const cli::Subcommand* command : subcommands) {
+    if (name == "-V" || name == "--version") {
+        std::cout << "selfdoc " SELFDOC_VERSION "\n";
+        return cli::exit_done;
+    }
+    for (const cli::Subcommand* command : cli::subcommands()) {
         if (command->name == name) return cli::run_subcommand(*command, arguments.subspan(1));
     }
     std::cerr << "selfdoc: unknown command '" << name << "'\n" << usage();

@@ -26,6 +26,8 @@ packages=(
   # the tests
   libgtest-dev
   libgmock-dev
+  # the manual page's test renders it
+  man-db
   # the runs on a real DOS environment
   dosbox
   xvfb

@@ -15,6 +15,10 @@ struct TerminalKey {
     bool alt = false;           // the character came right behind an Esc
 };
 
+// Ctrl-], kept back from the program as telnet keeps it: it leaves the view
+// whatever the program does. A DOS program has no use for the key it stands for.
+constexpr int leave_view_code = 0x1D;
+
 // The PC key for a terminal key; nothing for a key no PC keyboard has.
 std::optional<pc::Key> pc_key(TerminalKey key);
 

@@ -68,6 +68,13 @@ SCREEN* open_terminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw TerminalError("needs a terminal to show the screen");
     SCREEN* const screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) throw TerminalError("cannot drive this type of terminal (see TERM)");
+    // A terminal that only prints lines, as TERM=dumb, could not show the screen.
+    const char* const cursor_address = tigetstr("cup");
+    if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(screen);
+        throw TerminalError("this type of terminal cannot place the cursor (see TERM)");
+    }
     return screen;
 }
 
@@ -130,6 +137,7 @@ struct TerminalScreen::Session {
             "This terminal is " + size + ".",
             "selfdoc view needs 80x25 or more.",
             "Make it larger, or press Esc to leave.",
+            "Ctrl-] leaves at any time.",
         };
         for (int row = 0; const std::string& line : lines) mvaddstr(row++, 0, line.c_str());
     }

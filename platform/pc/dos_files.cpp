@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -69,8 +70,7 @@ std::optional<uint16_t> DosFiles::open_name(std::string_view name, bool create) 
     if (last.is_device) {
         file = open_device(last.device);
     } else {
-        const int flags = O_RDWR | walk_flags | (create ? O_CREAT | O_TRUNC : 0);
-        Descriptor host(::openat(at, last.file.text, flags, new_file_mode));
+        Descriptor host = open_file(at, last.file.text, O_RDWR | (create ? O_CREAT : 0), create);
         if (host.valid()) file = OpenFile{Kind::file, std::move(host)};
     }
     if (!file) return std::nullopt;
@@ -84,8 +84,8 @@ std::optional<DosFiles::OpenFile> DosFiles::open_device(Device device) const {
     case Device::printer_2:
     case Device::printer_3: {
         const int printer = static_cast<int>(device) - static_cast<int>(Device::printer_1) + 1;
-        Descriptor capture(::openat(sandbox_.get(), printer_capture_name(printer).c_str(),
-                                    O_WRONLY | O_CREAT | O_APPEND | walk_flags, new_file_mode));
+        Descriptor capture = open_file(sandbox_.get(), printer_capture_name(printer).c_str(),
+                                       O_WRONLY | O_CREAT | O_APPEND, false);
         if (!capture.valid()) return std::nullopt;
         return OpenFile{Kind::printer, std::move(capture)};
     }
@@ -94,6 +94,15 @@ std::optional<DosFiles::OpenFile> DosFiles::open_device(Device device) const {
     case Device::serial: return OpenFile{Kind::discard, Descriptor()};
     }
     return std::nullopt;
+}
+
+DosFiles::Descriptor DosFiles::open_file(int folder, const char* name, int flags, bool empty) {
+    Descriptor file(::openat(folder, name, flags | walk_flags, new_file_mode));
+    struct stat status {};
+    if (!file.valid() || ::fstat(file.get(), &status) != 0) return Descriptor();
+    if (S_ISREG(status.st_mode) && status.st_nlink > 1) return Descriptor();
+    if (empty && ::ftruncate(file.get(), 0) != 0) return Descriptor();
+    return file;
 }
 
 std::optional<uint16_t> DosFiles::free_handle() const {

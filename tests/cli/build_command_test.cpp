@@ -71,10 +71,63 @@ TEST_F(BuildCommand, ReplacesAnExistingOutput) {
     EXPECT_EQ(read_file(path("OUT.EXE")), expected_program("new\r\n"));
 }
 
-TEST_F(BuildCommand, OutputDefaultsToTheInputNameWithExe) {
-    write_file(path("guide.txt"), "A\r\n");
-    EXPECT_EQ(selfdoc({"build", path("guide.txt")}).status, 0);
-    EXPECT_EQ(read_file(path("guide.EXE")), expected_program("A\r\n"));
+// DOS runs a program by an 8.3 name: the default is the input's name as DOS
+// keeps it, and a name DOS cannot run is written all the same, with a warning.
+TEST_F(BuildCommand, NamesTheProgramAsDosRunsItAndWarnsOfANameItCannotRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string written;
+        bool warned;
+    };
+    const Case cases[] = {
+        {{"guide.txt"}, "GUIDE.EXE", false},
+        {{"guide.md.txt"}, "GUIDE.MD.EXE", true},
+        {{"reference-card.txt"}, "REFERENC.EXE", false},
+        {{"guide.txt", "-o", "SHORT.EXE"}, "SHORT.EXE", false},
+        {{"guide.txt", "-o", "short.exe"}, "short.exe", false},
+        {{"guide.txt", "-o", "A$B_C~1.COM"}, "A$B_C~1.COM", false},
+        {{"guide.txt", "-o", "longer-name.exe"}, "longer-name.exe", true},
+        {{"guide.txt", "-o", "GUIDE.EXEC"}, "GUIDE.EXEC", true},
+        {{"guide.txt", "-o", "my guide.exe"}, "my guide.exe", true},
+        {{"guide.txt", "-o", "a+b.exe"}, "a+b.exe", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const test_support::TemporaryFolder work;
+        write_file(work.path() / c.arguments.front(), "A\r\n");
+        std::vector<std::string> arguments = {"build"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessOutcome run = test_support::run_selfdoc(arguments, work.path());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(read_file(work.path() / c.written), expected_program("A\r\n"));
+        EXPECT_EQ(run.err, c.warned ? c.written + ": warning: not an 8.3 DOS name: DOS cannot run the program under it\n"
+                                    : "");
+    }
+}
+
+TEST_F(BuildCommand, AReplacedProgramKeepsItsPermissions) {
+    write_file(path("doc.txt"), "A\r\n");
+    for (const fs::perms permissions : {fs::perms(0755), fs::perms(0600), fs::perms(0640)}) {
+        write_file(path("OUT.EXE"), "old program");
+        fs::permissions(path("OUT.EXE"), permissions);
+        EXPECT_EQ(selfdoc({"build", path("doc.txt"), "-o", path("OUT.EXE")}).status, 0);
+        EXPECT_EQ(read_file(path("OUT.EXE")), expected_program("A\r\n"));
+        EXPECT_EQ(fs::status(path("OUT.EXE")).permissions(), permissions);
+    }
+}
+
+// The file is refused once it holds more than could ever fit, before it is
+// read whole: an endless one ends at once instead of taking all memory.
+TEST_F(BuildCommand, RefusesAFileLargerThanAnyDocumentThatFits) {
+    const std::string limit = "262144";
+    write_file(path("huge.txt"), std::string(262145, 'x'));
+    for (const std::string& input : {path("huge.txt"), std::string("/dev/zero")}) {
+        const ProcessOutcome run = selfdoc({"build", input, "-o", path("OUT.EXE")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, input + ": error: larger than " + limit +
+                               " bytes: no document or program that fits in the 64 KB segment is that large\n");
+    }
+    EXPECT_EQ(listing(), std::vector<std::string>{"huge.txt"});
 }
 
 struct RefusedDocument {

@@ -190,6 +190,10 @@ TEST_F(DosFiles, NoNameReachesOutsideTheSandbox) {
     fs::create_symlink(folders.outside / "VICTIM.TXT", sandbox / "ESCAPE.TXT");
     fs::create_symlink(folders.outside / "NEW.TXT", sandbox / "DANGLING.TXT");
     fs::create_directory_symlink("..", sandbox / "SUB" / "UP");
+    // A hard link is the outside file itself under a second name.
+    write_host(folders.outside / "PRINTED.TXT", "outside");
+    fs::create_hard_link(folders.outside / "VICTIM.TXT", sandbox / "H.TXT");
+    fs::create_hard_link(folders.outside / "PRINTED.TXT", sandbox / pc::printer_capture_name(2));
     const std::string absolute = (folders.outside / "victim.txt").string();
     const std::string absolute_folder = (folders.outside / "NEW.TXT").string();
     const std::string_view names[] = {
@@ -209,6 +213,8 @@ TEST_F(DosFiles, NoNameReachesOutsideTheSandbox) {
         "ESCAPE.TXT",
         "DANGLING.TXT",
         "SUB\\UP\\outside\\VICTIM.TXT",
+        "H.TXT",
+        "LPT2",
         "",
         "C:",
         "\\",

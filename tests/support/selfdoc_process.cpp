@@ -1,5 +1,6 @@
 #include "tests/support/selfdoc_process.h"
 
+#include "tests/support/process_environment.h"
 #include "tests/support/temporary_folder.h"
 
 #include <fstream>
@@ -9,8 +10,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace test_support {
 namespace {
@@ -23,11 +22,17 @@ std::string contents(const std::filesystem::path& path) {
 }  // namespace
 
 ProcessOutcome run_selfdoc(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
-    std::vector<std::string> words = {SELFDOC_PROGRAM};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> command = {SELFDOC_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run_process(command, folder);
+}
+
+ProcessOutcome run_process(const std::vector<std::string>& command, const std::filesystem::path& folder,
+                           const std::vector<std::string>& environment) {
+    std::vector<std::string> words = command;
+    std::vector<std::string> settings = merged_environment(environment);
+    const std::vector<char*> argv = pointers_to(words);
+    const std::vector<char*> envp = pointers_to(settings);
 
     const TemporaryFolder streams;
     const std::filesystem::path out = streams.path() / "stdout", err = streams.path() / "stderr";
@@ -38,7 +43,7 @@ ProcessOutcome run_selfdoc(const std::vector<std::string>& arguments, const std:
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + argv[0]);
     int status = 0;

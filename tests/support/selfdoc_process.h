@@ -1,5 +1,5 @@
-// Runs the selfdoc command as a user runs it, in a folder of its own, and
-// gives back what it wrote and how it ended.
+// Runs the selfdoc command, or another program, as a user runs it, in a folder
+// of its own, and gives back what it wrote and how it ended.
 #pragma once
 
 #include <filesystem>
@@ -18,5 +18,10 @@ struct ProcessOutcome {
 // The output goes through files beside folder, so folder holds only what the
 // command itself leaves.
 ProcessOutcome run_selfdoc(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+
+// The same for any program, found on PATH unless command[0] names a path;
+// environment holds NAME=VALUE settings over the test's own environment.
+ProcessOutcome run_process(const std::vector<std::string>& command, const std::filesystem::path& folder,
+                           const std::vector<std::string>& environment = {});
 
 }  // namespace test_support

@@ -1,5 +1,7 @@
 #include "pseudo_terminal.h"
 
+#include "tests/support/process_environment.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,35 +14,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+using test_support::merged_environment;
+using test_support::pointers_to;
 
 namespace {
 
 // Guards against a hung program only: a working one answers in milliseconds.
 constexpr int quiet_limit_ms = 20'000;
-
-std::vector<char*> pointers_to(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& s : strings) pointers.push_back(s.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-std::vector<std::string> merged_environment(const std::vector<std::string>& settings) {
-    std::vector<std::string> merged;
-    auto overridden = [&](std::string_view entry) {
-        for (const std::string& setting : settings) {
-            const std::string_view name = std::string_view(setting).substr(0, setting.find('=') + 1);
-            if (entry.starts_with(name)) return true;
-        }
-        return false;
-    };
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (!overridden(*entry)) merged.emplace_back(*entry);
-    }
-    merged.insert(merged.end(), settings.begin(), settings.end());
-    return merged;
-}
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,9 +53,16 @@ protected:
     void SetUp() override { write_file(folder / "doc.txt", long_document()); }
 
     PseudoTerminal view(std::vector<std::string> arguments, TerminalSize size = full_size,
-                        std::string_view locale = "C.UTF-8") {
+                        std::string_view locale = "C.UTF-8", std::string_view term = "xterm-256color") {
         arguments.insert(arguments.begin(), {SELFDOC_PROGRAM, "view"});
-        return PseudoTerminal(arguments, size, {"TERM=xterm-256color", "LC_ALL=" + std::string(locale)}, folder);
+        return PseudoTerminal(arguments, size, {"TERM=" + std::string(term), "LC_ALL=" + std::string(locale)}, folder);
+    }
+
+    // A program of these instructions in place of the viewer, with a one-line document.
+    void put_program(const std::string& name, std::span<const uint8_t> code) const {
+        const std::vector<uint8_t> text = image::prepare_text(std::vector<uint8_t>{'x', '\r', '\n'});
+        const std::vector<uint8_t> program = image::make_exe(code, text);
+        write_file(folder / name, std::string(program.begin(), program.end()));
     }
 
     test_support::TemporaryFolder temporary;
@@ -191,9 +200,7 @@ TEST_F(ViewCommand, AFaultIsReportedAfterTheTerminalIsGivenBack) {
         0xB4, 0x00, 0xCD, 0x16,       // read a key
         0xF4,                         // hlt
     };
-    const std::vector<uint8_t> text = image::prepare_text(std::vector<uint8_t>{'x', '\r', '\n'});
-    const std::vector<uint8_t> program = image::make_exe(wait_for_key_then_halt, text);
-    write_file(folder / "HALT.EXE", std::string(program.begin(), program.end()));
+    put_program("HALT.EXE", wait_for_key_then_halt);
 
     PseudoTerminal terminal = view({"HALT.EXE"});
     ASSERT_TRUE(terminal.read_until("Zq")) << terminal.output();
@@ -203,6 +210,72 @@ TEST_F(ViewCommand, AFaultIsReportedAfterTheTerminalIsGivenBack) {
     const std::size_t reported_at = terminal.output().find("HALT.EXE: error: the program failed: ");
     ASSERT_NE(reported_at, std::string::npos) << terminal.output();
     EXPECT_LT(left_at, reported_at);
+}
+
+// A program that shows "Rk" and reads a key, then goes on with these instructions.
+std::vector<uint8_t> after_a_key(std::initializer_list<uint8_t> then) {
+    constexpr uint8_t show_and_read[] = {
+        0xB8, 'R', 0x0E, 0xCD, 0x10,  // teletype R
+        0xB8, 'k', 0x0E, 0xCD, 0x10,  // teletype k
+        0xB4, 0x00, 0xCD, 0x16,       // read a key
+    };
+    std::vector<uint8_t> code(std::begin(show_and_read), std::end(show_and_read));
+    for (const uint8_t byte : then) code.push_back(byte);
+    return code;
+}
+
+TEST_F(ViewCommand, CtrlRightBracketLeavesAProgramThatNeverEnds) {
+    put_program("KEYS.EXE", after_a_key({0xEB, 0xFA}));  // back to the key read, for ever
+    struct Case {
+        TerminalSize size;
+        std::string_view shown;
+        std::string_view keys;  // typed before Ctrl-], and not leaving
+    };
+    constexpr Case cases[] = {
+        {full_size, "Rk", "q\x1b\x03"},  // a key, Esc and Ctrl-C all go to the program
+        {too_small, "Ctrl-] leaves at any time.", "q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        PseudoTerminal terminal = view({"KEYS.EXE"}, c.size);
+        ASSERT_TRUE(terminal.read_until(c.shown)) << terminal.output();
+        terminal.type(c.keys);
+        terminal.type("\x1d");
+        EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
+        const std::size_t left_at = terminal.output().rfind(leave_screen);
+        const std::size_t told_at = terminal.output().find("selfdoc view: left with Ctrl-] before the program ended");
+        ASSERT_NE(told_at, std::string::npos) << terminal.output();
+        EXPECT_LT(left_at, told_at);
+    }
+}
+
+// Shows "Bye" after a key and ends: its last screen is the one the terminal keeps.
+TEST_F(ViewCommand, TheProgramsLastScreenIsShownBeforeLeavingOnEveryTerminal) {
+    put_program("BYE.EXE", after_a_key({
+                               0xB8, 'B', 0x0E, 0xCD, 0x10,  // teletype B
+                               0xB8, 'y', 0x0E, 0xCD, 0x10,  // teletype y
+                               0xB8, 'e', 0x0E, 0xCD, 0x10,  // teletype e
+                               0xC3,  // back to the entry stub, which ends the program
+                           }));
+    // vt100 has no screen of its own for full-screen programs: what was drawn last stays.
+    for (const std::string_view term : {"xterm-256color", "vt100"}) {
+        SCOPED_TRACE(term);
+        PseudoTerminal terminal = view({"BYE.EXE"}, full_size, "C.UTF-8", term);
+        ASSERT_TRUE(terminal.read_until("Rk")) << terminal.output();
+        const std::size_t before_key = terminal.output().size();
+        terminal.type("x");
+        EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+        EXPECT_NE(terminal.output().find("Bye", before_key), std::string::npos) << terminal.output();
+    }
+}
+
+TEST_F(ViewCommand, RefusesATerminalThatCannotPlaceTheCursor) {
+    PseudoTerminal terminal = view({"doc.txt"}, full_size, "C.UTF-8", "dumb");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
+    EXPECT_NE(terminal.output().find("selfdoc view: this type of terminal cannot place the cursor (see TERM)"),
+              std::string::npos)
+        << terminal.output();
+    EXPECT_EQ(terminal.output().find(first_page_word), std::string::npos);
 }
 
 struct RefusalCase {
@@ -221,6 +294,7 @@ TEST_F(ViewCommand, RefusesWhatItCannotShowWithoutTouchingTheTerminal) {
         {{"doc.txt", "--folder"}, 2, "--folder needs a folder"},
         {{"doc.txt", "--folder", "nowhere"}, 1, "nowhere: error: not a folder"},
         {{"missing.txt"}, 1, "missing.txt: error: cannot read: "},
+        {{"/dev/zero"}, 1, "/dev/zero: error: larger than 262144 bytes"},
         {{"tab.txt"}, 1, "tab.txt:2:3: error: "},
         {{"JUNK.EXE"}, 1, "JUNK.EXE: error: "},
     };
