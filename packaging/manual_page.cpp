@@ -80,32 +80,37 @@ constexpr std::string_view term_gap = "  ";
 }  // namespace
 
 std::string help_as_roff(std::string_view help) {
-    enum class Block { none, paragraph, item };
+    enum class Block { none, paragraph, item, lines };
     Block block = Block::none;
-    std::size_t continuation_column = 0;  // lines this deep go on the item's description
+    std::size_t item_indent = 0;
     std::string roff;
+    auto enter = [&](Block next) {
+        if (block == Block::lines && next != Block::lines) roff += ".fi\n.RE\n";
+        if (next == Block::lines && block != Block::lines) roff += ".RS\n.nf\n";
+        if (next == Block::paragraph && block != Block::paragraph) roff += ".PP\n";
+        block = next;
+    };
     for (const HelpLine& line : lines_of(help)) {
+        const std::size_t gap = line.text.find(term_gap);
+        const bool new_option = line.text.starts_with('-') && gap != std::string_view::npos;
         if (line.text.empty()) {
-            block = Block::none;
+            enter(Block::none);
         } else if (line.indent == 0) {
-            if (block != Block::paragraph) roff += ".PP\n";
+            enter(Block::paragraph);
             roff += roff_text(line.text) + '\n';
-            block = Block::paragraph;
-        } else if (block == Block::item && line.indent >= continuation_column) {
+        } else if (block == Block::item && line.indent > item_indent && !new_option) {
+            roff += roff_text(line.text) + '\n';
+        } else if (gap == std::string_view::npos) {
+            enter(Block::lines);  // a list of words, as it stands
             roff += roff_text(line.text) + '\n';
         } else {
-            const std::size_t gap = line.text.find(term_gap);
-            const std::string_view term = line.text.substr(0, gap);
-            roff += ".TP\n" + term_roff(term) + '\n';
-            continuation_column = line.indent + 1;
-            if (gap != std::string_view::npos) {
-                const std::size_t description = line.text.find_first_not_of(' ', gap);
-                roff += roff_text(line.text.substr(description)) + '\n';
-                continuation_column = line.indent + description;
-            }
-            block = Block::item;
+            enter(Block::item);
+            roff += ".TP\n" + term_roff(line.text.substr(0, gap)) + '\n';
+            roff += roff_text(line.text.substr(line.text.find_first_not_of(' ', gap))) + '\n';
+            item_indent = line.indent;
         }
     }
+    enter(Block::none);
     return roff;
 }
 

@@ -12,7 +12,8 @@ namespace packaging {
 
 // A --help text in roff: unindented lines are filled paragraphs; an indented
 // "TERM  description" line, with the deeper lines that continue it, is a
-// tagged paragraph whose options are bold and whose values are italic.
+// tagged paragraph whose options are bold and whose values are italic; any
+// other indented line stands as it is.
 std::string help_as_roff(std::string_view help);
 
 // The page's template with @VERSION@, @SYNOPSIS@ (every usage line) and
