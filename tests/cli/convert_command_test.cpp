@@ -52,8 +52,8 @@ TEST_F(ConvertCommand, WritesTheTextBesideTheInputAndBuildMakesTheSameProgram) {
     const ProcessOutcome built = selfdoc({"build", path("guide.md"), "--theme=dark"});
     EXPECT_EQ(built.status, 0) << built.err;
     const std::vector<uint8_t> stored(text.begin(), text.end());
-    EXPECT_EQ(read_whole_file(folder.path() / "guide.EXE"), image::make_exe(viewer_area::bytes(), image::prepare_text(stored)));
-    EXPECT_EQ(listing(), (std::vector<std::string>{"guide.EXE", "guide.TXT", "guide.md"}));
+    EXPECT_EQ(read_whole_file(folder.path() / "GUIDE.EXE"), image::make_exe(viewer_area::bytes(), image::prepare_text(stored)));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"GUIDE.EXE", "guide.TXT", "guide.md"}));
 }
 
 TEST_F(ConvertCommand, ACharacterWithoutAGlyphIsAnErrorAtItsPlaceUnlessTransliterated) {
@@ -102,7 +102,7 @@ TEST_F(ConvertCommand, WhatCheckSaysOfTheTextNamesTheConvertedText) {
     EXPECT_EQ(built.err.rfind(path("long.md") + " (converted):1:", 0), 0u) << built.err;
     EXPECT_NE(built.err.find("[-Wlong-line]"), std::string::npos) << built.err;
     EXPECT_EQ(selfdoc({"convert", "-Werror", path("long.md")}).status, 1);
-    EXPECT_EQ(listing(), (std::vector<std::string>{"long.EXE", "long.md"}));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"LONG.EXE", "long.md"}));
 }
 
 struct BadUsage {
