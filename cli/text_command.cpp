@@ -4,13 +4,11 @@
 #include "authoring/document_encoding.h"
 #include "authoring/utf8.h"
 #include "cli/commands.h"
-#include "cli/file_io.h"
 #include "image/stored_document.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -66,11 +64,11 @@ int run(const cli::ParsedOptions& arguments) {
     const authoring::Encoding encoding = encoding_given(arguments);
     const auto output = arguments.value("output");
 
+    const auto bytes = cli::read_reported(program);
+    if (!bytes) return cli::exit_refused;
     std::vector<uint8_t> text;
     try {
-        text = image::stored_document_text(read_whole_file(program));
-    } catch (const std::system_error& error) {
-        return cli::report(program, "cannot read: " + error.code().message());
+        text = image::stored_document_text(*bytes);
     } catch (const image::ImageError& error) {
         return cli::report(program, error.what());
     }

@@ -103,6 +103,9 @@ TEST_F(TextCommand, AnythingButAProgramIsRefusedAndTheOutputLeftAsItWas) {
     const ProcessOutcome missing = selfdoc({"text", path("NONE.EXE")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("NONE.EXE: error: cannot read"), std::string::npos) << missing.err;
+    const ProcessOutcome endless = selfdoc({"text", "/dev/zero"});
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_NE(endless.err.find("/dev/zero: error: larger than 262144 bytes"), std::string::npos) << endless.err;
 
     folder.put("IN.EXE", program);
     const ProcessOutcome onto_itself = selfdoc({"text", path("IN.EXE"), "-o", path("IN.EXE")});
