@@ -99,6 +99,8 @@ std::string help_as_roff(std::string_view help) {
             enter(Block::paragraph);
             roff += roff_text(line.text) + '\n';
         } else if (block == Block::item && line.indent > item_indent && !new_option) {
+            // A list inside the description keeps a line for each entry.
+            if (gap != std::string_view::npos) roff += ".br\n";
             roff += roff_text(line.text) + '\n';
         } else if (gap == std::string_view::npos) {
             enter(Block::lines);  // a list of words, as it stands
