@@ -307,10 +307,16 @@ TEST_F(ViewCommand, RefusesWhatItCannotShowWithoutTouchingTheTerminal) {
     }
 }
 
-TEST_F(ViewCommand, HelpTellsTheUsage) {
+// The usage, the key that leaves, the viewer's keys, and what the program's
+// names become on this side.
+TEST_F(ViewCommand, HelpTellsTheUsageTheKeysAndTheNames) {
     PseudoTerminal terminal = view({"--help"});
     EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
-    EXPECT_NE(terminal.output().find("Usage: selfdoc view FILE.EXE|FILE.TXT [--folder DIR]"), std::string::npos);
+    for (const char* told : {"Usage: selfdoc view FILE.EXE|FILE.TXT [--folder DIR]", "Ctrl-]", "Up, Down",
+                             "PgUp, PgDn", "Home, End", "Left, Right", "F1 to F10", "  F  ", "  C  ", "  N  ",
+                             "  T  ", "  Esc  ", "README.TEX", "lpt1.out, lpt2.out", "hard link"}) {
+        EXPECT_NE(terminal.output().find(told), std::string::npos) << told;
+    }
 }
 
 }  // namespace
