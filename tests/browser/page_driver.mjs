@@ -80,10 +80,8 @@ const browser = await chromium.launch({
   executablePath: chromiumOnPath(),
   args: process.getuid() === 0 ? [...quiet, '--no-sandbox'] : quiet,
 });
-const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
-
 // What the page hands the browser: downloads it starts and texts it prints.
-await context.addInitScript(() => {
+function watchHandOvers() {
   const seen = { downloads: 0, prints: [] };
   window.pageDriverSeen = seen;
   const click = HTMLAnchorElement.prototype.click;
@@ -92,11 +90,14 @@ await context.addInitScript(() => {
     return click.call(this);
   };
   window.print = () => seen.prints.push(document.getElementById('printout').textContent);
-});
+}
 
 // The page from file://, or from a server of our own on the loopback
-// address; any other request is recorded and refused.
+// address; any other request is recorded and refused. Each page has a
+// context of its own, so that nothing (a paused clock, say) carries over.
 async function openPage(file, { before, served } = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
+  await context.addInitScript(watchHandOvers);
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
@@ -121,8 +122,12 @@ async function openPage(file, { before, served } = {}) {
   if (before) await before(page);
   await page.goto(url);
   const close = async () => {
-    await page.close();
-    if (server) await new Promise((closed) => server.close(closed));
+    await context.close();
+    if (server) {
+      // The browser keeps its connection open for more requests.
+      server.closeAllConnections();
+      await new Promise((closed) => server.close(closed));
+    }
   };
   return { page, problems, offsite, close };
 }
