@@ -167,8 +167,9 @@ private:
             ScreenLine lead;
             lead.put(rule.fill, heading_rule_lead, theme_.frame).put(rule.opening, 1, theme_.frame).put(blank, 1, colour);
             const std::size_t room = width_ - lead.width() - 2 - heading_rule_least_tail;
-            lines = flowed(runs, theme_, natural_width(runs) <= room ? room : width_ - lead.width(), colour);
-            if (lines.size() == 1) {
+            const bool beside_its_rule = natural_width(runs) <= room;
+            lines = flowed(runs, theme_, beside_its_rule ? room : width_ - lead.width(), colour);
+            if (beside_its_rule && lines.size() == 1) {
                 ScreenLine& line = lines.front();
                 line.put(blank, 1, colour).put(rule.closing, 1, theme_.frame);
                 line.put(rule.fill, width_ - lead.width() - line.width(), theme_.frame);

@@ -6,7 +6,9 @@ namespace markdown {
 namespace {
 
 // The viewer reads no colour code after the 80th character of a line, so the
-// 80th is the last that can be put back into the document's colour.
+// 80th is the last that can be put back into the document's colour; the rest
+// of a longer line stays in it, so that no view scrolled sideways reads a
+// colour that the lines below would start in.
 constexpr std::size_t last_coloured_cell = 79;
 constexpr uint8_t blank = ' ';
 constexpr uint8_t tilde = '~';
@@ -72,7 +74,7 @@ std::string markup_text(const ScreenLines& lines, uint8_t document_colour) {
         const std::size_t width = shown_width(line, document_colour);
         for (std::size_t i = 0; i < width; ++i) {
             const Cell cell = line.cells[i];
-            const bool closing = i == last_coloured_cell && width > last_coloured_cell;
+            const bool closing = i >= last_coloured_cell && width > last_coloured_cell;
             const uint8_t wanted = closing ? document_colour : cell.attribute;
             const bool looks_the_same = cell.character == blank && background(wanted) == background(current);
             if (wanted != current && (closing || !looks_the_same)) {

@@ -125,14 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "  ~08├──────┼───────────────────┤~07\n"
                 "  ~08│  ~0Ay   ~08│ ~07short             ~08│~07\n"
                 "  ~08└──────┴───────────────────┘~07\n"},
-        Fixture{"LongLineClosesItsColourBeforeThe80th",
+        Fixture{"LongLineInTheDocumentsColourFromThe80th",
                 "    0123456789012345678901234567890123456789012345678901234567890123456789012345678\n",
                 "~07    ~0B012345678901234567890123456789012345678901234567890123456789012345678901234~07"
-                "5~0B678~07\n"},
+                "5678\n"},
         Fixture{"LongLineClosesItsColourOnABlankToo",
                 "    012345678901234567890123456789012345678901234567890123456789012345678901234 678\n",
                 "~07    ~0B012345678901234567890123456789012345678901234567890123456789012345678901234~07"
-                " ~0B678~07\n"}));
+                " 678\n"}));
 
 
 // Every construct in every theme gives a text that check finds nothing in:
@@ -181,6 +181,11 @@ TEST(Headings, TitleContentsAndAnchors) {
               "\n"
               "~#3~0E══╡ A heading far too long to fit beside~07\n"
               "    ~0Eits rule~07\n");
+}
+
+TEST(Headings, TooLongForItsRuleButOneLineStandsAlone) {
+    const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).text);
+    EXPECT_NE(text.find("\n~#1~0E══╡ abcdefghij klmnopqrstuvw~07\n"), std::string::npos) << text;
 }
 
 TEST(Headings, AnEmptyTitleFramesNothing) {

@@ -1,0 +1,118 @@
+// Markdown made at random from every construct, nested, at every width and in
+// every theme: the conversion succeeds and check finds nothing in the text.
+#include "authoring/document_check.h"
+#include "image/viewer_area.h"
+#include "markdown/markdown_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int documents_made = 300;
+constexpr int deepest_nesting = 4;
+
+class MarkdownMaker {
+public:
+    explicit MarkdownMaker(unsigned seed) : random_(seed) {}
+
+    std::string document() {
+        std::string text;
+        const int blocks = number(1, 12);
+        for (int i = 0; i < blocks; ++i) text += block("", 0) + "\n";
+        return text;
+    }
+
+private:
+    int number(int low, int high) { return std::uniform_int_distribution(low, high)(random_); }
+
+    std::string word() {
+        static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz~\\*_`#|";
+        std::string word;
+        const int length = number(1, number(0, 5) == 0 ? 40 : 9);
+        const int last_letter = static_cast<int>(number(0, 3) == 0 ? letters.size() - 1 : 25);  // marks now and then
+        for (int i = 0; i < length; ++i) word += letters[static_cast<std::size_t>(number(0, last_letter))];
+        return word;
+    }
+
+    std::string words(int most) {
+        static constexpr std::string_view marks[] = {"", "", "", "*", "**", "`", "~~"};
+        std::string text;
+        const int count = number(1, most);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) text += number(0, 12) == 0 ? "  \n" : " ";
+            const std::string_view mark = marks[number(0, 6)];
+            std::string piece = word();
+            if (number(0, 10) == 0) piece = "[" + piece + "](http://" + word() + ")";
+            if (number(0, 15) == 0) piece = "<http://" + word() + ">";
+            text += std::string(mark) + piece + std::string(mark);
+        }
+        return text;
+    }
+
+    std::string block(const std::string& indent, int depth) {
+        switch (number(0, depth < deepest_nesting ? 8 : 4)) {
+        case 0: return indent + std::string(static_cast<std::size_t>(number(1, 6)), '#') + " " + words(6) + "\n";
+        case 1: {
+            std::string code = indent + "```\n";
+            for (int line = number(0, 4); line > 0; --line)
+                code += indent + std::string(static_cast<std::size_t>(number(0, 120)), "x ~"[number(0, 2)]) + "\n";
+            return code + indent + "```\n";
+        }
+        case 2: return indent + "---\n";
+        case 3: {
+            const int columns = number(1, 6);
+            std::string table = indent + "|";
+            std::string rule = indent + "|";
+            for (int column = 0; column < columns; ++column) {
+                table += " " + words(3) + " |";
+                rule += std::string(":-:|", number(0, 1) ? 0 : 1, 3) + "|";
+            }
+            table += "\n" + rule + "\n";
+            for (int row = number(0, 3); row > 0; --row) {
+                table += indent + "|";
+                for (int column = 0; column < columns; ++column) table += " " + words(8) + " |";
+                table += "\n";
+            }
+            return table;
+        }
+        case 5: return block(indent + "> ", depth + 1);
+        case 6:
+        case 7: {
+            std::string list;
+            const bool ordered = number(0, 1) == 1;
+            for (int item = number(1, 4); item > 0; --item) {
+                const std::string marker = ordered ? std::to_string(number(1, 120)) + ". " : "- ";
+                std::string content = block(indent + std::string(marker.size(), ' '), depth + 1);
+                list += indent + marker + content.substr(indent.size() + marker.size());
+            }
+            return list;
+        }
+        default: return indent + words(30) + "\n";
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+TEST(GeneratedMarkdown, ConvertsToATextCheckFindsNothingIn) {
+    for (int seed = 0; seed < documents_made; ++seed) {
+        const std::string text = MarkdownMaker(static_cast<unsigned>(seed)).document();
+        markdown::ConversionOptions options;
+        options.width = markdown::narrowest_width + static_cast<std::size_t>(seed) % (markdown::widest_width - markdown::narrowest_width + 1);
+        options.theme = &markdown::themes()[static_cast<std::size_t>(seed) % markdown::themes().size()];
+        const markdown::Conversion conversion =
+            markdown::convert_markdown(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), options);
+        ASSERT_FALSE(conversion.has_errors()) << text;
+        authoring::CheckOptions check;
+        check.reading.encoding = authoring::Encoding::cp437;
+        const auto checked = authoring::check_document(conversion.text, check, viewer_area::bytes().size());
+        for (const auto& diagnostic : checked.diagnostics)
+            ADD_FAILURE() << "seed " << seed << ", width " << options.width << ": " << diagnostic.line << ":"
+                          << diagnostic.column << " " << diagnostic.message << "\n" << text;
+    }
+}
+
+}  // namespace
