@@ -12,8 +12,28 @@ namespace {
 constexpr std::size_t last_coloured_cell = 79;
 constexpr uint8_t blank = ' ';
 constexpr uint8_t tilde = '~';
+constexpr std::size_t sideways_step = 20;  // Left and Right move the view this many bytes
+constexpr std::size_t widest_column_offset = 1020;
 
 constexpr uint8_t background(uint8_t attribute) { return attribute >> 4; }
+
+bool is_hex_digit(uint8_t byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
+}
+
+// A view scrolled sideways to the second byte of a "~~" that the tildes after
+// it lead to two hex digits would read a lone tilde and the digits as a colour
+// code, in force for the lines below too.
+bool cut_into_colour_code(const ScreenLine& line, std::size_t cell, std::size_t line_bytes) {
+    const std::size_t second_tilde = line_bytes + 1;
+    if (line.cells[cell].character != tilde || second_tilde % sideways_step != 0 ||
+        second_tilde > widest_column_offset)
+        return false;
+    std::size_t after = cell + 1;
+    while (after < line.cells.size() && line.cells[after].character == tilde) ++after;
+    return after + 1 < line.cells.size() && is_hex_digit(line.cells[after].character) &&
+           is_hex_digit(line.cells[after + 1].character);
+}
 
 std::string colour_code(uint8_t attribute) {
     char code[4];
@@ -68,7 +88,7 @@ void append(ScreenLines& lines, ScreenLines more) {
 
 std::string markup_text(const ScreenLines& lines, uint8_t document_colour) {
     std::string text = colour_code(document_colour);
-    for (const ScreenLine& line : lines) {
+    for (std::size_t line_start = 0; const ScreenLine& line : lines) {
         if (line.anchor) text += std::string("~#") + static_cast<char>(*line.anchor);
         uint8_t current = document_colour;
         const std::size_t width = shown_width(line, document_colour);
@@ -81,11 +101,14 @@ std::string markup_text(const ScreenLines& lines, uint8_t document_colour) {
                 text += colour_code(wanted);
                 current = wanted;
             }
+            // A code that changes nothing moves the pair off the step.
+            if (cut_into_colour_code(line, i, text.size() - line_start)) text += colour_code(current);
             text += static_cast<char>(cell.character);
             if (cell.character == tilde) text += static_cast<char>(tilde);
         }
         if (current != document_colour) text += colour_code(document_colour);
         text += "\r\n";
+        line_start = text.size();
     }
     if (lines.empty()) text += "\r\n";  // the leading code on a line of its own
     return text;

@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         Fixture{"ThematicBreak", "a\n\n***\n\nb\n", "~07  a\n\n  ~08────────────────────────────~07\n\n  b\n"},
         Fixture{"TildesDoubledBackslashesAsWritten", "~ and ~~ and \\\\ back \\~ and ~1F\n",
                 "~07  ~~ and ~~~~ and \\ back ~~ and\n  ~~1F\n"},
+        Fixture{"TildeBeforeHexDigitsKeptOffASidewaysStep", "abcdefghijklmn~1F and ~~~1F\n",
+                // the second tilde would be byte 20, where Right starts the view
+                "~07  abcdefghijklmn~07~~1F and ~~~~~~1F\n"},
         Fixture{"RawHtmlDropped", "text <b>bold</b> more\n\n<div>\nblock\n</div>\n\nafter\n",
                 "~07  text bold more\n\n  after\n"},
         Fixture{"Table",
