@@ -2,6 +2,7 @@
 
 #include "cli/document_options.h"
 #include "cli/file_io.h"
+#include "cli/markdown_options.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 
@@ -105,6 +106,11 @@ std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& f
 }
 
 std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file) {
+    if (names_markdown(file)) {
+        const auto checked = check_markdown_file(file, {}, {});
+        if (!checked || checked->check.has_errors()) return std::nullopt;
+        return image::make_exe(viewer_area::bytes(), checked->check.text);
+    }
     auto bytes = read_reported(file);
     if (!bytes || names_program(file)) return bytes;
     const authoring::DocumentCheck check = authoring::check_document(*bytes, {}, viewer_area::bytes().size());

@@ -72,7 +72,8 @@ std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& f
 // Whether a file is a program by its name (.EXE in any case); anything else is a document.
 bool names_program(const std::filesystem::path& file);
 
-// The program a file holds: an .EXE as it is, a document built as by build.
+// The program a file holds: an .EXE as it is, a document or a Markdown file
+// (.md) built as by build.
 // What keeps it from being read or built is reported against the file.
 std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file);
 

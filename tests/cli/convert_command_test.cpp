@@ -56,6 +56,21 @@ TEST_F(ConvertCommand, WritesTheTextBesideTheInputAndBuildMakesTheSameProgram) {
     EXPECT_EQ(listing(), (std::vector<std::string>{"GUIDE.EXE", "guide.TXT", "guide.md"}));
 }
 
+TEST_F(ConvertCommand, TheCommandsThatShowAProgramTakeAMarkdownFileAsBuildMakesIt) {
+    put("guide.md", "# Guide\n\n## First\n\n| a | b |\n|---|---|\n| c | d |\n");
+    ASSERT_EQ(selfdoc({"convert", path("guide.md")}).status, 0);
+    const ProcessOutcome from_markdown = selfdoc({"shot", path("guide.md"), "--keys", "F1", "-o", path("md.txt")});
+    EXPECT_EQ(from_markdown.status, 0) << from_markdown.err;
+    ASSERT_EQ(selfdoc({"shot", path("guide.TXT"), "--keys", "F1", "-o", path("txt.txt")}).status, 0);
+    EXPECT_EQ(file("md.txt"), file("txt.txt"));
+    EXPECT_NE(file("md.txt").find("First"), std::string::npos);
+
+    put("bad.md", "\xF0\x9F\x9A\x80\n");
+    const ProcessOutcome refused = selfdoc({"shot", path("bad.md"), "-o", path("bad.txt")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.rfind(path("bad.md") + ":1:1: error: U+1F680 ROCKET", 0), 0u) << refused.err;
+}
+
 TEST_F(ConvertCommand, ACharacterWithoutAGlyphIsAnErrorAtItsPlaceUnlessTransliterated) {
     put("doc.md", "# Title\n\nLift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now\n");
     put("OLD.TXT", "before");
