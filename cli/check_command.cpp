@@ -1,6 +1,7 @@
 // selfdoc check: the document's diagnostics, as build gives them, and nothing built.
 #include "cli/commands.h"
 #include "cli/document_options.h"
+#include "cli/markdown_options.h"
 #include "authoring/diagnostic_printer.h"
 
 #include <filesystem>
@@ -10,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto check_options = cli::with_document_options(std::array<cli::OptionSpec, 0>{});
+constexpr auto check_options = cli::with_document_options(cli::layout_option_specs);
 
 const std::string help =
     "\n"
@@ -19,8 +20,9 @@ const std::string help =
     "look as meant (a lost tilde, invisible text, an anchor no key reaches, a line\n"
     "too long to be seen, a colour left open after its line), and the room left in\n"
     "the 64 KB segment. A one-line summary follows on stdout: '2 warnings, 0 errors'.\n"
+    "A Markdown file, IN.md, is checked as 'selfdoc convert' lays it out.\n"
     "\n" +
-    cli::document_options_help() +
+    cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help            show this help\n"
     "\n" +
     cli::diagnostics_help() +
@@ -32,7 +34,9 @@ int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
     cli::DocumentOptions options = cli::document_options(arguments);
     options.check.room_note = true;
-    const auto checked = cli::check_file(input, options);
+    const auto checked = cli::names_markdown(input)
+                             ? cli::check_markdown_file(input, options, cli::markdown_options(arguments))
+                             : cli::check_file(input, options);
     if (!checked) return cli::exit_refused;
     const cli::DiagnosticCount count = checked->count;
     std::cerr.flush();
@@ -45,7 +49,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand check_command = {
     .name = "check",
     .summary = "report a document's errors and warnings, building nothing",
-    .usage = "Usage: selfdoc check [OPTIONS] IN.TXT\n",
+    .usage = "Usage: selfdoc check [OPTIONS] IN.TXT|IN.md\n",
     .help = help,
     .options = check_options,
     .run = run,

@@ -13,14 +13,28 @@ namespace {
 constexpr std::size_t theme_name_column = 34;
 
 // The conversion's diagnostics as the warning options make them, printed.
-DiagnosticCount report_conversion(const std::filesystem::path& file, const markdown::Conversion& conversion,
-                                  const DocumentOptions& options) {
+std::vector<authoring::Diagnostic> report_conversion(const std::filesystem::path& file,
+                                                     const markdown::Conversion& conversion,
+                                                     const DocumentOptions& options) {
+    std::vector<authoring::Diagnostic> said;
     authoring::DiagnosticPrinter printer(std::cerr, file.string(), &conversion.source, options.colour);
     for (const authoring::Diagnostic& diagnostic : conversion.diagnostics) {
-        if (const auto shown = options.check.warnings.apply(diagnostic)) printer.print(*shown);
+        if (auto shown = options.check.warnings.apply(diagnostic)) {
+            printer.print(*shown);
+            said.push_back(std::move(*shown));
+        }
     }
     printer.finish();
-    return {printer.warnings(), printer.errors()};
+    return said;
+}
+
+DiagnosticCount count_of(const std::vector<authoring::Diagnostic>& diagnostics) {
+    DiagnosticCount count{0, 0};
+    for (const authoring::Diagnostic& diagnostic : diagnostics) {
+        if (diagnostic.severity == authoring::Severity::warning) ++count.warnings;
+        if (diagnostic.severity == authoring::Severity::error) ++count.errors;
+    }
+    return count;
 }
 
 }  // namespace
@@ -80,8 +94,13 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
     if (!bytes) return std::nullopt;
     conversion.transliterate = options.check.reading.transliterate;
     const markdown::Conversion converted = markdown::convert_markdown(*bytes, conversion);
-    const DiagnosticCount found = report_conversion(file, converted, options);
-    if (found.errors > 0) return std::nullopt;
+    std::vector<authoring::Diagnostic> said = report_conversion(file, converted, options);
+    const DiagnosticCount found = count_of(said);
+    if (found.errors > 0) {  // no text to check, nothing to build
+        authoring::DocumentCheck failed;
+        failed.diagnostics = std::move(said);
+        return CheckedFile{std::move(failed), found};
+    }
 
     authoring::CheckOptions text_check = options.check;
     text_check.reading = {authoring::Encoding::cp437, false};

@@ -14,13 +14,20 @@
 
 namespace cli {
 
+// How a Markdown file is laid out.
+inline constexpr std::array<OptionSpec, 3> layout_option_specs = {{
+    {"width", 0, "a number of columns"},
+    {"title", 0, "a text"},
+    {"theme", 0, "a theme's name"},
+}};
+
 // The options of a command that reads a Markdown file: its output, how it is
 // laid out, and how it is read and checked.
 inline constexpr auto markdown_command_options = with_document_options(std::array<OptionSpec, 4>{{
     {"output", 'o', "a file name"},
-    {"width", 0, "a number of columns"},
-    {"title", 0, "a text"},
-    {"theme", 0, "a theme's name"},
+    layout_option_specs[0],
+    layout_option_specs[1],
+    layout_option_specs[2],
 }});
 
 // The lines of --help that describe the layout options.
@@ -34,8 +41,8 @@ markdown::ConversionOptions markdown_options(const ParsedOptions& parsed);
 
 // The Markdown file read and converted, then the text it gives checked as
 // check_file checks a document; every diagnostic is printed, those of the
-// text against "FILE (converted)". Nothing when the file cannot be read or
-// its conversion fails.
+// text against "FILE (converted)". Nothing when the file cannot be read; when
+// the conversion fails, a check that holds its errors and no text.
 std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file, const DocumentOptions& options,
                                                markdown::ConversionOptions conversion);
 

@@ -71,6 +71,25 @@ TEST_F(ConvertCommand, TheCommandsThatShowAProgramTakeAMarkdownFileAsBuildMakesI
     EXPECT_EQ(refused.err.rfind(path("bad.md") + ":1:1: error: U+1F680 ROCKET", 0), 0u) << refused.err;
 }
 
+TEST_F(ConvertCommand, CheckTakesAMarkdownFileAsConvertLaysItOut) {
+    put("fine.md", "# Fine\n\n## Part\n\nText <i>here</i>.\n");
+    const ProcessOutcome fine = selfdoc({"check", "--theme", "light", "--width", "40", path("fine.md")});
+    EXPECT_EQ(fine.status, 0);
+    EXPECT_EQ(fine.out, "1 warning, 0 errors\n");
+    EXPECT_EQ(fine.err.rfind(path("fine.md") + ":5:6: warning: raw HTML is left out", 0), 0u) << fine.err;
+    EXPECT_NE(fine.err.find(path("fine.md") + " (converted): note: the text and its line table take "), std::string::npos)
+        << fine.err;
+
+    put("bad.md", "a \xF0\x9F\x9A\x80 b\n");
+    const ProcessOutcome bad = selfdoc({"check", "-Wno-html", path("bad.md")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "0 warnings, 1 error\n");
+    const ProcessOutcome werror = selfdoc({"check", "-Werror", path("fine.md")});
+    EXPECT_EQ(werror.status, 1);
+    EXPECT_EQ(werror.out, "0 warnings, 1 error\n");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"bad.md", "fine.md"}));
+}
+
 TEST_F(ConvertCommand, ACharacterWithoutAGlyphIsAnErrorAtItsPlaceUnlessTransliterated) {
     put("doc.md", "# Title\n\nLift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now\n");
     put("OLD.TXT", "before");
