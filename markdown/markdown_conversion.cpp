@@ -3,6 +3,7 @@
 #include "markdown/markdown_reader.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace markdown {
 namespace {

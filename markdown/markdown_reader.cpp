@@ -171,7 +171,8 @@ private:
         std::string text;
         for (const uint8_t byte : read.text) {
             if (byte < first_printable && byte != '\n' && byte != '\t') {
-                report(node, Severity::error, "", authoring::character_name(byte) + " is a control character, which a document cannot hold");
+                report(node, Severity::error, "",
+                       authoring::character_name(byte) + " is a control character, which a document cannot hold");
                 continue;
             }
             text += static_cast<char>(byte);

@@ -67,7 +67,7 @@ struct ContentsEntry {
 
 class Layout {
 public:
-    Layout(const LayoutOptions& options) : theme_(*options.theme), width_(options.width) {}
+    explicit Layout(const LayoutOptions& options) : theme_(*options.theme), width_(options.width) {}
 
     ScreenLines run(std::vector<Block> blocks, std::optional<std::string> title) {
         if (!title) {
@@ -132,16 +132,20 @@ private:
         } else {
             text = flowed({{Style::plain, title, false}}, theme_, inner - 2, theme_.title);
         }
-        ScreenLine top = spaces(margin, theme_.frame);
-        lines_.push_back(top.put(title_corners[0], 1, theme_.frame).put(title_fill, inner, theme_.frame).put(title_corners[1], 1, theme_.frame));
+        lines_.push_back(title_frame(title_corners[0], title_fill, title_corners[1], inner));
         for (const ScreenLine& line : text) {
             const std::size_t before = (inner - line.width()) / 2;
             ScreenLine row = spaces(margin, theme_.frame);
             row.put(title_side, 1, theme_.frame).put(blank, before, theme_.title).put(line);
             lines_.push_back(row.put(blank, inner - before - line.width(), theme_.title).put(title_side, 1, theme_.frame));
         }
-        ScreenLine bottom = spaces(margin, theme_.frame);
-        lines_.push_back(bottom.put(title_corners[2], 1, theme_.frame).put(title_fill, inner, theme_.frame).put(title_corners[3], 1, theme_.frame));
+        lines_.push_back(title_frame(title_corners[2], title_fill, title_corners[3], inner));
+    }
+
+    ScreenLine title_frame(uint8_t left, uint8_t fill, uint8_t right, std::size_t inner) const {
+        ScreenLine line = spaces(margin, theme_.frame);
+        line.put(left, 1, theme_.frame).put(fill, inner, theme_.frame).put(right, 1, theme_.frame);
+        return line;
     }
 
     void contents_block(const std::vector<ContentsEntry>& contents) {
