@@ -97,10 +97,12 @@ std::optional<DosFiles::OpenFile> DosFiles::open_device(Device device) const {
 }
 
 DosFiles::Descriptor DosFiles::open_file(int folder, const char* name, int flags, bool empty) {
-    Descriptor file(::openat(folder, name, flags | walk_flags, new_file_mode));
+    // O_NONBLOCK: opening a named pipe must not wait for a reader; on a plain
+    // file it changes nothing.
+    Descriptor file(::openat(folder, name, flags | walk_flags | O_NONBLOCK, new_file_mode));
     struct stat status {};
     if (!file.valid() || ::fstat(file.get(), &status) != 0) return Descriptor();
-    if (S_ISREG(status.st_mode) && status.st_nlink > 1) return Descriptor();
+    if (!S_ISREG(status.st_mode) || status.st_nlink > 1) return Descriptor();
     if (empty && ::ftruncate(file.get(), 0) != 0) return Descriptor();
     return file;
 }

@@ -60,9 +60,10 @@ private:
     };
 
     std::optional<uint16_t> open_name(std::string_view name, bool create);
-    // A file of folder, never through a symbolic link, emptied if asked once it
-    // is known to be fit. A file with more than one hard link is refused as a
-    // symbolic link is: one of its other names may lie outside the sandbox.
+    // A plain file of folder, never through a symbolic link, emptied if asked
+    // once it is known to be fit. A file with more than one hard link is refused
+    // as a symbolic link is: one of its other names may lie outside the
+    // sandbox. A named pipe or a device, which could stall the run, is refused.
     static Descriptor open_file(int folder, const char* name, int flags, bool empty);
     std::optional<OpenFile> open_device(Device device) const;
     std::optional<uint16_t> free_handle() const;

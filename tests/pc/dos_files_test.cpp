@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -172,6 +174,20 @@ TEST_F(DosFiles, TheDriveAndItsRootAreTheSandbox) {
         ASSERT_TRUE(save(name, name)) << name;
         EXPECT_EQ(read_host(sandbox / "SUB" / "IN.TXT"), name);
     }
+}
+
+// A named pipe would stall the run on its first write, or on opening a printer.
+TEST_F(DosFiles, OnlyPlainFilesAreWritten) {
+    for (const fs::path& pipe : {sandbox / "PIPE.TXT", sandbox / pc::printer_capture_name(1)}) {
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    }
+    fs::create_directory(sandbox / "DIR.TXT");
+    for (const std::string_view name : {"PIPE.TXT", "LPT1", "DIR.TXT"}) {
+        EXPECT_FALSE(machine.create_file(name)) << name;
+        EXPECT_FALSE(machine.open_file(name)) << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(sandbox / "PIPE.TXT"));
+    EXPECT_TRUE(fs::is_directory(sandbox / "DIR.TXT"));
 }
 
 TEST_F(DosFiles, AFolderMustAlreadyBeThere) {
