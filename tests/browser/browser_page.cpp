@@ -15,9 +15,10 @@
 namespace browser_test {
 namespace {
 
-// Long enough for a browser's start on a busy machine; a driver that stays
-// silent longer has hung.
+// Long enough for a browser's start on a busy machine, and for each page of a
+// batch; a driver that stays silent longer has hung.
 constexpr int answer_timeout_ms = 60000;
+constexpr int page_timeout_ms = 5000;
 
 std::string contents(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -26,9 +27,10 @@ std::string contents(const std::filesystem::path& path) {
 
 pc::ScreenSnapshot screen_of(const nlohmann::json& screen) {
     pc::ScreenSnapshot snapshot;
-    const std::vector<uint8_t> bytes = screen.at("cells").get<std::vector<uint8_t>>();
-    if (bytes.size() != snapshot.cells.size() * 2) throw std::runtime_error("the page's screen is not 4000 bytes");
-    for (std::size_t i = 0; i < snapshot.cells.size(); ++i) snapshot.cells[i] = {bytes[2 * i], bytes[2 * i + 1]};
+    const std::string hex = screen.at("cells").get<std::string>();
+    if (hex.size() != snapshot.cells.size() * 4) throw std::runtime_error("the page's screen is not 4000 bytes");
+    const auto byte_at = [&](std::size_t i) { return static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16)); };
+    for (std::size_t i = 0; i < snapshot.cells.size(); ++i) snapshot.cells[i] = {byte_at(2 * i), byte_at(2 * i + 1)};
     snapshot.cursor = {screen.at("cursor").at(0).get<uint8_t>(), screen.at("cursor").at(1).get<uint8_t>()};
     return snapshot;
 }
@@ -57,7 +59,7 @@ BrowserPages::~BrowserPages() {
     if (driver_) driver_->wait_for_exit(std::chrono::seconds(10));
 }
 
-nlohmann::json BrowserPages::ask(const nlohmann::json& request) {
+nlohmann::json BrowserPages::ask(const nlohmann::json& request, int pages) {
     const std::string line = request.dump() + '\n';
     for (std::size_t sent = 0; sent < line.size();) {
         const ssize_t n = send(channel_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
@@ -68,7 +70,8 @@ nlohmann::json BrowserPages::ask(const nlohmann::json& request) {
     std::string answer;
     while (answer.empty() || answer.back() != '\n') {
         pollfd ready{channel_, POLLIN, 0};
-        if (poll(&ready, 1, answer_timeout_ms) == 0) throw std::runtime_error("the page driver gave no answer in time");
+        if (poll(&ready, 1, answer_timeout_ms + pages * page_timeout_ms) == 0)
+            throw std::runtime_error("the page driver gave no answer in time");
         char buffer[65536];
         const ssize_t n = read(channel_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -80,13 +83,26 @@ nlohmann::json BrowserPages::ask(const nlohmann::json& request) {
     return parsed;
 }
 
-PageRun BrowserPages::run(const std::filesystem::path& page, const viewer_test::Script& script, const RunOptions& options) {
-    nlohmann::json request{
-        {"page", page.string()}, {"keys", nlohmann::json::array()}, {"restart", options.restart}, {"served", options.served}};
-    for (const pc::Key& key : script.keys()) request["keys"].push_back(browser_key_name(key));
-    if (options.viewport) request["viewport"] = {options.viewport->first, options.viewport->second};
-    const nlohmann::json answer = ask({{"run", request}});
+namespace {
 
+nlohmann::json run_request(const PageToRun& to_run) {
+    nlohmann::json request{{"page", to_run.page.string()},
+                           {"keys", nlohmann::json::array()},
+                           {"restart", to_run.options.restart},
+                           {"served", to_run.options.served}};
+    for (const pc::Key& key : to_run.script.keys()) {
+        const std::optional<std::string> name = browser_key_name(key);
+        if (!name) {
+            throw std::invalid_argument("the page has no browser key for scan code " + std::to_string(key.scan) +
+                                        " and character " + std::to_string(key.character));
+        }
+        request["keys"].push_back(*name);
+    }
+    if (to_run.options.viewport) request["viewport"] = {to_run.options.viewport->first, to_run.options.viewport->second};
+    return request;
+}
+
+PageRun page_run(const nlohmann::json& answer) {
     PageRun run;
     for (const nlohmann::json& screen : answer.at("waits")) run.waits.push_back(screen_of(screen));
     run.last = screen_of(answer.at("last"));
@@ -105,6 +121,23 @@ PageRun BrowserPages::run(const std::filesystem::path& page, const viewer_test::
         run.ended_line_after_restart = answer.at("endedLineAfter").get<bool>();
     }
     return run;
+}
+
+}  // namespace
+
+PageRun BrowserPages::run(const std::filesystem::path& page, const viewer_test::Script& script, const RunOptions& options) {
+    return page_run(ask({{"run", run_request({page, script, options})}}));
+}
+
+std::vector<PageRun> BrowserPages::runs(std::span<const PageToRun> pages, int at_once) {
+    nlohmann::json requests = nlohmann::json::array();
+    for (const PageToRun& to_run : pages) requests.push_back(run_request(to_run));
+    std::vector<PageRun> runs;
+    const nlohmann::json answers = ask({{"runs", {{"runs", requests}, {"atOnce", at_once}}}}, static_cast<int>(pages.size()));
+    for (const nlohmann::json& answer : answers.at("answers")) {
+        runs.push_back(page_run(answer));
+    }
+    return runs;
 }
 
 void BrowserPages::screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame) {
@@ -128,12 +161,11 @@ CoreTimes BrowserPages::core_times(const std::filesystem::path& page, const std:
     return {answer.at("page").get<double>(), answer.at("other").get<double>()};
 }
 
-std::string browser_key_name(pc::Key key) {
+std::optional<std::string> browser_key_name(pc::Key key) {
     for (const web::BrowserKey& named : web::browser_keys()) {
         if (named.key.scan == key.scan && named.key.character == key.character) return named.name;
     }
-    throw std::invalid_argument("the page has no browser key for scan code " + std::to_string(key.scan) +
-                                " and character " + std::to_string(key.character));
+    return std::nullopt;
 }
 
 }  // namespace browser_test

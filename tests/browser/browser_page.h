@@ -47,6 +47,13 @@ struct RunOptions {
     bool served = false;                          // from a web server rather than file://
 };
 
+// A page to run, with its keys.
+struct PageToRun {
+    std::filesystem::path page;
+    viewer_test::Script script;
+    RunOptions options;
+};
+
 struct PageFigures {
     double first_screen_ms;  // from navigation to the first screen drawn
     double page_down_ms;     // the page's work for one PgDn
@@ -67,6 +74,8 @@ public:
     BrowserPages& operator=(const BrowserPages&) = delete;
 
     PageRun run(const std::filesystem::path& page, const viewer_test::Script& script, const RunOptions& options = {});
+    // Many pages, at_once of them at a time; the runs in the same order.
+    std::vector<PageRun> runs(std::span<const PageToRun> pages, int at_once);
     // The screen element at the first key wait, frame frames into the
     // blinking's cycle of 32: from 0 to 7 the cursor and blinking text show,
     // from 24 to 31 neither does.
@@ -77,7 +86,8 @@ public:
                          std::span<const pc::Key> keys, int rounds);
 
 private:
-    nlohmann::json ask(const nlohmann::json& request);
+    // The driver's answer; pages says how many pages it opens for it.
+    nlohmann::json ask(const nlohmann::json& request, int pages = 1);
 
     int channel_ = -1;
     TemporaryFolder log_folder_;
@@ -85,7 +95,8 @@ private:
 };
 
 // The key's name as the browser's keyboard events give it ("PageDown", "a",
-// "Shift+F1"), from the page's own key table; throws for a key the page has none for.
-std::string browser_key_name(pc::Key key);
+// "Shift+F1"), from the page's own key table; nothing for a key no browser
+// key stands for there (Ctrl and Alt keys, bytes above 0x7F).
+std::optional<std::string> browser_key_name(pc::Key key);
 
 }  // namespace browser_test

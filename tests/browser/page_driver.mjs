@@ -13,13 +13,17 @@
 //      "unprevented": [key], "scrolled": bool, "offsite": [url],
 //      "shownSize": [w, h],
 //      "restarted": SCREEN, "endedLineAfter": bool}
-//     with SCREEN {"cells": [4000 bytes], "cursor": [row, column]}: the
+//     with SCREEN {"cells": 8000 hex digits, "cursor": [row, column]}: the
 //     screen at the wait for each key and once the keys are done, whether
 //     the line that offers a new start shows, the keys the page left to the
 //     browser, whether the page scrolled, the requests that left the page,
 //     and the screen's size in CSS pixels. With restart, a program that
 //     ended is started again from that line: its first screen, and whether
 //     the line still shows.
+//   {"runs": {"runs": [RUN, ...], "atOnce": N}}
+//     each RUN as "run" takes it, N of them at a time, each of the N pages
+//     going from one to the next; answers {"answers": [ANSWER, ...]} in the
+//     same order.
 //   {"screenshot": {"page": FILE, "output": PNG, "frame": F}}
 //     the screen element at the first key wait, F frames into the blinking's
 //     cycle of 32 (0 to 7: cursor and blinking text shown; 24 to 31: both
@@ -92,15 +96,23 @@ function watchHandOvers() {
   window.print = () => seen.prints.push(document.getElementById('printout').textContent);
 }
 
-// The page from file://, or from a server of our own on the loopback
-// address; any other request is recorded and refused. Each page has a
-// context of its own, so that nothing (a paused clock, say) carries over.
-async function openPage(file, { before, served } = {}) {
+// A context and a page in it, for one page or for a row of them: a row's
+// pages share their context, which no clock has been installed in.
+async function newSlot() {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 });
   await context.addInitScript(watchHandOvers);
-  const page = await context.newPage();
+  return { context, page: await context.newPage() };
+}
+
+// The page from file://, or from a server of our own on the loopback
+// address; any other request is recorded and refused. Without a slot, the
+// page has a context of its own, so that nothing (a paused clock, say)
+// carries over.
+async function openPage(file, { before, served, slot } = {}) {
+  const { context, page } = slot ?? (await newSlot());
   const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
+  const failed = (error) => problems.push(error.message);
+  page.on('pageerror', failed);
   let server;
   let url = pathToFileURL(file).href;
   if (served) {
@@ -112,6 +124,7 @@ async function openPage(file, { before, served } = {}) {
     url = `http://127.0.0.1:${server.address().port}/page.html`;
   }
   const offsite = [];
+  await page.unrouteAll();
   await page.route(
     (requested) => requested.href !== url && !['data:', 'blob:'].includes(requested.protocol),
     (route) => {
@@ -122,7 +135,8 @@ async function openPage(file, { before, served } = {}) {
   if (before) await before(page);
   await page.goto(url);
   const close = async () => {
-    await context.close();
+    page.off('pageerror', failed);
+    if (!slot) await context.close();
     if (server) {
       // The browser keeps its connection open for more requests.
       server.closeAllConnections();
@@ -145,21 +159,31 @@ async function settled(page, waits) {
   return handle.jsonValue();
 }
 
+// The cells as hex digits: one string crosses to the driver far faster than
+// 4000 numbers.
 const screenOf = (page) =>
   page.evaluate(() => {
     const { row, column } = window.selfdoc.cursor();
-    return { cells: Array.from(window.selfdoc.screen()), cursor: [row, column] };
+    const cells = Array.from(window.selfdoc.screen(), (byte) => byte.toString(16).padStart(2, '0')).join('');
+    return { cells, cursor: [row, column] };
   });
 
-async function run({ page: file, keys, viewport, restart, served }) {
+// Playwright's number pad keys are those of Num Lock off; with Shift they
+// give their digits and codes, as the keys do with Num Lock on.
+const numberPadDigit = /^Numpad([0-9]|Decimal)$/;
+const playwrightKey = (name) => (numberPadDigit.test(name) ? `Shift+${name}` : name);
+
+async function run({ page: file, keys, viewport, restart, served }, slot) {
   const { page, problems, offsite, close } = await openPage(file, {
     served,
+    slot,
     before: async (opened) => {
       if (viewport) await opened.setViewportSize({ width: viewport[0], height: viewport[1] });
     },
   });
   const downloads = [];
-  page.on('download', (download) => downloads.push(download));
+  const downloaded = (download) => downloads.push(download);
+  page.on('download', downloaded);
   try {
     // After the page's own handler: whether it kept each key from the browser.
     await page.evaluate(() => {
@@ -171,7 +195,7 @@ async function run({ page: file, keys, viewport, restart, served }) {
     let state = await settled(page, 1);
     for (let pressed = 0; state === 'waiting' && pressed < keys.length; ) {
       waits.push(await screenOf(page));
-      await page.keyboard.press(keys[pressed]);
+      await page.keyboard.press(playwrightKey(keys[pressed]));
       pressed += 1;
       state = await settled(page, pressed + 1);
       scrolled ||= await page.evaluate(() => window.scrollX !== 0 || window.scrollY !== 0);
@@ -211,6 +235,7 @@ async function run({ page: file, keys, viewport, restart, served }) {
     if (problems.length > 0) throw new Error(`the page failed: ${problems.join('; ')}`);
     return answer;
   } finally {
+    page.off('download', downloaded);
     await close();
   }
 }
@@ -289,7 +314,22 @@ async function coreTime({ page: file, modules, keys, rounds }) {
   return best;
 }
 
-const requests = { run, screenshot, figures, coreTime };
+async function runs({ runs: requested, atOnce }) {
+  const answers = new Array(requested.length);
+  let next = 0;
+  const worker = async () => {
+    const slot = await newSlot();
+    while (next < requested.length) {
+      const mine = next++;
+      answers[mine] = await run(requested[mine], slot);
+    }
+    await slot.context.close();
+  };
+  await Promise.all(Array.from({ length: atOnce }, worker));
+  return { answers };
+}
+
+const requests = { run, runs, screenshot, figures, coreTime };
 const channel = new net.Socket({ fd: 3, readable: true, writable: true });
 for await (const line of readline.createInterface({ input: channel })) {
   let answer;

@@ -4,16 +4,21 @@
 // stored text or opens the print dialog; Esc leaves the last screen and a
 // line to start again; the viewer's keys stay the page's.
 #include "cli/file_io.h"
+#include "image/image_builder.h"
+#include "image/viewer_area.h"
+#include "platform/web/web_page.h"
 #include "render/console_font.h"
 #include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"
 #include "tests/support/command_tour.h"
 #include "tests/support/png_pixels.h"
+#include "tests/support/recorded_cases.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/viewer_run.h"
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <ostream>
 
 namespace browser_test {
@@ -181,6 +186,39 @@ TEST(Page, WorksFromAServerAndScalesTheScreenByWholeSteps) {
         const PageRun run = browser().run(page.file(), script, {.viewport = size.window, .restart = false, .served = true});
         expect_same_screens(run, expected);
         EXPECT_EQ(run.shown_size, size.shown);
+    }
+}
+
+// Every scripted case of the viewer's tests that a browser's keys can type,
+// as the viewer tests ran it (ctest records them first).
+TEST(RecordedCases, ShowWhatTheHostCoreShows) {
+    const std::vector<viewer_test::RecordedCase> cases = viewer_test::read_recorded_cases(RECORDED_CASES);
+    ASSERT_FALSE(cases.empty()) << "no cases in " RECORDED_CASES "; ctest records them (viewer_cases_recorded)";
+    const render::ConsoleFont font = render::read_console_font(render::default_font_file());
+    const test_support::TemporaryFolder pages;
+    std::vector<PageToRun> to_run;
+    std::vector<const viewer_test::RecordedCase*> typable;
+    for (const viewer_test::RecordedCase& recorded : cases) {
+        Script script;
+        bool typed = true;
+        for (const pc::Key& key : recorded.keys) {
+            typed = typed && browser_key_name(key).has_value();
+            script << key;
+        }
+        if (!typed) continue;
+        const auto block = image::make_block(viewer_test::stored_text(recorded.document), viewer_area::block_address());
+        const std::string html = web::page_html({.title = recorded.name, .block = block, .font = font});
+        const std::string name = std::to_string(to_run.size()) + ".html";
+        pages.put(name, std::span(reinterpret_cast<const uint8_t*>(html.data()), html.size()));
+        to_run.push_back({pages.path() / name, script, {}});
+        typable.push_back(&recorded);
+    }
+    std::cout << typable.size() << " of the " << cases.size() << " recorded cases have keys a browser types\n";
+    constexpr int pages_at_once = 6;
+    const std::vector<PageRun> runs = browser().runs(to_run, pages_at_once);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(typable[i]->name);
+        expect_same_screens(runs[i], viewer_test::run_on_host(typable[i]->document, to_run[i].script));
     }
 }
 

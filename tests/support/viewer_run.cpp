@@ -6,6 +6,7 @@
 #include "image/mz_header.h"
 #include "image/viewer_area.h"
 #include "platform/pc/host_viewer.h"
+#include "tests/support/recorded_cases.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,7 @@ Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Ru
 }
 
 Outcome run_viewer(std::string_view document, const Script& script, const RunSetup& setup) {
+    record_case(document, script, setup);
     const Outcome host = run_on_host(document, script, setup);
     const Outcome emulated = run_on_emulated_pc(document, script, setup);
     EXPECT_EQ(host.screens.size(), emulated.screens.size()) << "the two builds waited for keys a different number of times";
