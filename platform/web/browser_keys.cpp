@@ -47,6 +47,10 @@ constexpr KeypadKey keypad[] = {
     {"Numpad0", '0', pc::keys::ins},  {"NumpadDecimal", '.', pc::keys::del},
 };
 
+// F11 and F12 stay the browser's (full screen, its tools): the viewer has no
+// use for them, as it has none for Ctrl and Alt.
+constexpr int last_page_function_key = 10;
+
 constexpr char first_printable = 0x20;
 constexpr char last_printable = 0x7E;
 
@@ -58,7 +62,7 @@ std::vector<BrowserKey> browser_keys() {
         if (const std::optional<pc::Key> key = pc::key_typing(typed)) keys.push_back({std::string(1, typed), *key});
     }
     for (const NamedBrowserKey& named : named_keys) keys.push_back({std::string(named.name), named.key});
-    for (int number = 1; number <= pc::last_function_key; ++number) {
+    for (int number = 1; number <= last_page_function_key; ++number) {
         const std::string name = "F" + std::to_string(number);
         keys.push_back({name, *pc::function_key(number)});
         keys.push_back({"Shift+" + name, *pc::function_key(number, pc::Modifier::shift)});

@@ -89,7 +89,8 @@ nlohmann::json run_request(const PageToRun& to_run) {
     nlohmann::json request{{"page", to_run.page.string()},
                            {"keys", nlohmann::json::array()},
                            {"restart", to_run.options.restart},
-                           {"served", to_run.options.served}};
+                           {"served", to_run.options.served},
+                           {"browserKeys", to_run.options.browser_keys}};
     for (const pc::Key& key : to_run.script.keys()) {
         const std::optional<std::string> name = browser_key_name(key);
         if (!name) {

@@ -45,6 +45,7 @@ struct RunOptions {
     std::optional<std::pair<int, int>> viewport;  // the window's width and height
     bool restart = false;                         // start it again once it has ended
     bool served = false;                          // from a web server rather than file://
+    std::vector<std::string> browser_keys;        // pressed first, by name, for the browser to keep
 };
 
 // A page to run, with its keys.

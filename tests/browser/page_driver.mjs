@@ -3,11 +3,12 @@
 // JSON line back there:
 //
 //   {"run": {"page": FILE, "keys": [KEY, ...], "viewport": [w, h], "restart": bool,
-//            "served": bool}}
+//            "served": bool, "browserKeys": [KEY, ...]}}
 //     opens the page from file:// or, served, from a web server on the
 //     loopback address (in a window of that size, if given),
-//     presses each key (a key name as Playwright's keyboard takes it) when
-//     the program waits for it, and answers
+//     presses the browser keys, which the program is not to get, then each
+//     key (a key name as Playwright's keyboard takes it) when the program
+//     waits for it, and answers
 //     {"waits": [SCREEN, ...], "last": SCREEN, "ended": bool,
 //      "endedLine": bool, "downloads": [{"name", "bytes"}], "prints": [text],
 //      "unprevented": [key], "scrolled": bool, "offsite": [url],
@@ -173,7 +174,7 @@ const screenOf = (page) =>
 const numberPadDigit = /^Numpad([0-9]|Decimal)$/;
 const playwrightKey = (name) => (numberPadDigit.test(name) ? `Shift+${name}` : name);
 
-async function run({ page: file, keys, viewport, restart, served }, slot) {
+async function run({ page: file, keys, viewport, restart, served, browserKeys = [] }, slot) {
   const { page, problems, offsite, close } = await openPage(file, {
     served,
     slot,
@@ -193,6 +194,7 @@ async function run({ page: file, keys, viewport, restart, served }, slot) {
     const waits = [];
     let scrolled = false;
     let state = await settled(page, 1);
+    for (const name of browserKeys) await page.keyboard.press(name);
     for (let pressed = 0; state === 'waiting' && pressed < keys.length; ) {
       waits.push(await screenOf(page));
       await page.keyboard.press(playwrightKey(keys[pressed]));

@@ -183,7 +183,7 @@ TEST(Page, WorksFromAServerAndScalesTheScreenByWholeSteps) {
     } sizes[] = {{{800, 600}, {720, 400}}, {{1600, 1000}, {1440, 800}}, {{2300, 1000}, {1440, 800}}, {{500, 300}, {720, 400}}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.window.first) + "x" + std::to_string(size.window.second));
-        const PageRun run = browser().run(page.file(), script, {.viewport = size.window, .restart = false, .served = true});
+        const PageRun run = browser().run(page.file(), script, {.viewport = size.window, .restart = false, .served = true, .browser_keys = {}});
         expect_same_screens(run, expected);
         EXPECT_EQ(run.shown_size, size.shown);
     }
@@ -284,7 +284,7 @@ TEST(Quit, LeavesTheLastScreenAndALineToStartAgain) {
     const std::string document = fixture_document();
     const Page page(DocumentText{document});
     const Script script{keys::page_down, keys::esc};
-    const PageRun run = browser().run(page.file(), script, {.viewport = {}, .restart = true, .served = false});
+    const PageRun run = browser().run(page.file(), script, {.viewport = {}, .restart = true, .served = false, .browser_keys = {}});
     const viewer_test::Outcome expected = viewer_test::run_viewer(document, script);
     expect_same_screens(run, expected);
     EXPECT_TRUE(run.ended_line);
@@ -293,7 +293,7 @@ TEST(Quit, LeavesTheLastScreenAndALineToStartAgain) {
     EXPECT_FALSE(run.ended_line_after_restart);
 }
 
-TEST(Keys, StayThePagesAndNeverScrollIt) {
+TEST(Keys, StayThePagesAndNeverScrollItButF11AndF12AreTheBrowsers) {
     // A window smaller than the screen at its smallest, so that there is somewhere to scroll to.
     const std::string document = fixture_document();
     const Page page(DocumentText{document});
@@ -301,10 +301,12 @@ TEST(Keys, StayThePagesAndNeverScrollIt) {
                   keys::space};
     for (int number = 1; number <= 10; ++number) script << keys::f(number);
     script << keys::typed('f') << "ab" << keys::tab << keys::backspace << keys::esc << keys::esc;
-    const PageRun run = browser().run(page.file(), script, {.viewport = std::pair{320, 200}, .restart = false, .served = false});
-    EXPECT_TRUE(run.unprevented.empty()) << run.unprevented.front();
+    const PageRun run = browser().run(
+        page.file(), script,
+        {.viewport = std::pair{320, 200}, .restart = false, .served = false, .browser_keys = {"F11", "F12", "Control+f"}});
+    EXPECT_EQ(run.unprevented, (std::vector<std::string>{"F11", "F12", "Control", "f"})) << "the keys left to the browser";
     EXPECT_FALSE(run.scrolled);
-    EXPECT_TRUE(run.ended);
+    expect_same_screens(run, viewer_test::run_viewer(document, script));
 }
 
 }  // namespace
