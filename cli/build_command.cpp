@@ -1,6 +1,7 @@
 // selfdoc build: checks a document and writes the DOS program that shows it.
 #include "cli/commands.h"
 #include "cli/document_options.h"
+#include "cli/document_reading.h"
 #include "cli/dos_program_name.h"
 #include "cli/markdown_options.h"
 #include "image/image_builder.h"
@@ -19,12 +20,12 @@ const std::string help =
     "checking it as 'selfdoc check' does: errors stop the build, warnings do not.\n"
     "A Markdown file, IN.md, is laid out first as 'selfdoc convert' does.\n"
     "\n"
-    "  -o, --output OUT.EXE  the program to write (default: IN.TXT's name as DOS keeps\n"
-    "                        it, in capitals and cut to 8 characters, with the\n"
-    "                        extension .EXE, in the same folder: mydoc.txt gives\n"
-    "                        MYDOC.EXE); a name that is not 8.3 is warned of\n" +
+    "  -o, --output OUT.EXE   the program to write (default: IN.TXT's name as DOS\n"
+    "                         keeps it, in capitals and cut to 8 characters, with\n"
+    "                         the extension .EXE, in the same folder: mydoc.txt\n"
+    "                         gives MYDOC.EXE); a name that is not 8.3 is warned of\n" +
     cli::document_options_help() + cli::markdown_options_help() +
-    "  -h, --help            show this help\n"
+    "  -h, --help             show this help\n"
     "\n" +
     cli::diagnostics_help() +
     "\n"
@@ -38,10 +39,7 @@ const std::string help =
     "Exit status: 0 written, 1 document errors or not written, 2 wrong usage.\n";
 
 int build(const fs::path& input, const fs::path& output, const cli::ParsedOptions& arguments) {
-    const cli::DocumentOptions options = cli::document_options(arguments);
-    const auto checked = cli::names_markdown(input)
-                             ? cli::check_markdown_file(input, options, cli::markdown_options(arguments))
-                             : cli::check_file(input, options);
+    const auto checked = cli::check_input(input, cli::reading_options(arguments, input));
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
     if (!cli::is_dos_file_name(output.filename().string())) {
         cli::warn(output, "not an 8.3 DOS name: DOS cannot run the program under it");

@@ -1,6 +1,7 @@
 // selfdoc check: the document's diagnostics, as build gives them, and nothing built.
 #include "cli/commands.h"
 #include "cli/document_options.h"
+#include "cli/document_reading.h"
 #include "cli/markdown_options.h"
 #include "authoring/diagnostic_printer.h"
 
@@ -23,7 +24,7 @@ const std::string help =
     "A Markdown file, IN.md, is checked as 'selfdoc convert' lays it out.\n"
     "\n" +
     cli::document_options_help() + cli::markdown_options_help() +
-    "  -h, --help            show this help\n"
+    "  -h, --help             show this help\n"
     "\n" +
     cli::diagnostics_help() +
     "\n"
@@ -32,11 +33,9 @@ const std::string help =
 
 int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
-    cli::DocumentOptions options = cli::document_options(arguments);
-    options.check.room_note = true;
-    const auto checked = cli::names_markdown(input)
-                             ? cli::check_markdown_file(input, options, cli::markdown_options(arguments))
-                             : cli::check_file(input, options);
+    cli::ReadingOptions options = cli::reading_options(arguments, input);
+    options.document.check.room_note = true;
+    const auto checked = cli::check_input(input, options);
     if (!checked) return cli::exit_refused;
     const cli::DiagnosticCount count = checked->count;
     std::cerr.flush();

@@ -1,10 +1,6 @@
 #include "cli/command_support.h"
 
-#include "cli/document_options.h"
 #include "cli/file_io.h"
-#include "cli/markdown_options.h"
-#include "image/image_builder.h"
-#include "image/viewer_area.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +15,21 @@ namespace cli {
 namespace {
 
 constexpr OptionSpec help_option{"help", 'h'};
+
+// What read gives, or nothing when it fails or finds more than the limit,
+// which is reported against the input's name.
+template <typename Read>
+std::optional<std::vector<uint8_t>> reported_read(const std::filesystem::path& name, const InputLimit& limit,
+                                                  Read read) {
+    try {
+        return read();
+    } catch (const std::system_error& error) {
+        report(name, "cannot read: " + error.code().message());
+    } catch (const FileTooLarge&) {
+        report(name, "larger than " + std::to_string(limit.bytes) + " bytes: " + std::string(limit.reason));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -93,32 +104,12 @@ std::string lower_case(std::string_view text) {
 
 bool names_program(const std::filesystem::path& file) { return lower_case(file.extension().string()) == ".exe"; }
 
-std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file) {
-    try {
-        return read_whole_file(file, largest_input_file);
-    } catch (const std::system_error& error) {
-        report(file, "cannot read: " + error.code().message());
-    } catch (const FileTooLarge&) {
-        report(file, "larger than " + std::to_string(largest_input_file) +
-                         " bytes: no document or program that fits in the 64 KB segment is that large");
-    }
-    return std::nullopt;
+std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file, const InputLimit& limit) {
+    return reported_read(file, limit, [&] { return read_whole_file(file, limit.bytes); });
 }
 
-std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file) {
-    if (names_markdown(file)) {
-        const auto checked = check_markdown_file(file, {}, {});
-        if (!checked || checked->check.has_errors()) return std::nullopt;
-        return image::make_exe(viewer_area::bytes(), checked->check.text);
-    }
-    auto bytes = read_reported(file);
-    if (!bytes || names_program(file)) return bytes;
-    const authoring::DocumentCheck check = authoring::check_document(*bytes, {}, viewer_area::bytes().size());
-    if (check.has_errors()) {
-        report_diagnostics(file, check, false);
-        return std::nullopt;
-    }
-    return image::make_exe(viewer_area::bytes(), check.text);
+std::optional<std::vector<uint8_t>> read_standard_input_reported(const InputLimit& limit) {
+    return reported_read(standard_input_name, limit, [&] { return read_standard_input(limit.bytes); });
 }
 
 }  // namespace cli

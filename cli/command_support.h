@@ -1,6 +1,6 @@
 // What every selfdoc subcommand shares: its description for help and usage
 // messages, the way its arguments reach it, how it reports a fault against a
-// file, and reading a program from an .EXE or from a document built on the fly.
+// file, and reading an input no larger than any that it can take.
 #pragma once
 
 #include "cli/command_options.h"
@@ -65,16 +65,24 @@ std::optional<std::string> unfit_output(const std::filesystem::path& input, cons
 // ASCII letters in lower case, for names matched without regard to case.
 std::string lower_case(std::string_view text);
 
-// The bytes of a document or a program, or nothing when the file cannot be
-// read or holds more than largest_input_file, which is reported.
-std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file);
+// The most an input may hold, and why none larger is taken.
+struct InputLimit {
+    std::size_t bytes;
+    std::string_view reason;
+};
+inline constexpr InputLimit document_limit{
+    largest_input_file, "no document or program that fits in the 64 KB segment is that large"};
+
+// The bytes of a file, or nothing when it cannot be read or holds more than
+// the limit, which is reported; a larger file is refused before it is read whole.
+std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file,
+                                                  const InputLimit& limit = document_limit);
+
+// Standard input read as read_reported reads a file, reported as standard_input_name.
+inline constexpr std::string_view standard_input_name = "<stdin>";
+std::optional<std::vector<uint8_t>> read_standard_input_reported(const InputLimit& limit);
 
 // Whether a file is a program by its name (.EXE in any case); anything else is a document.
 bool names_program(const std::filesystem::path& file);
-
-// The program a file holds: an .EXE as it is, a document or a Markdown file
-// (.md) built as by build.
-// What keeps it from being read or built is reported against the file.
-std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file);
 
 }  // namespace cli

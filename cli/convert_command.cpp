@@ -15,10 +15,10 @@ const std::string help =
     "Markdown file IN.md on the 80x25 screen; 'selfdoc build OUT.TXT' makes it a\n"
     "program, as 'selfdoc build IN.md' does at once.\n"
     "\n"
-    "  -o, --output OUT.TXT  the text to write (default: IN.md's name with the\n"
-    "                        extension .TXT, in the same folder)\n" +
+    "  -o, --output OUT.TXT   the text to write (default: IN.md's name with the\n"
+    "                         extension .TXT, in the same folder)\n" +
     cli::markdown_options_help() + cli::document_options_help() +
-    "  -h, --help            show this help\n"
+    "  -h, --help             show this help\n"
     "\n" +
     cli::diagnostics_help() +
     "\n"

@@ -21,17 +21,18 @@ bool colour_wanted(const std::optional<std::string>& when) {
 }  // namespace
 
 std::string document_options_help() {
-    return "      --encoding E      how the document is read: cp437, utf-8 or auto (the\n"
-           "                        default: UTF-8 when the file is valid UTF-8 with a\n"
-           "                        character beyond ASCII or opens with a byte-order\n"
-           "                        mark, else code page 437)\n"
-           "      --transliterate   a well-known stand-in for a character that code page\n"
-           "                        437 lacks (- for an em dash, \" for curly quotes),\n"
-           "                        with a warning\n"
-           "      --color WHEN      colour the diagnostics: auto (on a terminal, unless\n"
-           "                        NO_COLOR is set), always or never\n"
-           "  -Werror               make every warning an error; -Werror=NAME one kind\n"
-           "  -Wno-NAME             say nothing of one kind of warning; -WNAME asks for it\n";
+    return "      --encoding E       how the document is read: cp437, utf-8 or auto (the\n"
+           "                         default: UTF-8 when the file is valid UTF-8 with a\n"
+           "                         character beyond ASCII or opens with a byte-order\n"
+           "                         mark, else code page 437)\n"
+           "      --transliterate    a well-known stand-in for a character that code page\n"
+           "                         437 lacks (- for an em dash, \" for curly quotes),\n"
+           "                         with a warning\n"
+           "      --color WHEN       colour the diagnostics: auto (on a terminal, unless\n"
+           "                         NO_COLOR is set), always or never\n"
+           "  -Werror                make every warning an error; -Werror=NAME one kind\n"
+           "  -Wno-NAME              say nothing of one kind of warning; -WNAME asks for\n"
+           "                         it\n";
 }
 
 std::string diagnostics_help() {

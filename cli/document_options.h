@@ -22,15 +22,22 @@ inline constexpr std::array<OptionSpec, 4> document_option_specs = {{
     {"warning", 'W', "error, error=NAME, no-NAME or NAME", true},
 }};
 
-// A subcommand's own options followed by the document options.
-template <std::size_t Count, std::size_t... Index>
-constexpr std::array<OptionSpec, sizeof...(Index)> joined_options(const std::array<OptionSpec, Count>& own,
+// Two lists of options as one.
+template <std::size_t First, std::size_t Second, std::size_t... Index>
+constexpr std::array<OptionSpec, sizeof...(Index)> joined_options(const std::array<OptionSpec, First>& first,
+                                                                   const std::array<OptionSpec, Second>& second,
                                                                    std::index_sequence<Index...>) {
-    return {(Index < Count ? own[Index] : document_option_specs[Index - Count])...};
+    return {(Index < First ? first[Index] : second[Index - First])...};
 }
+template <std::size_t First, std::size_t Second>
+constexpr auto joined_options(const std::array<OptionSpec, First>& first, const std::array<OptionSpec, Second>& second) {
+    return joined_options(first, second, std::make_index_sequence<First + Second>());
+}
+
+// A subcommand's own options followed by the document options.
 template <std::size_t Count>
 constexpr auto with_document_options(const std::array<OptionSpec, Count>& own) {
-    return joined_options(own, std::make_index_sequence<Count + document_option_specs.size()>());
+    return joined_options(own, document_option_specs);
 }
 
 // The lines of --help that describe the document options.

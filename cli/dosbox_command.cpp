@@ -2,11 +2,13 @@
 // in DOSBox: in a window for the user, or headless for DOSBox's own picture
 // of the screen after a script of keys.
 #include "cli/commands.h"
+#include "cli/document_reading.h"
 #include "cli/file_io.h"
 #include "cli/key_script_reading.h"
 #include "dosbox/dosbox_session.h"
 #include "dosbox/x_key_names.h"
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,21 +29,22 @@ using namespace std::chrono_literals;
 // How long DOSBox may take to end once its window is gone.
 constexpr auto exit_grace = 2s;
 
-constexpr cli::OptionSpec dosbox_options[] = {
+constexpr auto dosbox_options = cli::with_reading_options(std::array<cli::OptionSpec, 4>{{
     {"folder", 0, "a folder"},
     {"shot", 0, "a file name"},
     cli::keys_option,
     cli::keys_file_option,
-};
+}});
 
 const std::string help_text = std::string(
     "\n"
     "Starts FILE.EXE in DOSBox, a PC emulator with a real BIOS and DOS (FILE.TXT,\n"
-    "or any file not ending in .EXE, is a document, built first as by build). A\n"
-    "fresh temporary folder is drive C:, the program is copied in and started\n"
-    "there, and DOSBox ends when the program ends. The files the program wrote\n"
-    "there (a saved document) are copied into the current folder, or --folder's;\n"
-    "a file that is already there is never replaced.\n"
+    "or any file not ending in .EXE, is a document and FILE.md a Markdown file,\n"
+    "either built first as by build). A fresh temporary folder is drive C:, the\n"
+    "program is copied in and started there, and DOSBox ends when the program\n"
+    "ends. The files the program wrote there (a saved document) are copied into\n"
+    "the current folder, or --folder's; a file that is already there is never\n"
+    "replaced.\n"
     "\n"
     "      --folder DIR       where the program's new files go (default: the\n"
     "                         current folder)\n"
@@ -50,12 +53,14 @@ const std::string help_text = std::string(
     "                         DOSBox's own picture of the screen; \"-\" writes it\n"
     "                         to standard output\n") +
     std::string(cli::key_options_help) +
-    "                         (with --shot; the program must not end on them)\n"
+    "                         (with --shot; the program must not end on them)\n" +
+    cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help             show this help\n"
     "\n"
     "The window needs an X display (DISPLAY); --shot needs Xvfb and xdotool.\n"
     "DOSBox draws with a font of its own, so a glyph may differ from the ones\n"
     "selfdoc shot draws in a few pixels.\n"
+    "\n" + std::string(cli::built_on_the_fly_help) +
     "\n" + std::string(cli::key_script_help) +
     "\n"
     "Exit status: 0 done, 1 refused or DOSBox failed, 2 wrong usage.\n";
@@ -169,6 +174,7 @@ std::optional<std::string> tools_missing(dosbox::Display display) {
 
 int run(const cli::ParsedOptions& arguments) {
     const fs::path file = arguments.only_operand("no program to run", "more than one program");
+    const cli::ReadingOptions reading = cli::reading_options(arguments, file);
     const auto picture_file = arguments.value("shot");
     if (!picture_file && (arguments.has(cli::keys_option.long_name) || arguments.has(cli::keys_file_option.long_name)))
         throw cli::UsageError("keys are typed only with --shot");
@@ -190,7 +196,7 @@ int run(const cli::ParsedOptions& arguments) {
     const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
     if (!keys) return cli::exit_refused;
     if (const auto fault = key_fault(*keys)) return cli::report(file, *fault);
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(file);
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
     if (!program) return cli::exit_refused;
 
     const dosbox::DosboxSetup setup{dosbox::dos_program_name(file), *program, {}, {}};
@@ -211,7 +217,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand dosbox_command = {
     .name = "dosbox",
     .summary = "run a program, or a document built on the fly, in DOSBox",
-    .usage = "Usage: selfdoc dosbox FILE.EXE|FILE.TXT [--folder DIR] [--shot OUT.png [--keys SCRIPT]]\n",
+    .usage = "Usage: selfdoc dosbox FILE.EXE|FILE.TXT|FILE.md [--folder DIR] [--shot OUT.png [--keys SCRIPT]]\n",
     .help = help_text,
     .options = dosbox_options,
     .run = run,

@@ -93,16 +93,13 @@ private:
     bool renamed_ = false;
 };
 
-}  // namespace
-
-std::vector<uint8_t> read_whole_file(const std::filesystem::path& path, std::size_t most_bytes) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw_errno("open");
+// Reads fd to its end, or until it holds more than most_bytes.
+std::vector<uint8_t> read_to_end(int fd, std::size_t most_bytes) {
     std::vector<uint8_t> bytes;
     uint8_t buffer[65536];
     for (;;) {
         const std::size_t room = most_bytes - std::min(bytes.size(), most_bytes);
-        const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, room == SIZE_MAX ? room : room + 1));
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, room == SIZE_MAX ? room : room + 1));
         if (got < 0) {
             if (errno == EINTR) continue;
             throw_errno("read");
@@ -112,6 +109,16 @@ std::vector<uint8_t> read_whole_file(const std::filesystem::path& path, std::siz
         if (bytes.size() > most_bytes) throw FileTooLarge("more than " + std::to_string(most_bytes) + " bytes");
     }
 }
+
+}  // namespace
+
+std::vector<uint8_t> read_whole_file(const std::filesystem::path& path, std::size_t most_bytes) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw_errno("open");
+    return read_to_end(fd.get(), most_bytes);
+}
+
+std::vector<uint8_t> read_standard_input(std::size_t most_bytes) { return read_to_end(STDIN_FILENO, most_bytes); }
 
 void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     TemporaryFile file(path);

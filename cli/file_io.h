@@ -1,5 +1,6 @@
-// Reading a whole file and replacing one in a single step, for the commands.
-// Both throw std::system_error whose code tells why.
+// Reading a whole file (or standard input) and replacing one in a single
+// step, for the commands.
+// They throw std::system_error whose code tells why.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ struct FileTooLarge : std::length_error {
 // file is refused at once: FileTooLarge when that byte is there.
 std::vector<uint8_t> read_whole_file(const std::filesystem::path& path,
                                      std::size_t most_bytes = std::numeric_limits<std::size_t>::max());
+
+// Standard input read to its end in the same way.
+std::vector<uint8_t> read_standard_input(std::size_t most_bytes);
 
 // Writes a temporary file in path's folder and renames it onto path, so that a
 // failure leaves no partial file and whatever path held before untouched.

@@ -3,22 +3,19 @@
 #include "authoring/diagnostic_printer.h"
 #include "authoring/document_encoding.h"
 #include "cli/command_support.h"
-#include "cli/file_io.h"
 #include "platform/pc/key_script.h"
 
 #include <iostream>
-#include <iterator>
 #include <string>
-#include <system_error>
 
 namespace cli {
 namespace {
 
 constexpr std::string_view standard_input = "-";
 
-std::vector<uint8_t> read_standard_input() {
-    return {std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-}
+// A script is read no further than a document is, which is far more than any
+// script needs, so that an endless input is refused at once.
+constexpr InputLimit key_script_limit{largest_input_file, "more than any key script needs"};
 
 // The script read as a document is read, so that a fault's line is quoted as
 // the author's editor shows it.
@@ -65,13 +62,12 @@ std::optional<std::vector<pc::Key>> script_keys(const ParsedOptions& arguments) 
     if (text && file) throw UsageError("--keys and --keys-file: give the keys one way");
     if (text) return parsed({reinterpret_cast<const uint8_t*>(text->data()), text->size()}, "--keys");
     if (!file) return std::vector<pc::Key>{};
-    if (*file == standard_input) return parsed(read_standard_input(), "<stdin>");
-    try {
-        return parsed(read_whole_file(*file), *file);
-    } catch (const std::system_error& error) {
-        report(*file, "cannot read: " + error.code().message());
-        return std::nullopt;
+    if (*file == standard_input) {
+        const auto script = read_standard_input_reported(key_script_limit);
+        return script ? parsed(*script, std::string(standard_input_name)) : std::nullopt;
     }
+    const auto script = read_reported(*file, key_script_limit);
+    return script ? parsed(*script, *file) : std::nullopt;
 }
 
 }  // namespace cli

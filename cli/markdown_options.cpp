@@ -10,7 +10,7 @@
 namespace cli {
 namespace {
 
-constexpr std::size_t theme_name_column = 34;
+constexpr std::size_t theme_name_column = 35;
 
 // The conversion's diagnostics as the warning options make them, printed.
 std::vector<authoring::Diagnostic> report_conversion(const std::filesystem::path& file,
@@ -39,17 +39,20 @@ DiagnosticCount count_of(const std::vector<authoring::Diagnostic>& diagnostics) 
 
 }  // namespace
 
-std::string markdown_options_help() {
-    std::string text =
-        "      --width N         a Markdown file's text set to N columns, " +
-        std::to_string(markdown::narrowest_width) + " to " + std::to_string(markdown::widest_width) +
-        " (default " + std::to_string(markdown::default_width) +
-        ")\n"
-        "      --title TEXT      the title framed at the top (default: the first heading,\n"
-        "                        which then shows only there; '' for no title)\n"
-        "      --theme NAME      the colours, one of:\n";
+const std::string_view framed_title_help =
+    "      --title TEXT       the title framed at the top (default: the first\n"
+    "                         heading, which then shows only there; '' for no\n"
+    "                         title)\n";
+
+std::string markdown_options_help(std::string_view title_help) {
+    std::string text = "      --width N          a Markdown file's text set to N columns, " +
+                       std::to_string(markdown::narrowest_width) + " to " + std::to_string(markdown::widest_width) +
+                       "\n"
+                       "                         (default " +
+                       std::to_string(markdown::default_width) + ")\n" + std::string(title_help) +
+                       "      --theme NAME       the colours, one of:\n";
     for (const markdown::Theme& theme : markdown::themes()) {
-        std::string name = "                          " + std::string(theme.name);
+        std::string name = "                           " + std::string(theme.name);
         name.resize(theme_name_column, ' ');
         text += name + std::string(theme.description) +
                 (&theme == &markdown::default_theme() ? " (the default)" : "") + "\n";

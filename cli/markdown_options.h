@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cli {
 
@@ -30,8 +31,11 @@ inline constexpr auto markdown_command_options = with_document_options(std::arra
     layout_option_specs[2],
 }});
 
-// The lines of --help that describe the layout options.
-std::string markdown_options_help();
+// What --help says of --title, for a command whose --title is only the framed one.
+extern const std::string_view framed_title_help;
+
+// The lines of --help that describe the layout options, title_help among them.
+std::string markdown_options_help(std::string_view title_help = framed_title_help);
 
 // Whether a file is Markdown by its name (.md or .markdown, in any case).
 bool names_markdown(const std::filesystem::path& file);

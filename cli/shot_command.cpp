@@ -2,6 +2,7 @@
 // script, and draws the screen it waits at as a VGA shows it: a PNG picture,
 // or the screen as text or as HTML.
 #include "cli/commands.h"
+#include "cli/document_reading.h"
 #include "cli/key_script_reading.h"
 #include "cli/program_run.h"
 #include "cli/temporary_folder.h"
@@ -11,6 +12,7 @@
 #include "render/text_screen_raster.h"
 #include "render/text_writer.h"
 
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -22,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr cli::OptionSpec shot_options[] = {
+constexpr auto shot_options = cli::with_reading_options(std::array<cli::OptionSpec, 9>{{
     {"output", 'o', "a file name"},
     cli::keys_option,
     cli::keys_file_option,
@@ -32,7 +34,7 @@ constexpr cli::OptionSpec shot_options[] = {
     {"bright-backgrounds"},
     {"scale", 0, "a number"},
     {"font", 0, "a file name"},
-};
+}});
 
 enum class Format { png, text, html };
 
@@ -48,10 +50,10 @@ constexpr FormatName format_names[] = {
 const std::string help_text = std::string(
     "\n"
     "Runs FILE.EXE on an emulated PC (FILE.TXT, or any file not ending in .EXE,\n"
-    "is a document, built first as by build), presses the keys of the script,\n"
-    "and draws the screen at the last key wait as a VGA colour text screen shows\n"
-    "it: 80x25 cells of 9x16 pixels (720x400), the 16 PC colours, the cursor as\n"
-    "an underline in its cell's foreground colour.\n"
+    "is a document and FILE.md a Markdown file, either built first as by build),\n"
+    "presses the keys of the script, and draws the screen at the last key wait as\n"
+    "a VGA colour text screen shows it: 80x25 cells of 9x16 pixels (720x400), the\n"
+    "16 PC colours, the cursor as an underline in its cell's foreground colour.\n"
     "\n"
     "  -o, --output OUT       the picture to write; \"-\" writes to standard output\n") +
     std::string(cli::key_options_help) +
@@ -68,18 +70,21 @@ const std::string help_text = std::string(
     "      --font FONT        an 8x16 (or any size) PSF1 or PSF2 console font, plain\n"
     "                         or gzip'ed (png); a font without a Unicode table is\n"
     "                         taken to be in code page 437 order. Default:\n"
-    "                         " + render::default_font_file().string() + "\n"
+    "                         " + render::default_font_file().string() + "\n" +
+    cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help             show this help\n"
     "\n"
     "Every ninth pixel column repeats the eighth for the line-drawing bytes 0xC0\n"
     "to 0xDF and is background for the others, as on a VGA. The program's DOS\n"
-    "files go to a temporary folder that is removed afterwards.\n" +
+    "files go to a temporary folder that is removed afterwards.\n"
+    "\n" + std::string(cli::built_on_the_fly_help) +
     "\n" + std::string(cli::key_script_help) +
     "\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
 struct ShotRequest {
     fs::path program_file;
+    cli::ReadingOptions reading;  // for a document built on the fly
     std::string output;
     Format format = Format::png;
     bool all = false;
@@ -133,6 +138,7 @@ void refuse_unused(const cli::ParsedOptions& arguments, Format format) {
 ShotRequest request_from(const cli::ParsedOptions& arguments) {
     ShotRequest request;
     request.program_file = arguments.only_operand("no program to run", "more than one program");
+    request.reading = cli::reading_options(arguments, request.program_file);
     const auto output = arguments.value("output");
     if (!output) throw cli::UsageError("no output: give -o OUT.png (or .txt, .html, or \"-\")");
     request.output = *output;
@@ -183,7 +189,7 @@ private:
 std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& request, const cli::ParsedOptions& arguments) {
     const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
     if (!keys) return std::nullopt;
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(request.program_file);
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(request.program_file, request.reading);
     if (!program) return std::nullopt;
     cli::KeyWaits waits;
     try {
@@ -249,7 +255,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand shot_command = {
     .name = "shot",
     .summary = "draw a program's screen, after a script of keys, as PNG, text or HTML",
-    .usage = "Usage: selfdoc shot FILE.EXE|FILE.TXT [--keys SCRIPT] -o OUT.png|OUT.txt|OUT.html\n",
+    .usage = "Usage: selfdoc shot FILE.EXE|FILE.TXT|FILE.md [--keys SCRIPT] -o OUT.png|OUT.txt|OUT.html\n",
     .help = help_text,
     .options = shot_options,
     .run = run,

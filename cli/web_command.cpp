@@ -1,12 +1,14 @@
 // selfdoc web: one self-contained HTML page in which the viewer core, built
 // for the browser, shows a document as the DOS program does.
 #include "cli/commands.h"
+#include "cli/document_reading.h"
 #include "image/image_builder.h"
 #include "image/stored_document.h"
 #include "image/viewer_area.h"
 #include "platform/web/web_page.h"
 #include "render/console_font.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -15,19 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr cli::OptionSpec web_options[] = {
+// --title is the layout's own, which titles the page as well.
+constexpr auto web_options = cli::with_reading_options(std::array<cli::OptionSpec, 2>{{
     {"output", 'o', "a file name"},
     {"font", 0, "a console font file"},
-    {"title", 0, "a text"},
-};
+}});
 
-constexpr std::string_view help =
+constexpr std::string_view title_help =
+    "      --title TEXT       the page's title (default: FILE's name); of a Markdown\n"
+    "                         file, also the title framed at the top, as build\n"
+    "                         takes it ('' for none there)\n";
+
+const std::string help = std::string(
     "\n"
     "Makes one HTML page that runs the document's viewer in the browser: the same\n"
     "viewer, built for WebAssembly, with the document, the font and the script\n"
     "inside the page. It works opened from disk or from any web server and reaches\n"
     "no network. FILE.EXE is read back to its document; FILE.TXT, or any file not\n"
-    "ending in .EXE, is a document, checked as by build.\n"
+    "ending in .EXE, is a document and FILE.md a Markdown file, either built first\n"
+    "as by build.\n"
     "\n"
     "In the page, keys go to the viewer as on a PC. T saves the document as a\n"
     "download, or prints it for LPT1 and LPT2; Esc ends the program and the page\n"
@@ -38,17 +46,18 @@ constexpr std::string_view help =
     "                         extension .html, in the same folder)\n"
     "  --font FONT            the console font (PSF, may be gzip'ed) whose glyphs\n"
     "                         the screen shows (default: the one the screen\n"
-    "                         pictures use)\n"
-    "  --title TEXT           the page's title (default: FILE's name)\n"
+    "                         pictures use)\n") +
+    cli::document_options_help() + cli::markdown_options_help(title_help) +
     "  -h, --help             show this help\n"
+    "\n" + std::string(cli::built_on_the_fly_help) +
     "\n"
     "OUT.HTML is replaced only by a complete page; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
 // The document block as build lays it behind our viewer, for the document a
 // program carries (or the one a document becomes).
-std::optional<std::vector<uint8_t>> document_block(const fs::path& input) {
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(input);
+std::optional<std::vector<uint8_t>> document_block(const fs::path& input, const cli::ReadingOptions& reading) {
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(input, reading);
     if (!program) return std::nullopt;
     try {
         return image::make_block(image::stored_document_text(*program), viewer_area::block_address());
@@ -58,8 +67,9 @@ std::optional<std::vector<uint8_t>> document_block(const fs::path& input) {
     return std::nullopt;
 }
 
-int make_page(const fs::path& input, const fs::path& output, const fs::path& font_file, const std::string& title) {
-    const std::optional<std::vector<uint8_t>> block = document_block(input);
+int make_page(const fs::path& input, const cli::ReadingOptions& reading, const fs::path& output,
+              const fs::path& font_file, const std::string& title) {
+    const std::optional<std::vector<uint8_t>> block = document_block(input, reading);
     if (!block) return cli::exit_refused;
 
     std::string page;
@@ -80,7 +90,8 @@ int run(const cli::ParsedOptions& arguments) {
     const auto output = arguments.value("output");
     const auto font = arguments.value("font");
     const auto title = arguments.value("title");
-    return make_page(input, output ? fs::path(*output) : fs::path(input).replace_extension(".html"),
+    return make_page(input, cli::reading_options(arguments, input),
+                     output ? fs::path(*output) : fs::path(input).replace_extension(".html"),
                      font ? fs::path(*font) : render::default_font_file(),
                      title ? *title : input.filename().string());
 }
@@ -90,7 +101,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand web_command = {
     .name = "web",
     .summary = "make one HTML page that runs a document's viewer in the browser",
-    .usage = "Usage: selfdoc web FILE.TXT|FILE.EXE [-o OUT.HTML] [--font FONT] [--title TEXT]\n",
+    .usage = "Usage: selfdoc web FILE.TXT|FILE.md|FILE.EXE [-o OUT.HTML] [--font FONT] [--title TEXT]\n",
     .help = help,
     .options = web_options,
     .run = run,

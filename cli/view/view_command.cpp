@@ -1,6 +1,7 @@
 // selfdoc view: runs a program, or the one made on the fly from a document, on
 // the emulated PC and shows its screen in the terminal, key by key.
 #include "cli/commands.h"
+#include "cli/document_reading.h"
 #include "cli/program_run.h"
 #include "cli/view/key_mapping.h"
 #include "cli/view/terminal_screen.h"
@@ -8,6 +9,7 @@
 #include "platform/pc/pc_machine.h"
 #include "services/key_codes.h"
 
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -19,22 +21,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr cli::OptionSpec view_options[] = {
+constexpr auto view_options = cli::with_reading_options(std::array<cli::OptionSpec, 1>{{
     {"folder", 0, "a folder"},
-};
+}});
 
-constexpr std::string_view help =
+const std::string help = std::string(
     "\n"
     "Runs the DOS program FILE.EXE on an emulated PC and shows its 80x25 screen in\n"
     "this terminal, which must be at least that large. FILE.TXT, or any file not\n"
-    "ending in .EXE, is a document: its program is made on the fly, as by build.\n"
+    "ending in .EXE, is a document and FILE.md a Markdown file: its program is made\n"
+    "on the fly, as by build.\n"
     "Every key goes to the program as a PC key, Ctrl-C too; the view ends when the\n"
     "program ends. Ctrl-] alone is kept back: it leaves at once, whatever the\n"
     "program is doing, for a program that never ends.\n"
     "\n"
-    "  --folder DIR  the folder that the program's files go to and come from;\n"
-    "                nothing outside it is reached (default: the current folder)\n"
-    "  -h, --help    show this help\n"
+    "      --folder DIR       the folder that the program's files go to and come\n"
+    "                         from; nothing outside it is reached (default: the\n"
+    "                         current folder)\n") +
+    cli::document_options_help() + cli::markdown_options_help() +
+    "  -h, --help             show this help\n"
+    "\n" + std::string(cli::built_on_the_fly_help) +
     "\n"
     "The viewer's keys:\n"
     "  Up, Down        a line up or down\n"
@@ -89,8 +95,8 @@ Ending show_running(emu::EmulatedPc& program, pc::Machine& machine) {
     return Ending::program_ended;
 }
 
-int view_file(const fs::path& file, const fs::path& folder) {
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(file);
+int view_file(const fs::path& file, const cli::ReadingOptions& reading, const fs::path& folder) {
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
     if (!program) return cli::exit_refused;
     try {
         pc::Machine machine(folder);
@@ -112,11 +118,12 @@ int view_file(const fs::path& file, const fs::path& folder) {
 
 int run(const cli::ParsedOptions& arguments) {
     const fs::path file = arguments.only_operand("no file to view", "more than one file");
+    const cli::ReadingOptions reading = cli::reading_options(arguments, file);
     const auto folder = arguments.value("folder");
     const fs::path sandbox = folder ? fs::path(*folder) : fs::current_path();
     std::error_code error;
     if (!fs::is_directory(sandbox, error)) return cli::report(sandbox, "not a folder");
-    return view_file(file, sandbox);
+    return view_file(file, reading, sandbox);
 }
 
 }  // namespace
@@ -124,7 +131,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand view_command = {
     .name = "view",
     .summary = "show a program (.EXE), or a document built on the fly, in the terminal",
-    .usage = "Usage: selfdoc view FILE.EXE|FILE.TXT [--folder DIR]\n",
+    .usage = "Usage: selfdoc view FILE.EXE|FILE.TXT|FILE.md [--folder DIR]\n",
     .help = help,
     .options = view_options,
     .run = run,

@@ -240,6 +240,8 @@ TEST_F(ShotCommand, BadKeysAndBadUsageAreRefusedWithWhereAndWhyAndWriteNothing) 
         {"font for html", {"--font", "x.psf", "-o", "s.html"}, 2, "--font does not apply to html output"},
         {"all to stdout", {"--all", "-o", "-"}, 2, "--all writes one file a key wait"},
         {"keys twice over", {"--keys", "Down", "--keys-file", keys_file, "-o", "s.png"}, 2, "give the keys one way"},
+        {"endless key file", {"--keys-file", "/dev/zero", "-o", "s.png"}, 1,
+         "/dev/zero: error: larger than 262144 bytes: more than any key script needs"},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +252,15 @@ TEST_F(ShotCommand, BadKeysAndBadUsageAreRefusedWithWhereAndWhyAndWriteNothing) 
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(listing(), std::vector<std::string>{});
     }
+}
+
+TEST_F(ShotCommand, AnEndlessKeyScriptOnStandardInputIsRefusedAtOnce) {
+    const ProcessOutcome run = test_support::run_process(
+        {"sh", "-c", "exec \"$0\" shot \"$1\" --keys-file - -o s.png < /dev/zero", SELFDOC_PROGRAM, kestane.string()},
+        folder.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "<stdin>: error: larger than 262144 bytes: more than any key script needs\n");
+    EXPECT_EQ(listing(), std::vector<std::string>{});
 }
 
 // A PSF2 font of 8x16 glyphs for the bytes 0 to 0x7F only, in code page 437 order.

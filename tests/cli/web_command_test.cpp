@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(WebCommand, MakesOnePageThatNeedsNothingElse) {
-    write_file(path("doc.txt"), "~1FTitle~07\n</script><script>alert(1)</script>\n");
+    write_file(path("doc.txt"), "~1FTitle\n</script><script>alert(1)</script>\n");
     const ProcessOutcome run = selfdoc({"web", "doc.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");

@@ -152,6 +152,30 @@ TEST_F(DosboxCommand, TheProgramsSavedFileIsCopiedBackButNeverOverAFileThere) {
     EXPECT_EQ(saved.files(), (FolderFiles{{"SAVED.TXT", {'m', 'i', 'n', 'e'}}}));
 }
 
+// A Markdown file is read and laid out as build does it with the same
+// options, and refused as build refuses it without them.
+TEST_F(DosboxCommand, ADocumentIsBuiltOnTheFlyAsBuildBuildsIt) {
+    const std::string markdown = "# Tea\n\nHot \xE2\x80\x94 and strong.\n";
+    folder.put("tea.md", std::vector<uint8_t>(markdown.begin(), markdown.end()));
+    const std::vector<std::string> layout{"tea.md", "--theme", "light", "--width", "40"};
+    const auto with = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), layout.begin(), layout.end());
+        return arguments;
+    };
+    const ProcessOutcome refused_build = selfdoc(with({"build", "-o", "TEA.EXE"}));
+    ASSERT_EQ(refused_build.status, 1);
+    const ProcessOutcome refused = selfdoc(with({"dosbox", "--shot", "s.png"}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, refused_build.err);
+
+    ASSERT_EQ(selfdoc(with({"build", "--transliterate", "-o", "TEA.EXE"})).status, 0);
+    test_support::TemporaryFolder saved;
+    const ProcessOutcome run = selfdoc(with({"dosbox", "--transliterate", "--folder", saved.path().string(), "--shot",
+                                             "s.png", "--keys", "\"t\" \"saved.txt\" Enter"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(saved.files(), (FolderFiles{{"SAVED.TXT", image::stored_document_text(read_whole_file(path("TEA.EXE")))}}));
+}
+
 TEST_F(DosboxCommand, WhatCannotBeRunIsRefusedBeforeDosboxStarts) {
     const std::string program = (samples / "ORVELLO.EXE").string();
     const ProcessOutcome ended = selfdoc({"dosbox", program, "--shot", path("s.png"), "--keys", "Esc"});

@@ -80,16 +80,18 @@ TEST_F(ReadmeProgram, IsTheConvertedTextBuiltAndCheckFindsNothing) {
     EXPECT_EQ(check.err.find("warning"), std::string::npos) << check.err;
 }
 
-// The README shows its own first screen; it must be the one its text gives.
+// The README shows its own first screen; it must be the one its text gives,
+// made by the command that the message below gives.
 TEST_F(ReadmeProgram, ItsPictureIsItsFirstScreen) {
     const auto picture = folder.path() / "screen.png";
     const auto shot = test_support::run_selfdoc(
-        {"shot", (folder.path() / "README.EXE").string(), "--no-cursor", "-o", picture.string()}, folder.path());
+        {"shot", "--transliterate", "-Wno-transliterated", PROJECT_README, "--no-cursor", "-o", picture.string()},
+        folder.path());
     ASSERT_EQ(shot.status, 0) << shot.err;
+    EXPECT_EQ(shot.err, "");
     EXPECT_TRUE(read_whole_file(picture) == read_whole_file(README_PICTURE))
         << "the README's first screen has changed: make its picture again with\n"
-           "  build/cli/selfdoc build --transliterate -Wno-transliterated README.md -o README.EXE\n"
-           "  build/cli/selfdoc shot README.EXE --no-cursor -o documents/readme-screen.png";
+           "  build/cli/selfdoc shot --transliterate -Wno-transliterated README.md --no-cursor -o documents/readme-screen.png";
 }
 
 TEST_F(ReadmeProgram, OpensWithTheTitleAndTheContents) {

@@ -1,6 +1,8 @@
 // selfdoc view run as a user runs it: in a terminal (a pseudo-terminal here),
 // on documents and programs in a fresh folder for each test.
 #include "image/image_builder.h"
+#include "image/stored_document.h"
+#include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/terminal_preview/pseudo_terminal.h"
 
@@ -295,7 +297,7 @@ TEST_F(ViewCommand, RefusesWhatItCannotShowWithoutTouchingTheTerminal) {
         {{"doc.txt", "--folder", "nowhere"}, 1, "nowhere: error: not a folder"},
         {{"missing.txt"}, 1, "missing.txt: error: cannot read: "},
         {{"/dev/zero"}, 1, "/dev/zero: error: larger than 262144 bytes"},
-        {{"tab.txt"}, 1, "tab.txt:2:3: error: "},
+        {{"tab.txt", "--color=never"}, 1, "tab.txt:2:3: error: "},
         {{"JUNK.EXE"}, 1, "JUNK.EXE: error: "},
     };
     for (const RefusalCase& c : cases) {
@@ -307,12 +309,34 @@ TEST_F(ViewCommand, RefusesWhatItCannotShowWithoutTouchingTheTerminal) {
     }
 }
 
+// A Markdown file is read and laid out as build does it with the same
+// options: the document the program saves is the one build's program carries.
+TEST_F(ViewCommand, BuildsADocumentOnTheFlyAsBuildDoes) {
+    write_file(folder / "tea.md", "# Tea\n\nHot \xE2\x80\x94 and strong.\n\n## Cups\n\nTwo, or three.\n");
+    const std::vector<std::string> options{"tea.md", "--transliterate", "--theme", "light", "--width", "40"};
+    std::vector<std::string> build{"build", "-o", "TEA.EXE"};
+    build.insert(build.end(), options.begin(), options.end());
+    const test_support::ProcessOutcome built = test_support::run_selfdoc(build, folder);
+    ASSERT_EQ(built.status, 0) << built.err;
+
+    PseudoTerminal terminal = view(options);
+    ASSERT_TRUE(terminal.read_until("strong")) << terminal.output();
+    terminal.type("t");
+    ASSERT_TRUE(terminal.read_until("ENTER:")) << terminal.output();
+    terminal.type("saved.txt\r\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0)) << terminal.output();
+    std::ifstream saved(folder / "SAVED.TXT", std::ios::binary);
+    std::ifstream program(folder / "TEA.EXE", std::ios::binary);
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(saved), {}),
+              image::stored_document_text(std::vector<uint8_t>(std::istreambuf_iterator<char>(program), {})));
+}
+
 // The usage, the key that leaves, the viewer's keys, and what the program's
 // names become on this side.
 TEST_F(ViewCommand, HelpTellsTheUsageTheKeysAndTheNames) {
     PseudoTerminal terminal = view({"--help"});
     EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
-    for (const char* told : {"Usage: selfdoc view FILE.EXE|FILE.TXT [--folder DIR]", "Ctrl-]", "Up, Down",
+    for (const char* told : {"Usage: selfdoc view FILE.EXE|FILE.TXT|FILE.md [--folder DIR]", "Ctrl-]", "Up, Down",
                              "PgUp, PgDn", "Home, End", "Left, Right", "F1 to F10", "  F  ", "  C  ", "  N  ",
                              "  T  ", "  Esc  ", "README.TEX", "lpt1.out, lpt2.out", "hard link"}) {
         EXPECT_NE(terminal.output().find(told), std::string::npos) << told;
