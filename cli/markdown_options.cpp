@@ -50,12 +50,12 @@ std::string markdown_options_help(std::string_view title_help) {
                        "\n"
                        "                         (default " +
                        std::to_string(markdown::default_width) + ")\n" + std::string(title_help) +
-                       "      --theme NAME       the colours, one of:\n";
+                       "      --theme NAME       the colours (default " +
+                       std::string(markdown::default_theme().name) + "), one of:\n";
     for (const markdown::Theme& theme : markdown::themes()) {
         std::string name = "                           " + std::string(theme.name);
         name.resize(theme_name_column, ' ');
-        text += name + std::string(theme.description) +
-                (&theme == &markdown::default_theme() ? " (the default)" : "") + "\n";
+        text += name + std::string(theme.description) + "\n";
     }
     return text;
 }

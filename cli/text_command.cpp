@@ -34,7 +34,7 @@ constexpr std::string_view help =
     "                         shows, the line ends kept\n"
     "  -h, --help             show this help\n"
     "\n"
-    "OUT.TXT is replaced only by the complete text; on any error it is left as it was.\n"
+    "OUT.TXT is replaced only by the complete text; on any error it stays as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
 constexpr uint8_t carriage_return = 0x0D;

@@ -8,7 +8,7 @@ namespace {
 // Backgrounds stay below 8, so no colour sets the blink bit.
 constexpr Theme theme_table[] = {
     {.name = "blue",
-     .description = "white and yellow on blue, as the sample guide ORVELLO",
+     .description = "white and yellow on blue, as ORVELLO",
      .text = 0x17,
      .frame = 0x1E,
      .title = 0x1F,
@@ -25,7 +25,7 @@ constexpr Theme theme_table[] = {
      .table_header = 0x1F,
      .bullet = 0x1E},
     {.name = "dark",
-     .description = "light grey on black, as the reference card KESTANE",
+     .description = "light grey on black, as KESTANE",
      .text = 0x07,
      .frame = 0x0E,
      .title = 0x0F,
