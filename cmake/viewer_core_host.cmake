@@ -5,6 +5,11 @@
 add_library(viewer_core_host_objects OBJECT ${VIEWER_CORE_SOURCES})
 target_compile_options(viewer_core_host_objects PRIVATE
   -fno-exceptions -fno-rtti -fno-threadsafe-statics -fdata-sections -fno-zero-initialized-in-bss)
+# AddressSanitizer pads globals with red zones of its own, which would come
+# into the state section and be copied back with it.
+if(SELFDOC_SANITIZE)
+  target_compile_options(viewer_core_host_objects PRIVATE --param=asan-globals=0)
+endif()
 
 set(VIEWER_CORE_HOST_OBJECT ${CMAKE_BINARY_DIR}/viewer_core_host.o)
 add_custom_command(

@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the image builder, the simulated and
-# the emulated PC, the viewer on both of its builds, the terminal preview, the
-# web page in a headless Chromium, and the sample programs on DOSBox.
+# the emulated PC, the viewer on both of its builds with scripted and random
+# cases, the terminal preview, the web page in a headless Chromium, and the
+# sample programs on DOSBox; then the same suite on a second build of the host
+# code under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
+# target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh -DSELFDOC_WERROR=ON
-ctest --test-dir build --output-on-failure -j"$(nproc)" -LE dosbox
 # DOSBox gets its keys through a virtual X server, and on a loaded machine one
 # is now and then lost before the program reads it; a run that differs is run
 # again, so only a difference that repeats fails.
-ctest --test-dir build --output-on-failure -j"$(nproc)" -L dosbox --repeat until-pass:3
+run_suite() {
+  ctest --test-dir "$1" --output-on-failure -j"$(nproc)" -LE dosbox
+  ctest --test-dir "$1" --output-on-failure -j"$(nproc)" -L dosbox --repeat until-pass:3
+}
+run_suite build
+
+scripts/build.sh --build-dir build-sanitize -DSELFDOC_WERROR=ON -DSELFDOC_SANITIZE=ON
+# The DOS viewer is never instrumented: its programs must not change.
+for program in ORVELLO.EXE KESTANE.EXE; do
+  cmp -s build/$program build-sanitize/$program ||
+    { echo "run-tests: the sanitizer build's $program differs from the plain build's" >&2; exit 1; }
+done
+run_suite build-sanitize
+
+scripts/fuzz.sh 30
 # The figures to watch: viewer area, deepest stack, instructions per command,
 # and the size and time of a screen picture.
 build/tests/figures/viewer_figures build/ORVELLO.EXE

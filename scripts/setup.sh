@@ -28,6 +28,9 @@ packages=(
   libgmock-dev
   # the manual page's test renders it
   man-db
+  # the fuzz targets: clang's libFuzzer and sanitizers
+  clang
+  libclang-rt-dev
   # the runs on a real DOS environment
   dosbox
   xvfb

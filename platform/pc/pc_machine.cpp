@@ -24,20 +24,28 @@ void Machine::display_string(std::span<const uint8_t> text) {
 }
 
 std::optional<uint16_t> Machine::create_file(std::string_view name) {
+    ++file_calls_;
     if (creates_refused_) return std::nullopt;
     return files_.create(name);
 }
 
-std::optional<uint16_t> Machine::open_file(std::string_view name) { return files_.open(name); }
+std::optional<uint16_t> Machine::open_file(std::string_view name) {
+    ++file_calls_;
+    return files_.open(name);
+}
 
 std::optional<uint16_t> Machine::write_file(uint16_t handle, std::span<const uint8_t> data) {
+    ++file_calls_;
     data = data.first(std::min<std::size_t>(data.size(), UINT16_MAX));  // DOS counts in 16 bits
     if (!files_.is_console(handle)) return files_.write(handle, data);
     display_string(data);
     return static_cast<uint16_t>(data.size());
 }
 
-bool Machine::close_file(uint16_t handle) { return files_.close(handle); }
+bool Machine::close_file(uint16_t handle) {
+    ++file_calls_;
+    return files_.close(handle);
+}
 
 std::filesystem::path Machine::printer_capture(int printer) const {
     return sandbox_ / printer_capture_name(printer);

@@ -82,6 +82,8 @@ public:
     std::optional<uint16_t> open_file(std::string_view name);             // 3Dh, read and write
     std::optional<uint16_t> write_file(uint16_t handle, std::span<const uint8_t> data); // 40h; 0 bytes cuts
     bool close_file(uint16_t handle);                                     // 3Eh
+    // The create, open, write and close calls so far, served or refused.
+    uint64_t file_calls() const { return file_calls_; }
 
     // What went to each printer device ("LPT1", "LPT2"; "PRN" is LPT1), as the
     // capture files in the sandbox hold it; printer is 1, 2 or 3.
@@ -95,6 +97,7 @@ private:
     Cursor cursor_{};
     uint64_t video_calls_ = 0;
     std::bitset<screen_rows> rows_drawn_;
+    uint64_t file_calls_ = 0;
     bool creates_refused_ = false;
     std::deque<Key> keys_;
     std::function<void(const ScreenSnapshot&)> observer_;

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace viewer_test {
@@ -26,6 +27,7 @@ public:
     Script() = default;
     Script(std::initializer_list<Key> keys) : keys_(keys) {}
     static Script parsed(std::string_view key_script);
+    explicit Script(std::vector<Key> keys) : keys_(std::move(keys)) {}
     Script& operator<<(Key key);
     Script& operator<<(std::string_view text);  // each character typed
     Script& operator<<(const Script& more);

@@ -29,14 +29,21 @@ public:
 std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
 // Feeds the keys one at a time, each when the program waits for it, and
-// gathers the screen at every wait.
+// gathers the screen at every wait, and the files whenever DOS calls may have
+// changed them.
 template <typename Runner>
-Outcome run_script(pc::Machine& machine, Runner& runner, const Script& script) {
+Outcome run_script(pc::Machine& machine, const Sandbox& sandbox, Runner& runner, const Script& script) {
     Outcome outcome;
+    uint64_t file_calls_seen = 0;
     const auto record = [&](const pc::ScreenSnapshot& screen) {
         outcome.screens.push_back(screen);
         outcome.video_calls.push_back(machine.video_calls());
         outcome.rows_drawn.push_back(static_cast<uint32_t>(machine.rows_drawn().to_ulong()));
+        outcome.file_calls.push_back(machine.file_calls());
+        if (machine.file_calls() != file_calls_seen) {
+            file_calls_seen = machine.file_calls();
+            outcome.sandbox_states.push_back({outcome.screens.size() - 1, sandbox.files()});
+        }
         runner.note(outcome);
     };
     machine.on_key_read(record);
@@ -124,7 +131,7 @@ Outcome run_on_host(std::string_view document, const Script& script, const RunSe
     const auto block = image::make_block(stored_text(document), viewer_area::block_address());
     pc::HostViewer viewer(machine, block);
     HostRunner runner{viewer};
-    Outcome outcome = run_script(machine, runner, script);
+    Outcome outcome = run_script(machine, sandbox, runner, script);
     outcome.files = sandbox.files();
     return outcome;
 }
@@ -142,7 +149,7 @@ Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Ru
     options.count_instructions = setup.count_instructions;
     emu::EmulatedPc computer(exe, machine, options);
     EmulatedRunner runner(computer, setup.count_instructions, text_range(exe));
-    Outcome outcome = run_script(machine, runner, script);
+    Outcome outcome = run_script(machine, sandbox, runner, script);
     outcome.first_video_calls = std::move(runner.first_video_calls);
     outcome.text_bytes_read = std::move(runner.text_bytes_read);
     outcome.files = sandbox.files();
@@ -153,19 +160,57 @@ Outcome run_viewer(std::string_view document, const Script& script, const RunSet
     record_case(document, script, setup);
     const Outcome host = run_on_host(document, script, setup);
     const Outcome emulated = run_on_emulated_pc(document, script, setup);
-    EXPECT_EQ(host.screens.size(), emulated.screens.size()) << "the two builds waited for keys a different number of times";
-    for (std::size_t i = 0; i < std::min(host.screens.size(), emulated.screens.size()); ++i) {
-        if (host.screens[i] != emulated.screens[i]) {
-            ADD_FAILURE() << "at key wait " << i << " the host core and the .EXE differ:\n"
-                          << describe_difference(host.screens[i], emulated.screens[i]);
-            break;
-        }
-    }
-    EXPECT_EQ(host.quit, emulated.quit);
-    EXPECT_EQ(host.video_calls, emulated.video_calls) << "the two builds drew differently";
-    EXPECT_EQ(host.rows_drawn, emulated.rows_drawn) << "the two builds drew on different rows";
-    EXPECT_TRUE(host.files == emulated.files) << "the two builds left different files";
+    if (const std::optional<std::string> parted = difference(host, emulated)) ADD_FAILURE() << *parted;
     return emulated;
+}
+
+namespace {
+
+// The first key wait at which two per-wait records part, if they do.
+template <typename Record>
+std::optional<std::size_t> first_parting(const std::vector<Record>& a, const std::vector<Record>& b) {
+    const auto [at, _] = std::ranges::mismatch(a, b);
+    if (at == a.end() && a.size() == b.size()) return std::nullopt;
+    return static_cast<std::size_t>(at - a.begin());
+}
+
+std::string file_names(const Files& files) {
+    std::string names;
+    for (const auto& [name, bytes] : files) names += " " + name + " (" + std::to_string(bytes.size()) + " bytes)";
+    return names.empty() ? " none" : names;
+}
+
+}  // namespace
+
+std::optional<std::string> difference(const Outcome& host, const Outcome& emulated) {
+    const auto at_wait = [](std::size_t wait) { return "at key wait " + std::to_string(wait) + " "; };
+    if (host.screens.size() != emulated.screens.size())
+        return "the host core waited for keys " + std::to_string(host.screens.size()) + " times, the .EXE " +
+               std::to_string(emulated.screens.size()) + " times";
+    if (const auto wait = first_parting(host.screens, emulated.screens))
+        return at_wait(*wait) + "the host core's screen and the .EXE's differ (host against .EXE):\n" +
+               describe_difference(host.screens[*wait], emulated.screens[*wait]);
+    if (host.quit != emulated.quit)
+        return std::string(host.quit ? "the host core" : "the .EXE") + " quit and the other did not";
+    if (const auto wait = first_parting(host.video_calls, emulated.video_calls))
+        return at_wait(*wait) + "the two builds had made " + std::to_string(host.video_calls[*wait]) + " and " +
+               std::to_string(emulated.video_calls[*wait]) + " video calls";
+    if (const auto wait = first_parting(host.rows_drawn, emulated.rows_drawn))
+        return at_wait(*wait) + "the two builds drew on different rows";
+    if (const auto wait = first_parting(host.file_calls, emulated.file_calls))
+        return at_wait(*wait) + "the two builds had made " + std::to_string(host.file_calls[*wait]) + " and " +
+               std::to_string(emulated.file_calls[*wait]) + " DOS file calls";
+    // With the same file calls at every wait, both took their sandbox's files at the same waits.
+    if (const auto state = first_parting(host.sandbox_states, emulated.sandbox_states)) {
+        const auto& a = host.sandbox_states[*state];
+        const auto& b = emulated.sandbox_states[*state];
+        return at_wait(a.key_wait) + "the sandbox held different files: the host core's" + file_names(a.files) +
+               ", the .EXE's" + file_names(b.files);
+    }
+    if (host.files != emulated.files)
+        return "the two builds left different files: the host core's" + file_names(host.files) + ", the .EXE's" +
+               file_names(emulated.files);
+    return std::nullopt;
 }
 
 std::string row_text(const pc::ScreenSnapshot& screen, int row) {

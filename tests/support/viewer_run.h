@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,14 @@ struct Outcome {
     Files files;                              // what the sandbox holds afterwards
     std::vector<uint64_t> video_calls;        // the machine's count at every screen
     std::vector<uint32_t> rows_drawn;         // the rows drawn on since the wait before, a bit each
+    std::vector<uint64_t> file_calls;         // and its count of DOS file calls at every screen
+    // What the sandbox held at each key wait that came after DOS file calls.
+    struct SandboxState {
+        std::size_t key_wait;
+        Files files;
+        bool operator==(const SandboxState&) const = default;
+    };
+    std::vector<SandboxState> sandbox_states;
     // On the emulated PC: the BIOS calls (int 10h and 16h) made by each key
     // wait, and the most stack the run used; with RunSetup::count_instructions,
     // the instructions executed by each key wait, and for each key read the
@@ -54,6 +63,10 @@ Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Ru
 // Runs on both builds, records a test failure wherever they differ, and gives
 // the outcome they agree on.
 Outcome run_viewer(std::string_view document, const Script& script, const RunSetup& setup = {});
+
+// Where the two builds' outcomes first part: key waits, screens and cursor,
+// the end of the run, video and file calls, and the files at every key wait.
+std::optional<std::string> difference(const Outcome& host, const Outcome& emulated);
 
 // The document's text as the builder stores it (CR LF line ends).
 std::vector<uint8_t> stored_text(std::string_view document);
