@@ -17,7 +17,9 @@ run_suite() {
 }
 run_suite build
 
-scripts/build.sh --build-dir build-sanitize -DSELFDOC_WERROR=ON -DSELFDOC_SANITIZE=ON
+# Warnings are the plain build's to catch: under the sanitizers GCC warns of
+# uninitialised reads inside the standard library that are none.
+scripts/build.sh --build-dir build-sanitize -DSELFDOC_WERROR=OFF -DSELFDOC_SANITIZE=ON
 # The DOS viewer is never instrumented: its programs must not change.
 for program in ORVELLO.EXE KESTANE.EXE; do
   cmp -s build/$program build-sanitize/$program ||
