@@ -10,6 +10,10 @@ target_compile_options(viewer_core_host_objects PRIVATE
 if(SELFDOC_SANITIZE)
   target_compile_options(viewer_core_host_objects PRIVATE --param=asan-globals=0)
 endif()
+option(SELFDOC_COVERAGE "count the lines and branches the viewer core's host build runs, with gcov" OFF)
+if(SELFDOC_COVERAGE)
+  target_compile_options(viewer_core_host_objects PRIVATE --coverage)
+endif()
 
 set(VIEWER_CORE_HOST_OBJECT ${CMAKE_BINARY_DIR}/viewer_core_host.o)
 add_custom_command(
@@ -24,3 +28,6 @@ add_custom_command(
 set_source_files_properties(${VIEWER_CORE_HOST_OBJECT} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
 add_library(viewer_core_host STATIC ${VIEWER_CORE_HOST_OBJECT})
 set_target_properties(viewer_core_host PROPERTIES LINKER_LANGUAGE CXX)
+if(SELFDOC_COVERAGE)
+  target_link_options(viewer_core_host INTERFACE --coverage)
+endif()
