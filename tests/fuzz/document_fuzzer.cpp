@@ -1,6 +1,8 @@
 // The builder's checks and block building on any bytes: a document is refused
-// with a place inside it or becomes a text of CR LF lines, and a program
-// whose block holds that text and its line table, which the loader takes.
+// at the first of its faults, each placed inside it, or becomes a text of CR
+// LF lines; that text is refused as too large at a place in it exactly when it
+// needs more than the room, or becomes a program whose block holds the text
+// and its line table, which the loader takes.
 // The first two bytes give the size of a stand-in viewer area, so that short
 // inputs reach the segment's limits too.
 #include "emulator/emulator_errors.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +38,21 @@ std::vector<uint8_t> lines_without_cr(std::span<const uint8_t> bytes, bool raw) 
     std::ranges::copy_if(bytes, std::back_inserter(lines), [](uint8_t byte) { return byte != cr; });
     if (raw && !lines.empty() && lines.back() != lf) lines.push_back(lf);
     return lines;
+}
+
+// Faults come in the order of the document, each on one of its lines, or
+// with no place when they belong to it as a whole.
+void check_faults(std::span<const uint8_t> raw, const std::vector<image::TextFault>& faults) {
+    const std::size_t lines = 1 + static_cast<std::size_t>(std::ranges::count(raw, lf));
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        const image::TextFault& fault = faults[i];
+        require((fault.line == 0 && fault.column == 0) ||
+                    (fault.line >= 1 && static_cast<std::size_t>(fault.line) <= lines && fault.column >= 1),
+                "a fault lies on a line of the document, or belongs to it as a whole");
+        if (i > 0)
+            require(faults[i - 1].line < fault.line || (faults[i - 1].line == fault.line && faults[i - 1].column < fault.column),
+                    "faults come in the order of the document");
+    }
 }
 
 void check_text(std::span<const uint8_t> raw, const std::vector<uint8_t>& text) {
@@ -79,25 +97,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t area_size = little_endian::word(input, 0);
     const std::span<const uint8_t> raw = input.subspan(2);
 
+    const image::PreparedText prepared = image::prepare_document(raw);
+    check_faults(raw, prepared.faults);
     std::vector<uint8_t> text;
     try {
         text = image::prepare_text(raw);
     } catch (const image::DocumentError& refusal) {
-        require(refusal.line >= 0 && refusal.column >= 0, "a refusal's place counts from 1, or is 0");
-        require(static_cast<std::size_t>(refusal.line) <= 1 + static_cast<std::size_t>(std::ranges::count(raw, lf)),
-                "a refusal's line lies in the document");
+        require(!prepared.faults.empty() && refusal.line == prepared.faults.front().line &&
+                    refusal.column == prepared.faults.front().column,
+                "a document is refused at the first of its faults");
         return 0;
     }
+    require(prepared.faults.empty() && prepared.text == text, "a document without faults is taken as prepared");
     check_text(raw, text);
 
+    const std::optional<image::TextFault> too_large = image::size_fault(area_size, text);
+    const image::DocumentRoom room = image::document_room(area_size, text);
+    require(too_large.has_value() == (room.needed > room.room), "a text is too large when it needs more than the room");
     const std::vector<uint8_t> area(area_size, 0x90);
     std::vector<uint8_t> exe;
     try {
         exe = image::make_exe(area, text);
-    } catch (const image::DocumentError& too_large) {
-        require(too_large.line == 0 && too_large.column == 0, "a document too large is refused as a whole");
+    } catch (const image::DocumentError& refusal) {
+        require(too_large && refusal.line == too_large->line && refusal.column == too_large->column,
+                "the builder refuses a text too large at its first byte past the room");
+        require(refusal.line >= 1 && static_cast<std::size_t>(refusal.line) <= 1 + static_cast<std::size_t>(std::ranges::count(text, lf)) &&
+                    refusal.column >= 1,
+                "a text too large is refused at a place in it");
         return 0;
     }
+    require(!too_large, "a text that fits is built");
     check_program(exe, area_size, text);
     return 0;
 }

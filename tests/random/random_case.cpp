@@ -14,8 +14,6 @@
 namespace random_case {
 namespace {
 
-constexpr std::size_t segment_size = 0x10000;
-
 // How many attempts a shrink may make: each is a run on both builds.
 constexpr int shrink_attempts = 4000;
 
@@ -38,7 +36,7 @@ void drop_items(std::vector<Item>& items, int& attempts, const std::function<boo
 }  // namespace
 
 std::size_t document_room() {
-    return segment_size - image::stack_reserve - (viewer_area::block_address() + block_layout::text_offset);
+    return image::document_room(viewer_area::bytes().size(), {}).room - block_layout::text_offset;
 }
 
 RandomCase make_case(uint64_t seed) {
