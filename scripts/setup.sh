@@ -28,8 +28,7 @@ packages=(
   libgmock-dev
   # the manual page's test renders it
   man-db
-  # the fuzz targets: clang's libFuzzer and sanitizers
-  clang
+  # the fuzz targets: the runtime of clang's libFuzzer and sanitizers (clang below)
   libclang-rt-dev
   # the runs on a real DOS environment
   dosbox
