@@ -20,8 +20,10 @@ cmake --build build-fuzz -j"$(nproc)" >/dev/null
 
 names=()
 pids=()
-for fuzzer in build-fuzz/tests/fuzz/*_fuzzer; do
-  name=$(basename "$fuzzer" _fuzzer)
+# Every target has a seed corpus of its name.
+for corpus in tests/fuzz/corpus/*/; do
+  name=$(basename "$corpus")
+  fuzzer=build-fuzz/tests/fuzz/${name}_fuzzer
   mkdir -p "build-fuzz/corpus/$name" "build-fuzz/crashes/$name"
   "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$name/" \
     "build-fuzz/corpus/$name" "tests/fuzz/corpus/$name" >"build-fuzz/$name.log" 2>&1 &

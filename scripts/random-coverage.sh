@@ -30,7 +30,7 @@ sources=$(find image display commands input -name '*.cpp' | sort)
 cd "$work"
 for source in $sources; do
   [ -e "$objects/$source.gcda" ] || continue
-  gcov -n -b -o "$objects/$(dirname "$source")" "$OLDPWD/$source" |
+  gcov -n -b -o "$objects/$source.o" "$OLDPWD/$source" |
     awk -v file="$source" '
       function percent() { match($0, /[0-9.]+%/); return substr($0, RSTART, RLENGTH - 1) }
       /^File / { mine = index($0, "/" file "'"'"'") > 0 }
