@@ -41,7 +41,7 @@ constexpr std::array<std::string_view, 14> devices = {
 constexpr std::array<std::string_view, 12> odd_names = {
     "", "..\\X.TXT", "SUB\\X.TXT", "A*B", "A?B.TXT", "C:\\ROOT.TXT", "\\ROOT.TXT", "A B", "X.TXT.", "LONGFILENAME.TEXT",
     ".", "C:"};
-constexpr std::array<std::string_view, 10> bad_numbers = {"7x", "-5", "+5", "1.5", " ", "    ", "abcd", "1 2", "00000", "  x"};
+constexpr std::array<std::string_view, 11> bad_numbers = {"", "7x", "-5", "+5", "1.5", " ", "    ", "abcd", "1 2", "00000", "  x"};
 constexpr std::string_view name_bytes = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-$";
 
 template <typename T, std::size_t n>
