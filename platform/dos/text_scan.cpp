@@ -16,8 +16,10 @@ const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t byte) 
     return from;
 }
 
-// The byte goes to AL and is compared with with_bit_5 in AH; LOOPNE ends at
-// the first match or when CX runs out, and SI is then one byte on.
+// The byte goes to AL and is compared with with_bit_5 in AH; SI is one byte
+// on after each LODSB. JE and LOOP rather than LOOPNE: over a range of one
+// byte, the emulated PC's CPU (unicorn) lost the match that LOOPNE stopped on,
+// which DOSBox keeps; JE and LOOP run alike everywhere.
 const uint8_t* find_byte_with_bit_5(const uint8_t* from, const uint8_t* end, uint8_t with_bit_5) {
     auto count = static_cast<uint16_t>(end - from);
     auto compared = static_cast<uint16_t>(with_bit_5 << 8);
@@ -26,8 +28,10 @@ const uint8_t* find_byte_with_bit_5(const uint8_t* from, const uint8_t* end, uin
         "lodsb\n\t"
         "orb $0x20, %%al\n\t"
         "cmpb %%ah, %%al\n\t"
-        "loopne 1b\n\t"
-        "jne 2f\n\t"
+        "je 3f\n\t"
+        "loop 1b\n\t"
+        "incw %%si\n"  // none found: SI ends at end
+        "3:\n\t"
         "decw %%si\n"
         "2:"
         : "+S"(from), "+c"(count), "+a"(compared)
