@@ -198,16 +198,16 @@ TEST(Headings, AnEmptyTitleFramesNothing) {
 
 TEST(Headings, TheEleventhGetsNoAnchor) {
     std::string text;
-    for (int number = 1; number <= 11; ++number) text += "## Part " + std::to_string(number) + "\n\n";
-    const markdown::Conversion conversion = converted(text, 40, "Parts");
+    for (int number = 1; number <= 11; ++number) text += "## Step " + std::to_string(number) + "\n\n";
+    const markdown::Conversion conversion = converted(text, 40, "Steps");
     EXPECT_EQ(check_findings(conversion.text), "");
     const std::string shown_text = shown(conversion.text);
     // With a title given, the first heading stays a heading of its own.
-    EXPECT_NE(shown_text.find("~0FP  A  R  T  S"), std::string::npos);
-    EXPECT_NE(shown_text.find("  ~0FF1    ~07Part 1\n"), std::string::npos);
-    EXPECT_NE(shown_text.find("  ~0FF10   ~07Part 10\n\n~#1~0E══╡ Part 1 ╞"), std::string::npos);
-    EXPECT_NE(shown_text.find("\n~#0~0E══╡ Part 10 ╞"), std::string::npos);
-    EXPECT_NE(shown_text.find("\n~0E══╡ Part 11 ╞"), std::string::npos);
+    EXPECT_NE(shown_text.find("~0FS  T  E  P  S"), std::string::npos);
+    EXPECT_NE(shown_text.find("  ~0FF1    ~07Step 1\n"), std::string::npos);
+    EXPECT_NE(shown_text.find("  ~0FF10   ~07Step 10\n\n~#1~0E══╡ Step 1 ╞"), std::string::npos);
+    EXPECT_NE(shown_text.find("\n~#0~0E══╡ Step 10 ╞"), std::string::npos);
+    EXPECT_NE(shown_text.find("\n~0E══╡ Step 11 ╞"), std::string::npos);
 }
 
 }  // namespace
