@@ -2,18 +2,19 @@
 # Builds everything and runs every test: the image builder, the simulated and
 # the emulated PC, the viewer on both of its builds with scripted and random
 # cases, the terminal preview, the web page in a headless Chromium, and the
-# sample programs on DOSBox; then each fuzz target, built with AddressSanitizer
-# and UndefinedBehaviorSanitizer, for a bounded time. With --sanitize it also
-# runs the suite, but for the tests of DOSBox and the browser, on a second
-# build of the host code under both sanitizers: that build alone takes longer
-# than all the rest on a two-core machine, so it runs when asked.
+# sample programs on DOSBox; then the suite, but for the tests of DOSBox and
+# the browser, on a second build of the host code under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target (built with both
+# sanitizers) for a bounded time. --no-sanitize leaves out the second build,
+# which on a machine of few cores takes longer than all the rest: for a quick
+# run while working, never for a change about to land.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-sanitize=false
+sanitize=true
 case "${1:-}" in
-  --sanitize) sanitize=true ;;
+  --no-sanitize) sanitize=false ;;
   "") ;;
-  *) echo "Usage: scripts/run-tests.sh [--sanitize]" >&2; exit 2 ;;
+  *) echo "Usage: scripts/run-tests.sh [--no-sanitize]" >&2; exit 2 ;;
 esac
 scripts/build.sh -DSELFDOC_WERROR=ON
 # DOSBox gets its keys through a virtual X server, and on a loaded machine one
