@@ -193,7 +193,7 @@ std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& 
     if (!program) return std::nullopt;
     cli::KeyWaits waits;
     try {
-        TemporaryFolder sandbox;
+        host::TemporaryFolder sandbox;
         waits = cli::run_with_keys(*program, *keys, sandbox.path());
     } catch (const emu::LoadError& error) {
         cli::report(request.program_file, std::string("not a program that can run: ") + error.what());
