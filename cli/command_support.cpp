@@ -1,9 +1,9 @@
 #include "cli/command_support.h"
 
 #include "host/file_io.h"
+#include "services/ascii.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -98,7 +98,7 @@ bool colour_on_stderr() {
 
 std::string lower_case(std::string_view text) {
     std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::ranges::transform(lower, lower.begin(), ascii::lower);
     return lower;
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/file_io.h"
 #include "dosbox/x_key_names.h"
+#include "services/ascii.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,9 +34,7 @@ constexpr std::size_t log_kept = 2000;
 
 std::string upper(std::string_view name) {
     std::string result(name);
-    for (char& character : result) {
-        if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-    }
+    std::ranges::transform(result, result.begin(), ascii::upper);
     return result;
 }
 
