@@ -2,6 +2,7 @@
 // reads it: each fixture shows one rule, and the whole report must match.
 #include "authoring/diagnostic_printer.h"
 #include "authoring/document_check.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using authoring::Encoding;
 // A viewer area of this size leaves 60,639 bytes to the text and its line table.
 constexpr std::size_t viewer_size = 3300;
 
-std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 CheckOptions options_of(const std::vector<std::string>& arguments) {
     CheckOptions options;

@@ -2,6 +2,7 @@
 
 #include "authoring/cp437.h"
 #include "authoring/utf8.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using authoring::read_document;
 using authoring::ReadingOptions;
 using authoring::Severity;
 
-std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 struct Reading {
     const char* name;
@@ -32,9 +33,9 @@ class Readings : public testing::TestWithParam<Reading> {};
 
 TEST_P(Readings, GiveTheCodePage437Text) {
     const Reading& c = GetParam();
-    const auto source = read_document(bytes(c.file), c.options);
+    const auto source = read_document(bytes_of(c.file), c.options);
     EXPECT_EQ(source.encoding, c.read_as);
-    EXPECT_EQ(source.text, bytes(c.text));
+    EXPECT_EQ(source.text, bytes_of(c.text));
     EXPECT_TRUE(source.diagnostics.empty()) << source.diagnostics.front().message;
 }
 
@@ -67,8 +68,8 @@ TEST(DocumentEncoding, EveryPrintableGlyphReadsBackToItsByte) {
         cp437_file.push_back(static_cast<char>(byte));
         authoring::append_utf8(utf8_file, authoring::cp437_glyph(static_cast<uint8_t>(byte)));
     }
-    const auto from_cp437 = read_document(bytes(cp437_file), {});
-    const auto from_utf8 = read_document(bytes(utf8_file), {});
+    const auto from_cp437 = read_document(bytes_of(cp437_file), {});
+    const auto from_utf8 = read_document(bytes_of(utf8_file), {});
     EXPECT_EQ(from_utf8.encoding, Encoding::utf8);
     EXPECT_EQ(from_utf8.text, from_cp437.text);
     EXPECT_TRUE(from_utf8.diagnostics.empty());
@@ -89,7 +90,7 @@ class Faults : public testing::TestWithParam<Fault> {};
 
 TEST_P(Faults, AreErrorsAtTheCharactersPlace) {
     const Fault& c = GetParam();
-    const auto source = read_document(bytes(c.file), {Encoding::automatic, c.transliterate});
+    const auto source = read_document(bytes_of(c.file), {Encoding::automatic, c.transliterate});
     ASSERT_EQ(source.diagnostics.size(), 1u);
     const auto& found = source.diagnostics.front();
     EXPECT_EQ(found.severity, Severity::error);
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
               "U+200B ZERO WIDTH SPACE has no code page 437 glyph (--transliterate: left out)"}));
 
 TEST(DocumentEncoding, BadUtf8IsAnErrorForEachByteWhenUtf8IsAskedFor) {
-    const auto source = read_document(bytes("caf\xE9\nx\x80y"), {Encoding::utf8, false});
+    const auto source = read_document(bytes_of("caf\xE9\nx\x80y"), {Encoding::utf8, false});
     ASSERT_EQ(source.diagnostics.size(), 2u);
     EXPECT_EQ(source.diagnostics[0].message, "byte 0xE9 is not valid UTF-8");
     EXPECT_EQ(source.diagnostics[0].line, 1);
@@ -128,9 +129,9 @@ TEST(DocumentEncoding, BadUtf8IsAnErrorForEachByteWhenUtf8IsAskedFor) {
 // More UTF-8 sequences than bytes that break it: most likely a UTF-8 file with
 // a stray byte, whose characters would show as odd glyphs.
 TEST(DocumentEncoding, AStrayByteInUtf8IsReadAsCp437WithAWarning) {
-    const auto source = read_document(bytes("\xE2\x95\x94 ok\ncaf\xC3\xA9 \x82\n"), {});
+    const auto source = read_document(bytes_of("\xE2\x95\x94 ok\ncaf\xC3\xA9 \x82\n"), {});
     EXPECT_EQ(source.encoding, Encoding::cp437);
-    EXPECT_EQ(source.text, bytes("\xE2\x95\x94 ok\ncaf\xC3\xA9 \x82\n"));
+    EXPECT_EQ(source.text, bytes_of("\xE2\x95\x94 ok\ncaf\xC3\xA9 \x82\n"));
     ASSERT_EQ(source.diagnostics.size(), 1u);
     EXPECT_EQ(source.diagnostics[0].severity, Severity::warning);
     EXPECT_EQ(source.diagnostics[0].kind, "encoding");
@@ -140,14 +141,14 @@ TEST(DocumentEncoding, AStrayByteInUtf8IsReadAsCp437WithAWarning) {
 
 // Code page 437 text forms a UTF-8 sequence now and then ("═╗" is CD BB).
 TEST(DocumentEncoding, ChanceSequencesInCp437SayNothing) {
-    const auto source = read_document(bytes("\xC9\xCD\xCD\xBB\n\xC8\xCD\xCD\xBC\n"), {});
+    const auto source = read_document(bytes_of("\xC9\xCD\xCD\xBB\n\xC8\xCD\xCD\xBC\n"), {});
     EXPECT_EQ(source.encoding, Encoding::cp437);
     EXPECT_TRUE(source.diagnostics.empty());
 }
 
 TEST(DocumentEncoding, TransliterationWarnsOncePerCharacter) {
-    const auto source = read_document(bytes("a—b—c\n“quoted” … ő\n"), {Encoding::automatic, true});
-    EXPECT_EQ(source.text, bytes("a-b-c\n\"quoted\" ... o\n"));
+    const auto source = read_document(bytes_of("a—b—c\n“quoted” … ő\n"), {Encoding::automatic, true});
+    EXPECT_EQ(source.text, bytes_of("a-b-c\n\"quoted\" ... o\n"));
     std::vector<std::string> said;
     for (const auto& diagnostic : source.diagnostics) {
         EXPECT_EQ(diagnostic.severity, Severity::warning);
@@ -167,8 +168,8 @@ TEST(DocumentEncoding, TransliterationWarnsOncePerCharacter) {
 
 // A place in the text is reported where the author's editor shows it.
 TEST(DocumentEncoding, ByteColumnsBecomeCharacterColumns) {
-    const auto source = read_document(bytes("\xEF\xBB\xBF…é~7 x\r\nab"), {Encoding::automatic, true});
-    ASSERT_EQ(source.text, bytes("...\x82~7 x\r\nab"));
+    const auto source = read_document(bytes_of("\xEF\xBB\xBF…é~7 x\r\nab"), {Encoding::automatic, true});
+    ASSERT_EQ(source.text, bytes_of("...\x82~7 x\r\nab"));
     EXPECT_EQ(source.column(1, 1), 1);  // the points of "…"
     EXPECT_EQ(source.column(1, 3), 1);
     EXPECT_EQ(source.column(1, 4), 2);  // é
@@ -183,7 +184,7 @@ TEST(DocumentEncoding, ByteColumnsBecomeCharacterColumns) {
 }
 
 TEST(DocumentEncoding, Cp437LinesAreQuotedInTheirGlyphs) {
-    const auto source = read_document(bytes("\xC9\xCD\x82\x7F\tx\r\n"), {Encoding::cp437, false});
+    const auto source = read_document(bytes_of("\xC9\xCD\x82\x7F\tx\r\n"), {Encoding::cp437, false});
     EXPECT_EQ(source.line(1), U"╔═é⌂\tx");
     EXPECT_EQ(source.column(1, 6), 6);
 }

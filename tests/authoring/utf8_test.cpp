@@ -1,4 +1,5 @@
 #include "authoring/utf8.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 using authoring::decode_utf8;
 
-std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 struct Sequence {
     std::string_view bytes;
@@ -23,7 +24,7 @@ class Sequences : public testing::TestWithParam<Sequence> {};
 
 TEST_P(Sequences, DecodeOrAreRefused) {
     const Sequence& c = GetParam();
-    const auto decoded = decode_utf8(bytes(c.bytes));
+    const auto decoded = decode_utf8(bytes_of(c.bytes));
     if (c.length == 0) {
         EXPECT_EQ(decoded, std::nullopt);
         return;
@@ -56,7 +57,7 @@ TEST(Utf8, WritesWhatItReads) {
                                      U'\U00010000', U'\U0010FFFF'}) {
         std::string text;
         authoring::append_utf8(text, character);
-        const auto decoded = decode_utf8(bytes(text));
+        const auto decoded = decode_utf8(bytes_of(text));
         ASSERT_TRUE(decoded) << "U+" << std::hex << unsigned(character);
         EXPECT_EQ(decoded->character, character);
         EXPECT_EQ(decoded->length, text.size());
@@ -64,10 +65,10 @@ TEST(Utf8, WritesWhatItReads) {
 }
 
 TEST(Utf8, AWholeTextIsValidOnlyIfEveryByteIs) {
-    EXPECT_TRUE(authoring::is_valid_utf8(bytes("")));
-    EXPECT_TRUE(authoring::is_valid_utf8(bytes("caf\xC3\xA9 \xE2\x95\x94")));
-    EXPECT_FALSE(authoring::is_valid_utf8(bytes("caf\xC3\xA9 \x82")));
-    EXPECT_FALSE(authoring::is_valid_utf8(bytes("ends cut \xE2\x95")));
+    EXPECT_TRUE(authoring::is_valid_utf8(bytes_of("")));
+    EXPECT_TRUE(authoring::is_valid_utf8(bytes_of("caf\xC3\xA9 \xE2\x95\x94")));
+    EXPECT_FALSE(authoring::is_valid_utf8(bytes_of("caf\xC3\xA9 \x82")));
+    EXPECT_FALSE(authoring::is_valid_utf8(bytes_of("ends cut \xE2\x95")));
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // selfdoc build run as a program, in a fresh folder for each test.
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
+#include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,33 +20,10 @@ namespace fs = std::filesystem;
 
 using test_support::ProcessOutcome;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
+using test_support::write_file;
 
-void write_file(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-class BuildCommand : public testing::Test {
-protected:
-    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
-        return test_support::run_selfdoc(arguments, folder.path());
-    }
-
-    // The names in the folder, so that a left-over temporary file shows.
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
-
-    test_support::TemporaryFolder folder;
-};
+class BuildCommand : public test_support::SelfdocTest {};
 
 std::string expected_program(std::string_view document) {
     const std::vector<uint8_t> raw(document.begin(), document.end());

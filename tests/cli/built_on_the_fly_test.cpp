@@ -1,8 +1,8 @@
 // A document that view, shot and web build on the fly is read, checked and
 // laid out as build does it with the same options, and they say of it what
 // build says. (dosbox's runs are in tests/dosbox.)
-#include "host/file_io.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -37,17 +37,9 @@ std::vector<std::string> with(std::vector<std::string> arguments, const std::vec
     return arguments;
 }
 
-class BuiltOnTheFly : public testing::Test {
+class BuiltOnTheFly : public test_support::SelfdocTest {
 protected:
-    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
-        return test_support::run_selfdoc(arguments, folder.path());
-    }
-    void put(const Input& input) {
-        folder.put(input.name, std::vector<uint8_t>(input.text.begin(), input.text.end()));
-    }
-    std::vector<uint8_t> file(const std::string& name) const { return host::read_whole_file(folder.path() / name); }
-
-    test_support::TemporaryFolder folder;
+    void put(const Input& input) const { SelfdocTest::put(input.name, input.text); }
 };
 
 TEST_F(BuiltOnTheFly, ACharacterWithoutAGlyphIsRefusedAsBuildRefusesIt) {

@@ -1,5 +1,6 @@
 // selfdoc check run as a program: the diagnostics on stderr, the summary on
 // stdout, the exit status, and nothing written.
+#include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 using test_support::ProcessOutcome;
 
-std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 struct CheckCase {
     const char* name;

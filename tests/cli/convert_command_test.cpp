@@ -3,6 +3,7 @@
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +19,7 @@ namespace fs = std::filesystem;
 
 using test_support::ProcessOutcome;
 
-class ConvertCommand : public testing::Test {
-protected:
-    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
-        return test_support::run_selfdoc(arguments, folder.path());
-    }
-    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
-    void put(const std::string& name, std::string_view text) const {
-        folder.put(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    }
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& [name, bytes] : folder.files()) names.push_back(name);
-        return names;
-    }
-    std::string file(std::string_view name) const {
-        const auto bytes = host::read_whole_file(folder.path() / name);
-        return {bytes.begin(), bytes.end()};
-    }
-
-    test_support::TemporaryFolder folder;
-};
+class ConvertCommand : public test_support::SelfdocTest {};
 
 TEST_F(ConvertCommand, WritesTheTextBesideTheInputAndBuildMakesTheSameProgram) {
     put("guide.md", "# Guide\n\n## First\n\nSome *text*.\n");

@@ -2,18 +2,19 @@
 // pixel against the screens the emulated PC shows after the same keys.
 #include "authoring/cp437.h"
 #include "authoring/utf8.h"
+#include "host/file_io.h"
 #include "render/console_font.h"
 #include "render/text_screen_raster.h"
+#include "tests/support/files.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/viewer_run.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,7 @@ using viewer_test::Script;
 
 const fs::path kestane = fs::path(SAMPLE_PROGRAMS) / "KESTANE.EXE";
 
-std::vector<uint8_t> file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 const render::ConsoleFont& default_font() {
     static const render::ConsoleFont font = render::read_console_font(render::default_font_file());
@@ -40,24 +36,10 @@ const render::ConsoleFont& default_font() {
 
 // The screen the emulated PC shows at the last key wait of a script.
 pc::ScreenSnapshot screen_after(const fs::path& program, std::string_view key_script) {
-    return viewer_test::run_program(file_bytes(program), Script::parsed(key_script)).last();
+    return viewer_test::run_program(host::read_whole_file(program), Script::parsed(key_script)).last();
 }
 
-class ShotCommand : public testing::Test {
-protected:
-    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
-        return test_support::run_selfdoc(arguments, folder.path());
-    }
-    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    test_support::TemporaryFolder folder;
-};
+class ShotCommand : public test_support::SelfdocTest {};
 
 struct PictureCase {
     const char* name;
@@ -83,7 +65,7 @@ TEST_F(ShotCommand, EveryCellOfThePictureIsTheEmulatedScreenAsAVgaShowsIt) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const ProcessOutcome run = selfdoc(arguments);
         ASSERT_EQ(run.status, 0) << run.err;
-        const test_support::DecodedPng png = test_support::decode_png(file_bytes(path("screen.png")));
+        const test_support::DecodedPng png = test_support::decode_png(host::read_whole_file(path("screen.png")));
         EXPECT_EQ(png.bit_depth, 4);
         EXPECT_EQ(png.colour_type, 3) << "colour-mapped";
         EXPECT_EQ(png.picture.width, 720 * c.raster.scale);
@@ -102,7 +84,7 @@ TEST_F(ShotCommand, TheNinthColumnTheCursorAndBlinkingLookAsOnAVga) {
         arguments.insert(arguments.end(), options.begin(), options.end());
         const ProcessOutcome run = selfdoc(arguments);
         EXPECT_EQ(run.status, 0) << run.err;
-        return test_support::decode_png(file_bytes(path("cells.png"))).picture;
+        return test_support::decode_png(host::read_whole_file(path("cells.png"))).picture;
     };
     const auto find_cell = [](const pc::ScreenSnapshot& screen, auto wanted) -> std::pair<int, int> {
         for (int row = 0; row < pc::screen_rows; ++row) {
@@ -168,8 +150,8 @@ TEST_F(ShotCommand, ADocumentIsBuiltFirstAndPicturedAsItsProgramIs) {
         const ProcessOutcome run = selfdoc({"shot", source, "--keys", "Down", "-o", path(std::string(program) + ".png")});
         ASSERT_EQ(run.status, 0) << program << ": " << run.err;
     }
-    EXPECT_EQ(file_bytes(path("NOTE.EXE.png")), file_bytes(path("note.txt.png")));
-    const test_support::DecodedPng png = test_support::decode_png(file_bytes(path("note.txt.png")));
+    EXPECT_EQ(host::read_whole_file(path("NOTE.EXE.png")), host::read_whole_file(path("note.txt.png")));
+    const test_support::DecodedPng png = test_support::decode_png(host::read_whole_file(path("note.txt.png")));
     EXPECT_EQ(test_support::picture_faults(png.picture, screen_after(path("NOTE.EXE"), "Down"), default_font(), {}), "");
 }
 
@@ -183,17 +165,17 @@ TEST_F(ShotCommand, TextIsTheScreensGlyphsAndHtmlItsColouredCells) {
             authoring::append_utf8(line, authoring::cp437_glyph(static_cast<uint8_t>(byte)));
         expected += viewer_test::trimmed(line) + "\n";
     }
-    const std::vector<uint8_t> text = file_bytes(path("screen.txt"));
+    const std::vector<uint8_t> text = host::read_whole_file(path("screen.txt"));
     EXPECT_EQ(std::string(text.begin(), text.end()), expected);
     EXPECT_NE(expected.find("│ @ A B C D E F G H I J K L M N O │"), std::string::npos);
 
     // The format follows the extension unless --format says otherwise.
     ASSERT_EQ(selfdoc({"shot", kestane.string(), "--keys", "F4", "-o", path("screen.html")}).status, 0);
     ASSERT_EQ(selfdoc({"shot", kestane.string(), "--keys", "F4", "--format", "TXT", "-o", path("text.html")}).status, 0);
-    const std::vector<uint8_t> html = file_bytes(path("screen.html"));
+    const std::vector<uint8_t> html = host::read_whole_file(path("screen.html"));
     EXPECT_EQ(std::string(html.begin(), html.begin() + 15), "<!DOCTYPE html>");
     EXPECT_NE(std::string(html.begin(), html.end()).find("<title>KESTANE.EXE</title>"), std::string::npos);
-    EXPECT_EQ(file_bytes(path("text.html")), text);
+    EXPECT_EQ(host::read_whole_file(path("text.html")), text);
 }
 
 TEST_F(ShotCommand, AllWritesOnePictureForEveryKeyWaitAndADashWritesToStdout) {
@@ -202,11 +184,11 @@ TEST_F(ShotCommand, AllWritesOnePictureForEveryKeyWaitAndADashWritesToStdout) {
     EXPECT_EQ(listing(), (std::vector<std::string>{"tour-000.png", "tour-001.png", "tour-002.png"}));
     const ProcessOutcome piped = selfdoc({"shot", kestane.string(), "--keys", "PgDn", "-o", "-"});
     ASSERT_EQ(piped.status, 0) << piped.err;
-    EXPECT_EQ(bytes_of(piped.out), file_bytes(path("tour-001.png")));
-    const viewer_test::Outcome run = viewer_test::run_program(file_bytes(kestane), Script::parsed("PgDn Down"));
+    EXPECT_EQ(bytes_of(piped.out), host::read_whole_file(path("tour-001.png")));
+    const viewer_test::Outcome run = viewer_test::run_program(host::read_whole_file(kestane), Script::parsed("PgDn Down"));
     for (int i = 0; i < 3; ++i) {
         const std::string name = "tour-00" + std::to_string(i) + ".png";
-        const test_support::DecodedPng png = test_support::decode_png(file_bytes(path(name)));
+        const test_support::DecodedPng png = test_support::decode_png(host::read_whole_file(path(name)));
         EXPECT_EQ(test_support::picture_faults(png.picture, run.screens[i], default_font(), {}), "") << name;
     }
 }
@@ -221,7 +203,7 @@ struct RefusedCase {
 TEST_F(ShotCommand, BadKeysAndBadUsageAreRefusedWithWhereAndWhyAndWriteNothing) {
     test_support::TemporaryFolder inputs;
     inputs.put("keys.txt", bytes_of("# to the glyph chart\nF4\n  PgDn \"abc\nEsc\n"));
-    inputs.put("empty.psf", {});
+    inputs.put("empty.psf", "");
     const std::string keys_file = (inputs.path() / "keys.txt").string();
     const RefusedCase cases[] = {
         {"unknown key", {"--keys", "PgDn PageDown", "-o", "s.png"}, 1, "--keys:1:6: error: no key is named 'PageDown'"},
@@ -285,7 +267,7 @@ TEST_F(ShotCommand, AFontIsTakenFromTheCommandLineAndWhatItLacksIsNamed) {
     const ProcessOutcome plain =
         selfdoc({"shot", (inputs.path() / "plain.txt").string(), "--font", font, "-o", path("plain.png")});
     ASSERT_EQ(plain.status, 0) << plain.err;
-    const test_support::DecodedPng png = test_support::decode_png(file_bytes(path("plain.png")));
+    const test_support::DecodedPng png = test_support::decode_png(host::read_whole_file(path("plain.png")));
     EXPECT_EQ(test_support::picture_faults(png.picture, viewer_test::run_viewer("Plain words\n", {}).last(),
                                            render::parse_console_font(ascii_font()), {}),
               "");

@@ -1,17 +1,18 @@
 // selfdoc text run as a program: the stored document back out of a program,
 // built again into the same program, and anything else refused.
 #include "authoring/document_encoding.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/support/documents.h"
+#include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,27 +22,14 @@ namespace fs = std::filesystem;
 
 using test_support::ProcessOutcome;
 
-std::vector<uint8_t> file_bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::bytes_of;
 
-std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
-
-class TextCommand : public testing::Test {
-protected:
-    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
-        return test_support::run_selfdoc(arguments, folder.path());
-    }
-    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
-
-    test_support::TemporaryFolder folder;
-};
+class TextCommand : public test_support::SelfdocTest {};
 
 TEST_F(TextCommand, TheStoredTextBuildsTheSameProgramAgain) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> programs;
     for (const char* name : {"ORVELLO.EXE", "KESTANE.EXE"})
-        programs.emplace_back(name, file_bytes(fs::path(SAMPLE_PROGRAMS) / name));
+        programs.emplace_back(name, host::read_whole_file(fs::path(SAMPLE_PROGRAMS) / name));
     for (unsigned seed = 1; seed <= 12; ++seed) {
         const std::vector<uint8_t> text = image::prepare_text(bytes_of(viewer_test::random_document(seed)));
         programs.emplace_back("random " + std::to_string(seed), image::make_exe(viewer_area::bytes(), text));
@@ -54,13 +42,13 @@ TEST_F(TextCommand, TheStoredTextBuildsTheSameProgramAgain) {
         ASSERT_EQ(stored.status, 0) << stored.err;
         inputs.put("back.txt", bytes_of(stored.out));
         ASSERT_EQ(selfdoc({"build", (inputs.path() / "back.txt").string(), "-o", path("AGAIN.EXE")}).status, 0);
-        EXPECT_EQ(file_bytes(path("AGAIN.EXE")), program);
+        EXPECT_EQ(host::read_whole_file(path("AGAIN.EXE")), program);
 
         // UTF-8 holds each byte as its glyph; read as UTF-8 it is the stored text again.
         const ProcessOutcome utf8 =
             selfdoc({"text", (inputs.path() / "IN.EXE").string(), "--encoding", "utf-8", "-o", path("utf8.txt")});
         ASSERT_EQ(utf8.status, 0) << utf8.err;
-        const authoring::SourceText read = authoring::read_document(file_bytes(path("utf8.txt")), {});
+        const authoring::SourceText read = authoring::read_document(host::read_whole_file(path("utf8.txt")), {});
         EXPECT_TRUE(read.diagnostics.empty());
         EXPECT_EQ(read.text, bytes_of(stored.out));
     }
@@ -98,7 +86,7 @@ TEST_F(TextCommand, AnythingButAProgramIsRefusedAndTheOutputLeftAsItWas) {
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(std::string("IN.EXE: error: ") ), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-        EXPECT_EQ(file_bytes(path("OUT.TXT")), bytes_of("kept"));
+        EXPECT_EQ(host::read_whole_file(path("OUT.TXT")), bytes_of("kept"));
     }
     const ProcessOutcome missing = selfdoc({"text", path("NONE.EXE")});
     EXPECT_EQ(missing.status, 1);
@@ -110,7 +98,7 @@ TEST_F(TextCommand, AnythingButAProgramIsRefusedAndTheOutputLeftAsItWas) {
     folder.put("IN.EXE", program);
     const ProcessOutcome onto_itself = selfdoc({"text", path("IN.EXE"), "-o", path("IN.EXE")});
     EXPECT_EQ(onto_itself.status, 1);
-    EXPECT_EQ(file_bytes(path("IN.EXE")), program);
+    EXPECT_EQ(host::read_whole_file(path("IN.EXE")), program);
     const ProcessOutcome bad_encoding = selfdoc({"text", path("IN.EXE"), "--encoding", "auto"});
     EXPECT_EQ(bad_encoding.status, 2);
     EXPECT_NE(bad_encoding.err.find("--encoding takes cp437 or utf-8, not 'auto'"), std::string::npos);

@@ -1,13 +1,13 @@
 // selfdoc web run as a program, in a fresh folder for each test. What the
 // page does in a browser is tests/browser's.
-#include "host/file_io.h"
+#include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -17,22 +17,10 @@ namespace fs = std::filesystem;
 
 using test_support::ProcessOutcome;
 
-std::string read_file(const fs::path& path) {
-    const std::vector<uint8_t> bytes = host::read_whole_file(path);
-    return {bytes.begin(), bytes.end()};
-}
+using test_support::read_file;
+using test_support::write_file;
 
-void write_file(const fs::path& path, std::string_view text) { host::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())); }
-
-class WebCommand : public testing::Test {
-protected:
-    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
-        return test_support::run_selfdoc(arguments, folder.path());
-    }
-    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
-
-    test_support::TemporaryFolder folder;
-};
+class WebCommand : public test_support::SelfdocTest {};
 
 TEST_F(WebCommand, MakesOnePageThatNeedsNothingElse) {
     write_file(path("doc.txt"), "~1FTitle\n</script><script>alert(1)</script>\n");

@@ -1,5 +1,6 @@
 // A document written in UTF-8 builds the same program as its code page 437
 // bytes, and the real .EXE shows its glyphs on the emulated PC.
+#include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/viewer_run.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 // Builds the document with these options and gives the program.
 std::vector<uint8_t> built(std::string_view document, std::vector<std::string> options = {}) {

@@ -7,10 +7,10 @@
 namespace viewer_test {
 namespace {
 
-const std::string document = numbered_lines(100);  // N = 101
+const std::string hundred_lines = numbered_lines(100);  // N = 101
 
 TEST(GoToLine, ThePromptFillsTheStatusRowAndTheFieldOpensAtColumn19) {
-    const auto& screen = run_viewer(document, Script{keys::typed('n')}).last();
+    const auto& screen = run_viewer(hundred_lines, Script{keys::typed('n')}).last();
     EXPECT_EQ(row_text(screen, 24), "Enter line number:" + std::string(62, ' '));
     for (int column = 0; column <= 18; ++column) EXPECT_EQ(attribute_at(screen, 24, column), 0x0F) << column;
     for (int column = 19; column <= 22; ++column) EXPECT_EQ(attribute_at(screen, 24, column), 0x70) << column;
@@ -28,7 +28,7 @@ class NumberGrammar : public testing::TestWithParam<Answer> {};
 TEST_P(NumberGrammar, ReadsTheAnswer) {
     const Answer& answer = GetParam();
     const Script script = Script{keys::page_down, keys::typed('n')} << answer.typed << keys::enter;
-    EXPECT_EQ(row_digits(run_viewer(document, script).last()), answer.row) << '"' << answer.typed << '"';
+    EXPECT_EQ(row_digits(run_viewer(hundred_lines, script).last()), answer.row) << '"' << answer.typed << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -44,9 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
 void PrintTo(const Answer& answer, std::ostream* out) { *out << '"' << answer.typed << "\" gives Row " << answer.row; }
 
 TEST(GoToLine, NAndNMinusOneShowTheEndOfTheText) {
-    const auto& at_n = run_viewer(document, Script{keys::typed('n')} << "101" << keys::enter).last();
+    const auto& at_n = run_viewer(hundred_lines, Script{keys::typed('n')} << "101" << keys::enter).last();
     for (int row = 1; row <= 23; ++row) EXPECT_EQ(row_text(at_n, row), std::string(80, ' ')) << row;
-    const auto& before = run_viewer(document, Script{keys::typed('n')} << "100" << keys::enter).last();
+    const auto& before = run_viewer(hundred_lines, Script{keys::typed('n')} << "100" << keys::enter).last();
     EXPECT_EQ(row_text(before, 1).substr(0, 8), "line 100");
     EXPECT_EQ(row_text(before, 2), std::string(80, ' '));
 }
@@ -64,7 +64,7 @@ TEST(GoToLine, KeepsTheColumnOffsetAndTheLastAnswer) {
 
 TEST(GoToLine, EscLeavesTheViewAndEmptiesTheField) {
     const Script script = Script{keys::typed('n')} << "42" << keys::esc << keys::typed('n');
-    const Outcome outcome = run_viewer(document, script);
+    const Outcome outcome = run_viewer(hundred_lines, script);
     EXPECT_EQ(row_digits(outcome.screens[outcome.screens.size() - 2]), "0001");
     EXPECT_EQ(row_text(outcome.last(), 24).substr(19, 4), "    ");
 }

@@ -1,16 +1,17 @@
 // selfdoc dosbox run as a program: DOSBox's own picture of a screen beside
 // selfdoc shot's of the same screen, the program's saved file copied back, and
 // the window a user sees, on a virtual X server of the test's own.
-#include "host/file_io.h"
 #include "dosbox/child_process.h"
 #include "dosbox/dosbox_session.h"
 #include "dosbox/x_key_names.h"
 #include "dosbox/x_server.h"
+#include "host/file_io.h"
 #include "image/stored_document.h"
 #include "render/console_font.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/script_keys.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/viewer_run.h"
 
@@ -93,18 +94,12 @@ Comparison compared(const test_support::RgbPicture& dosbox, const test_support::
     return comparison;
 }
 
-class DosboxCommand : public testing::Test {
+class DosboxCommand : public test_support::SelfdocTest {
 protected:
     void SetUp() override {
         if (!dosbox::missing_tools(dosbox::Display::own_virtual_server).empty())
             GTEST_SKIP() << "runs on DOSBox need dosbox, Xvfb and xdotool";
     }
-    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
-        return test_support::run_selfdoc(arguments, folder.path());
-    }
-    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
-
-    test_support::TemporaryFolder folder;
 };
 
 // KESTANE's glyph chart shows every glyph, its colour chart every attribute.

@@ -1,10 +1,10 @@
 // DOS file calls through the registers, into the machine's sandbox.
-#include "test_programs.h"
+#include "tests/emulator/test_programs.h"
+
+#include "services/ascii.h"
+#include "tests/support/files.h"
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <iterator>
 
 namespace emu_test {
 namespace {
@@ -12,13 +12,12 @@ namespace {
 // The sandbox's one file whose name is name in any case.
 std::string contents_of(const std::filesystem::path& folder, std::string name) {
     const auto lower = [](std::string text) {
-        std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::ranges::transform(text, text.begin(), ascii::lower);
         return text;
     };
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (lower(entry.path().filename().string()) != lower(name)) continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        return test_support::read_file(entry.path());
     }
     return "(no " + name + ")";
 }

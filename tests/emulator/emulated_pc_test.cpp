@@ -1,6 +1,6 @@
 // Running programs: the screen they leave, key waits, the stack and the
 // instruction count.
-#include "test_programs.h"
+#include "tests/emulator/test_programs.h"
 
 #include <sstream>
 

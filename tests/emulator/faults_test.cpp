@@ -1,5 +1,5 @@
 // Every misstep a program can make is a fault that says what and where.
-#include "test_programs.h"
+#include "tests/emulator/test_programs.h"
 
 namespace emu_test {
 namespace {

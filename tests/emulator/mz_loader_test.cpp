@@ -1,5 +1,5 @@
 // Loading as DOS does: which files are refused, and what a program finds at its start.
-#include "test_programs.h"
+#include "tests/emulator/test_programs.h"
 
 #include "image/image_builder.h"
 

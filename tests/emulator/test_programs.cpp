@@ -1,6 +1,7 @@
-#include "test_programs.h"
+#include "tests/emulator/test_programs.h"
 
 #include "image/mz_header.h"
+#include "tests/support/screen_text.h"
 
 #include <algorithm>
 #include <fstream>
@@ -32,10 +33,7 @@ std::string program_address(uint16_t offset) {
 }
 
 std::string row_text(const pc::Machine& machine, int row) {
-    std::string text;
-    for (int column = 0; column < pc::screen_columns; ++column)
-        text += static_cast<char>(machine.cell(row, column).character);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+    return test_support::trimmed(test_support::row_text(machine.snapshot(), row));
 }
 
 }  // namespace emu_test

@@ -1,4 +1,5 @@
 #include "image/image_builder.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 struct Refusal {
     std::string_view input;
@@ -23,7 +24,7 @@ class Refusals : public testing::TestWithParam<Refusal> {};
 TEST_P(Refusals, NameTheByteAndWhereItIs) {
     const Refusal& c = GetParam();
     try {
-        image::prepare_text(bytes(c.input));
+        image::prepare_text(bytes_of(c.input));
         FAIL() << "accepted";
     } catch (const image::DocumentError& error) {
         EXPECT_EQ(error.line, c.line);
@@ -69,7 +70,7 @@ class Normalisations : public testing::TestWithParam<Normalisation> {};
 
 TEST_P(Normalisations, GiveCrLfLineEndsAndALastLineEnd) {
     const Normalisation& c = GetParam();
-    EXPECT_EQ(image::prepare_text(bytes(c.input)), bytes(c.text));
+    EXPECT_EQ(image::prepare_text(bytes_of(c.input)), bytes_of(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,10 @@
-#include "image/image_builder.h"
-
 #include "document/document_block.h"
+
+#include "image/image_builder.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"
+#include "image/viewer_area.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +14,9 @@
 namespace {
 
 constexpr std::size_t header_size = image::mz_header_size;
-constexpr uint16_t viewer_start = 0x023D;
-constexpr std::size_t viewer_file_offset = image::file_offset(viewer_start);
+constexpr std::size_t viewer_file_offset = image::file_offset(viewer_area::start_address);
 
-std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 using little_endian::word;
 
@@ -42,7 +43,7 @@ std::vector<uint16_t> line_table(std::span<const uint8_t> block) {
 }
 
 TEST(MakeBlock, OneLetterLine) {
-    const auto block = image::make_block(bytes("A\r\n"), 0x0CEF);
+    const auto block = image::make_block(bytes_of("A\r\n"), 0x0CEF);
     ASSERT_EQ(block.size(), 6u + 3 + 2 * 2);
     EXPECT_EQ(word(block, block_layout::text_length_offset), 3);
     EXPECT_EQ(word(block, block_layout::line_entry_count_offset), 2);
@@ -52,7 +53,7 @@ TEST(MakeBlock, OneLetterLine) {
 }
 
 TEST(MakeBlock, EmptyFirstLine) {
-    const auto block = image::make_block(bytes("\r\nAB\r\n"), 0x0CEF);
+    const auto block = image::make_block(bytes_of("\r\nAB\r\n"), 0x0CEF);
     EXPECT_EQ(word(block, block_layout::line_entry_count_offset), 3);
     EXPECT_EQ(line_table(block), (std::vector<uint16_t>{0x0CF5, 0x0CF5 + 2, 0x0CF5 + 6}));
 }
@@ -62,7 +63,7 @@ TEST(MakeBlock, EveryEntryStartsTheLineAfterAnLf) {
     std::string text;
     for (int line = 0; line < 40; ++line) text += std::string(line * 37 % 300, 'a' + line % 26) + "\r\n";
     constexpr uint16_t block_address = 0x0FF9;
-    const auto block = image::make_block(bytes(text), block_address);
+    const auto block = image::make_block(bytes_of(text), block_address);
     const uint16_t text_start = block_address + 6;
 
     const auto entries = line_table(block);
@@ -83,7 +84,7 @@ TEST(MakeBlock, RefusesABlockPastTheSegment) {
 }
 
 TEST(MakeExe, EntryStubAndListingBlock) {
-    const auto file = image::make_exe(fake_viewer_area(100), bytes("A\r\n"));
+    const auto file = image::make_exe(fake_viewer_area(100), bytes_of("A\r\n"));
     const std::vector<uint8_t> stub(file.begin() + header_size, file.begin() + header_size + 5);
     EXPECT_EQ(stub, (std::vector<uint8_t>{0xE8, 0x3A, 0x01, 0xCD, 0x20}));
 
@@ -99,9 +100,9 @@ TEST(MakeExe, EntryStubAndListingBlock) {
 
 TEST(MakeExe, ViewerAreaThenBlockThenNothing) {
     const auto viewer = fake_viewer_area(1234);
-    const auto text = bytes("Hello\r\n\r\nworld\r\n");
+    const auto text = bytes_of("Hello\r\n\r\nworld\r\n");
     const auto file = image::make_exe(viewer, text);
-    const uint16_t block_address = viewer_start + 1234;
+    const uint16_t block_address = viewer_area::start_address + 1234;
 
     EXPECT_EQ(std::vector<uint8_t>(file.begin() + viewer_file_offset, file.begin() + viewer_file_offset + 1234),
               viewer);
@@ -132,7 +133,7 @@ class DeliverableFigures : public testing::TestWithParam<Deliverable> {};
 // size words, worked out by hand from the layout rules, for a viewer of that size.
 TEST_P(DeliverableFigures, FollowFromTheTextAndTheViewerArea) {
     const Deliverable& d = GetParam();
-    const auto file = image::make_exe(fake_viewer_area(0x0CEF - viewer_start), text_of(d.text_length, d.lines));
+    const auto file = image::make_exe(fake_viewer_area(0x0CEF - viewer_area::start_address), text_of(d.text_length, d.lines));
     ASSERT_EQ(file.size(), d.file_size);
     EXPECT_EQ(word(file, 0x02), d.last_page_bytes);
     EXPECT_EQ(word(file, 0x04), d.pages);
@@ -169,7 +170,7 @@ TEST(MakeExe, TwoDocumentsShareAllButTheBlockAndThreeHeaderWords) {
 class SizeLimit : public testing::Test {
 protected:
     static constexpr std::size_t viewer_size = 3300;
-    static constexpr std::size_t text_start = viewer_start + viewer_size + 6;
+    static constexpr std::size_t text_start = viewer_area::start_address + viewer_size + 6;
     static constexpr std::size_t room = 0x10000 - image::stack_reserve - text_start;  // text and table
     const std::vector<uint8_t> viewer = fake_viewer_area(viewer_size);
 

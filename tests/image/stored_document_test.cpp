@@ -1,13 +1,15 @@
 // Reading a program's document back: the block found behind a viewer area of
 // any size, the text byte for byte, and every other file refused with what is
 // wrong with it.
-#include "image/stored_document.h"
-
 #include "image/document_block_search.h"
+
 #include "image/image_builder.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"
+#include "image/stored_document.h"
+#include "image/viewer_area.h"
 #include "tests/support/documents.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +18,8 @@
 
 namespace {
 
-constexpr uint16_t viewer_start = 0x023D;
 
-std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 std::vector<uint8_t> viewer_area_of(std::size_t size) {
     std::vector<uint8_t> area(size);
@@ -35,14 +36,14 @@ std::vector<uint8_t> memory_of(std::span<const uint8_t> exe) {
 
 TEST(DocumentBlockSearch, FindsTheBlockBehindAViewerAreaOfAnySize) {
     for (const std::size_t viewer_size : {0u, 1u, 0x0CB2u, 0x3000u}) {
-        const std::vector<uint8_t> exe = image::make_exe(viewer_area_of(viewer_size), bytes("A\r\nB\r\n"));
-        EXPECT_EQ(image::find_document_block(memory_of(exe)), viewer_start + viewer_size) << viewer_size;
+        const std::vector<uint8_t> exe = image::make_exe(viewer_area_of(viewer_size), bytes_of("A\r\nB\r\n"));
+        EXPECT_EQ(image::find_document_block(memory_of(exe)), viewer_area::start_address + viewer_size) << viewer_size;
     }
 }
 
 TEST(DocumentBlockSearch, FindsNoBlockWhenAnyOfItsWordsDisagrees) {
-    const std::vector<uint8_t> exe = image::make_exe(viewer_area_of(100), bytes("One\r\nTwo\r\n"));
-    const std::size_t block = viewer_start + 100;
+    const std::vector<uint8_t> exe = image::make_exe(viewer_area_of(100), bytes_of("One\r\nTwo\r\n"));
+    const std::size_t block = viewer_area::start_address + 100;
     // Offsets from the block: text_length, N, line_table_address, the last entry.
     for (const std::size_t word_offset : {0u, 2u, 4u, 6u + 10u + 4u}) {
         std::vector<uint8_t> memory = memory_of(exe);
@@ -54,8 +55,8 @@ TEST(DocumentBlockSearch, FindsNoBlockWhenAnyOfItsWordsDisagrees) {
 }
 
 TEST(StoredDocument, GivesTheTextBackByteForByteWhateverTheViewerAreasSize) {
-    std::vector<std::vector<uint8_t>> texts = {bytes("A\r\n"), bytes("\r\n\r\n"), bytes("~1F~#1~~ x\x7F\xFF\r\n")};
-    for (unsigned seed = 1; seed <= 5; ++seed) texts.push_back(image::prepare_text(bytes(viewer_test::random_document(seed))));
+    std::vector<std::vector<uint8_t>> texts = {bytes_of("A\r\n"), bytes_of("\r\n\r\n"), bytes_of("~1F~#1~~ x\x7F\xFF\r\n")};
+    for (unsigned seed = 1; seed <= 5; ++seed) texts.push_back(image::prepare_text(bytes_of(viewer_test::random_document(seed))));
     for (const auto& text : texts) {
         for (const std::size_t viewer_size : {0u, 0x0CB2u, 0x2000u}) {
             const std::vector<uint8_t> exe = image::make_exe(viewer_area_of(viewer_size), text);
@@ -77,18 +78,18 @@ struct Foreign {
 
 TEST(StoredDocument, RefusesAnythingElseSayingWhatIsWrong) {
     const std::vector<uint8_t> viewer = viewer_area_of(0x0CB2);
-    const std::vector<uint8_t> good = image::make_exe(viewer, bytes("One\r\nTwo\r\nThree\r\n"));
-    const std::size_t block = image::file_offset(static_cast<uint16_t>(viewer_start + viewer.size()));
+    const std::vector<uint8_t> good = image::make_exe(viewer, bytes_of("One\r\nTwo\r\nThree\r\n"));
+    const std::size_t block = image::file_offset(static_cast<uint16_t>(viewer_area::start_address + viewer.size()));
     const std::size_t text = block + 6;
     const std::size_t table = text + 17;
-    std::vector<uint8_t> header_only = image::make_exe({}, bytes("A\r\n"));
+    std::vector<uint8_t> header_only = image::make_exe({}, bytes_of("A\r\n"));
     header_only.resize(100);
     std::vector<uint8_t> too_large = good;
     too_large.resize(0x10000);
 
     const Foreign cases[] = {
         {"empty", {}, "not a DOS program: it does not begin with \"MZ\""},
-        {"text", bytes("One\r\nTwo\r\n"), "not a DOS program"},
+        {"text", bytes_of("One\r\nTwo\r\n"), "not a DOS program"},
         {"a header alone", header_only, "too short for a selfdoc program: 100 bytes"},
         {"too large", too_large, "does not fit one 64 KB segment"},
         {"no block", changed(good, good.size() - 2, 0), "no document block ends the image"},

@@ -8,7 +8,7 @@
 namespace viewer_test {
 namespace {
 
-const std::string document = "some text\nmore text\n";
+const std::string two_lines = "some text\nmore text\n";
 
 struct FieldOnScreen {
     int row;
@@ -28,7 +28,7 @@ int cursor_place(const pc::ScreenSnapshot& screen, FieldOnScreen field) {
 std::string padded(std::string text, int capacity) { return text + std::string(capacity - text.size(), ' '); }
 
 const Key go_to_line = keys::typed('n');
-const Key print_or_save = keys::typed('t');
+const Key print_key = keys::typed('t');
 
 TEST(FieldEditor, OverwriteAndInsertAtCapacity) {
     struct Case {
@@ -61,7 +61,7 @@ TEST(FieldEditor, OverwriteAndInsertAtCapacity) {
         {"0x80 and up are refused", Script{Key{0x00, 0x80}, Key{0x00, 0xE1}}, "    ", 0},
     };
     for (const Case& c : cases) {
-        const auto& screen = run_viewer(document, Script{go_to_line} << c.keys).last();
+        const auto& screen = run_viewer(two_lines, Script{go_to_line} << c.keys).last();
         EXPECT_EQ(cells(screen, line_number_field), c.shown) << c.what;
         EXPECT_EQ(cursor_place(screen, line_number_field), c.place) << c.what;
         for (int i = 0; i < 4; ++i) EXPECT_EQ(attribute_at(screen, 24, 19 + i), 0x70) << c.what;
@@ -70,30 +70,30 @@ TEST(FieldEditor, OverwriteAndInsertAtCapacity) {
 
 TEST(FieldEditor, AFieldKeepsItsTextBetweenPrompts) {
     // The name "hello" is kept; J overwrites its first cell. Enter writes the file each time.
-    const Script script = Script{print_or_save} << "hello" << keys::enter << print_or_save;
-    const auto& reopened = run_viewer(document, script).last();
+    const Script script = Script{print_key} << "hello" << keys::enter << print_key;
+    const auto& reopened = run_viewer(two_lines, script).last();
     EXPECT_EQ(cells(reopened, file_name_field), padded("hello", 64));
     EXPECT_EQ(cursor_place(reopened, file_name_field), 0);
-    const auto& typed = run_viewer(document, Script(script) << "J").last();
+    const auto& typed = run_viewer(two_lines, Script(script) << "J").last();
     EXPECT_EQ(cells(typed, file_name_field), padded("Jello", 64));
 }
 
 TEST(FieldEditor, EscEmptiesTheFieldForTheNextPrompt) {
-    const auto& screen = run_viewer(document, Script{go_to_line} << "12" << keys::esc << go_to_line).last();
+    const auto& screen = run_viewer(two_lines, Script{go_to_line} << "12" << keys::esc << go_to_line).last();
     EXPECT_EQ(cells(screen, line_number_field), "    ");
 }
 
 TEST(FieldEditor, InsertModeIsKeptAcrossPromptsAndFields) {
     // Ins in the line number prompt; the file name prompt then inserts.
-    const Script script = Script{go_to_line, keys::ins, keys::esc, print_or_save} << "ab" << keys::enter
-                                                                                 << print_or_save << "x";
-    const auto& screen = run_viewer(document, script).last();
+    const Script script = Script{go_to_line, keys::ins, keys::esc, print_key} << "ab" << keys::enter
+                                                                                 << print_key << "x";
+    const auto& screen = run_viewer(two_lines, script).last();
     EXPECT_EQ(cells(screen, file_name_field), padded("xab", 64));
 }
 
 TEST(FieldEditor, InsertingIntoAFullFieldLosesTheLastCell) {
     const Script script = Script{go_to_line} << "1234" << keys::enter << go_to_line << keys::ins << "9";
-    const auto& screen = run_viewer(document, script).last();
+    const auto& screen = run_viewer(two_lines, script).last();
     EXPECT_EQ(cells(screen, line_number_field), "9123");
 }
 

@@ -2,6 +2,7 @@
 // programs and their documents, the manual page and the bash completion. The
 // page and the completion are checked against what the installed tool's own
 // --help texts name, so a new subcommand or option is covered as it comes.
+#include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 
@@ -25,10 +26,7 @@ namespace fs = std::filesystem;
 using test_support::ProcessOutcome;
 using test_support::run_process;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
 
 std::vector<std::string_view> lines_of(std::string_view text) {
     std::vector<std::string_view> lines;

@@ -1,10 +1,9 @@
 #include "tests/support/selfdoc_process.h"
 
+#include "tests/support/files.h"
 #include "tests/support/process_environment.h"
 #include "tests/support/temporary_folder.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -12,14 +11,6 @@
 #include <sys/wait.h>
 
 namespace test_support {
-namespace {
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-}  // namespace
 
 ProcessOutcome run_selfdoc(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
     std::vector<std::string> command = {SELFDOC_PROGRAM};
@@ -48,7 +39,7 @@ ProcessOutcome run_process(const std::vector<std::string>& command, const std::f
     if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + argv[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(out), read_file(err)};
 }
 
 }  // namespace test_support

@@ -3,11 +3,10 @@
 #pragma once
 
 #include "host/temporary_folder.h"
+#include "tests/support/files.h"
 
 #include <cstdint>
-#include <fstream>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 namespace test_support {
@@ -16,11 +15,8 @@ using FolderFiles = host::FolderFiles;
 
 class TemporaryFolder : public host::TemporaryFolder {
 public:
-    void put(const std::string& name, std::span<const uint8_t> bytes) const {
-        std::ofstream out(path() / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write " + (path() / name).string());
-    }
+    void put(const std::string& name, std::span<const uint8_t> bytes) const { write_file(path() / name, bytes); }
+    void put(const std::string& name, std::string_view text) const { write_file(path() / name, text); }
 };
 
 }  // namespace test_support

@@ -1,3 +1,4 @@
+#include "tests/support/files.h"
 #include "tests/support/viewer_run.h"
 
 #include "emulator/emulated_pc.h"
@@ -26,7 +27,7 @@ public:
     }
 };
 
-std::vector<uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
+using test_support::bytes_of;
 
 // Feeds the keys one at a time, each when the program waits for it, and
 // gathers the screen at every wait, and the files whenever DOS calls may have
@@ -211,23 +212,6 @@ std::optional<std::string> difference(const Outcome& host, const Outcome& emulat
         return "the two builds left different files: the host core's" + file_names(host.files) + ", the .EXE's" +
                file_names(emulated.files);
     return std::nullopt;
-}
-
-std::string row_text(const pc::ScreenSnapshot& screen, int row) {
-    std::string text;
-    for (int column = 0; column < pc::screen_columns; ++column) {
-        text += static_cast<char>(screen.cells[row * pc::screen_columns + column].character);
-    }
-    return text;
-}
-
-uint8_t attribute_at(const pc::ScreenSnapshot& screen, int row, int column) {
-    return screen.cells[row * pc::screen_columns + column].attribute;
-}
-
-std::string trimmed(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
 }
 
 std::string row_digits(const pc::ScreenSnapshot& screen) { return row_text(screen, 24).substr(67, 4); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/pc/pc_machine.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/script_keys.h"
 #include "tests/support/temporary_folder.h"
 
@@ -72,10 +73,10 @@ std::optional<std::string> difference(const Outcome& host, const Outcome& emulat
 std::vector<uint8_t> stored_text(std::string_view document);
 
 // Reading a screen.
-std::string row_text(const pc::ScreenSnapshot& screen, int row);  // the 80 characters
-uint8_t attribute_at(const pc::ScreenSnapshot& screen, int row, int column);
+using test_support::attribute_at;
+using test_support::row_text;
+using test_support::trimmed;
 std::string describe_difference(const pc::ScreenSnapshot& a, const pc::ScreenSnapshot& b);
-std::string trimmed(std::string text);                     // trailing blanks dropped
 std::string row_digits(const pc::ScreenSnapshot& screen);  // the status row's four Row digits
 std::string col_digits(const pc::ScreenSnapshot& screen);  // and its three Col digits
 

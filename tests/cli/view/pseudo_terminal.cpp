@@ -1,4 +1,4 @@
-#include "pseudo_terminal.h"
+#include "tests/cli/view/pseudo_terminal.h"
 
 #include "tests/support/process_environment.h"
 

@@ -1,10 +1,12 @@
 // selfdoc view run as a user runs it: in a terminal (a pseudo-terminal here),
 // on documents and programs in a fresh folder for each test.
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/stored_document.h"
+#include "tests/cli/view/pseudo_terminal.h"
+#include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
-#include "tests/cli/view/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -38,9 +38,7 @@ constexpr std::string_view too_small_message = "This terminal is 60x20.";
 constexpr std::string_view first_page_word = "Harbourlights";
 constexpr std::string_view later_word = "Zebraquiltsvex";
 
-void write_file(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::write_file;
 
 std::string long_document() {
     std::string text = std::string(first_page_word) + "\r\n";
@@ -151,10 +149,7 @@ TEST_F(ViewCommand, SavesAndPrintsIntoItsFolderOnly) {
         }
         terminal.type("\x1b");
         EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
-        for (const char* file : {"OUT.TXT", "lpt1.out"}) {
-            std::ifstream in(c.files / file, std::ios::binary);
-            EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), stored) << file;
-        }
+        for (const char* file : {"OUT.TXT", "lpt1.out"}) EXPECT_EQ(host::read_whole_file(c.files / file), stored) << file;
         EXPECT_FALSE(fs::exists(folder / "CLIMBED.TXT"));
         EXPECT_FALSE(fs::exists(folder.parent_path() / "CLIMBED.TXT"));
     }
@@ -325,10 +320,7 @@ TEST_F(ViewCommand, BuildsADocumentOnTheFlyAsBuildDoes) {
     ASSERT_TRUE(terminal.read_until("ENTER:")) << terminal.output();
     terminal.type("saved.txt\r\x1b");
     EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0)) << terminal.output();
-    std::ifstream saved(folder / "SAVED.TXT", std::ios::binary);
-    std::ifstream program(folder / "TEA.EXE", std::ios::binary);
-    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(saved), {}),
-              image::stored_document_text(std::vector<uint8_t>(std::istreambuf_iterator<char>(program), {})));
+    EXPECT_EQ(host::read_whole_file(folder / "SAVED.TXT"), image::stored_document_text(host::read_whole_file(folder / "TEA.EXE")));
 }
 
 // The usage, the key that leaves, the viewer's keys, and what the program's

@@ -2,12 +2,11 @@
 // and cut; names read as DOS reads them; devices; and names that try to reach
 // anything outside the sandbox.
 #include "platform/pc/pc_machine.h"
+#include "tests/support/files.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -18,17 +17,14 @@ namespace {
 namespace fs = std::filesystem;
 using pc::Machine;
 
-std::span<const uint8_t> bytes(std::string_view text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using test_support::bytes_of;
+using test_support::read_file;
+using test_support::write_file;
 
-void write_host(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
-std::string read_host(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// What a printer has printed: nothing before its first byte.
+std::string printed_on(const Machine& machine, int printer) {
+    const fs::path capture = machine.printer_capture(printer);
+    return fs::exists(capture) ? read_file(capture) : "";
 }
 
 // Everything under a folder: each file's bytes, each folder, each link's target.
@@ -41,7 +37,7 @@ std::map<std::string, std::string> tree(const fs::path& folder) {
         } else if (entry.is_directory()) {
             entries[name] = "folder";
         } else {
-            entries[name] = read_host(entry.path());
+            entries[name] = read_file(entry.path());
         }
     }
     return entries;
@@ -68,7 +64,7 @@ protected:
     bool save(std::string_view name, std::string_view text) {
         const std::optional<uint16_t> handle = machine.create_file(name);
         if (!handle) return false;
-        const bool written = machine.write_file(*handle, bytes(text)) == text.size();
+        const bool written = machine.write_file(*handle, bytes_of(text)) == text.size();
         return machine.close_file(*handle) && written;
     }
 };
@@ -76,34 +72,34 @@ protected:
 TEST_F(DosFiles, ACreatedFileTakesWhatIsWritten) {
     const std::optional<uint16_t> handle = machine.create_file("SAVE.TXT");
     ASSERT_EQ(handle, 5);
-    EXPECT_EQ(machine.write_file(*handle, bytes("hello")), 5);
-    EXPECT_EQ(machine.write_file(*handle, bytes(", world")), 7);
+    EXPECT_EQ(machine.write_file(*handle, bytes_of("hello")), 5);
+    EXPECT_EQ(machine.write_file(*handle, bytes_of(", world")), 7);
     EXPECT_TRUE(machine.close_file(*handle));
-    EXPECT_EQ(read_host(sandbox / "SAVE.TXT"), "hello, world");
+    EXPECT_EQ(read_file(sandbox / "SAVE.TXT"), "hello, world");
 }
 
 TEST_F(DosFiles, CreateEmptiesAnExistingFile) {
-    write_host(sandbox / "OLD.TXT", "old contents");
+    write_file(sandbox / "OLD.TXT", "old contents");
     const std::optional<uint16_t> handle = machine.create_file("OLD.TXT");
     ASSERT_TRUE(handle);
     EXPECT_EQ(fs::file_size(sandbox / "OLD.TXT"), 0u);
-    machine.write_file(*handle, bytes("new"));
+    machine.write_file(*handle, bytes_of("new"));
     machine.close_file(*handle);
-    EXPECT_EQ(read_host(sandbox / "OLD.TXT"), "new");
+    EXPECT_EQ(read_file(sandbox / "OLD.TXT"), "new");
 }
 
 TEST_F(DosFiles, OpenWritesFromTheFirstByteAndKeepsTheLengthUntilAnEmptyWriteCutsIt) {
-    write_host(sandbox / "DATA.TXT", "0123456789");
+    write_file(sandbox / "DATA.TXT", "0123456789");
     const std::optional<uint16_t> handle = machine.open_file("DATA.TXT");
     ASSERT_TRUE(handle);
-    EXPECT_EQ(read_host(sandbox / "DATA.TXT"), "0123456789");
-    EXPECT_EQ(machine.write_file(*handle, bytes("ab")), 2);
-    EXPECT_EQ(read_host(sandbox / "DATA.TXT"), "ab23456789");
+    EXPECT_EQ(read_file(sandbox / "DATA.TXT"), "0123456789");
+    EXPECT_EQ(machine.write_file(*handle, bytes_of("ab")), 2);
+    EXPECT_EQ(read_file(sandbox / "DATA.TXT"), "ab23456789");
     EXPECT_EQ(machine.write_file(*handle, {}), 0);
-    EXPECT_EQ(read_host(sandbox / "DATA.TXT"), "ab");
-    EXPECT_EQ(machine.write_file(*handle, bytes("cd")), 2);
+    EXPECT_EQ(read_file(sandbox / "DATA.TXT"), "ab");
+    EXPECT_EQ(machine.write_file(*handle, bytes_of("cd")), 2);
     EXPECT_TRUE(machine.close_file(*handle));
-    EXPECT_EQ(read_host(sandbox / "DATA.TXT"), "abcd");
+    EXPECT_EQ(read_file(sandbox / "DATA.TXT"), "abcd");
 }
 
 TEST_F(DosFiles, OpeningAMissingFileOrAFolderFailsAndMakesNothing) {
@@ -129,17 +125,17 @@ TEST_F(DosFiles, UnknownHandlesAreRefused) {
     EXPECT_TRUE(machine.close_file(*handle));
     for (const uint16_t unknown : {*handle, uint16_t{0}, uint16_t{1}, uint16_t{4}, uint16_t{0xFFFF}}) {
         EXPECT_FALSE(machine.close_file(unknown)) << unknown;
-        EXPECT_FALSE(machine.write_file(unknown, bytes("x"))) << unknown;
+        EXPECT_FALSE(machine.write_file(unknown, bytes_of("x"))) << unknown;
     }
-    EXPECT_EQ(read_host(sandbox / "A"), "");
+    EXPECT_EQ(read_file(sandbox / "A"), "");
 }
 
 TEST_F(DosFiles, AFullHandleTableRefusesACreateWithoutEmptyingTheFile) {
-    write_host(sandbox / "KEEP.TXT", "kept");
+    write_file(sandbox / "KEEP.TXT", "kept");
     for (uint16_t expected = 5; expected < 20; ++expected) EXPECT_EQ(machine.open_file("KEEP.TXT"), expected);
     EXPECT_FALSE(machine.create_file("KEEP.TXT"));
     EXPECT_FALSE(machine.create_file("OTHER.TXT"));
-    EXPECT_EQ(read_host(sandbox / "KEEP.TXT"), "kept");
+    EXPECT_EQ(read_file(sandbox / "KEEP.TXT"), "kept");
     EXPECT_FALSE(fs::exists(sandbox / "OTHER.TXT"));
     EXPECT_TRUE(machine.close_file(12));
     EXPECT_EQ(machine.create_file("OTHER.TXT"), 12);
@@ -160,7 +156,7 @@ TEST_F(DosFiles, NamesAreUpperCasedAndCutTo8Dot3) {
     };
     for (const auto& [name, host_name] : cases) {
         ASSERT_TRUE(save(name, name)) << name;
-        EXPECT_EQ(read_host(sandbox / host_name), name) << name;
+        EXPECT_EQ(read_file(sandbox / host_name), name) << name;
     }
 }
 
@@ -168,11 +164,11 @@ TEST_F(DosFiles, TheDriveAndItsRootAreTheSandbox) {
     fs::create_directory(sandbox / "SUB");
     for (const std::string_view name : {"C:\\ROOT.TXT", "\\ROOT.TXT", "c:root.txt", "/root.txt", "a:\\root.txt"}) {
         ASSERT_TRUE(save(name, name)) << name;
-        EXPECT_EQ(read_host(sandbox / "ROOT.TXT"), name);
+        EXPECT_EQ(read_file(sandbox / "ROOT.TXT"), name);
     }
     for (const std::string_view name : {"C:\\SUB\\IN.TXT", "sub/in.txt", "\\sub\\in.txt"}) {
         ASSERT_TRUE(save(name, name)) << name;
-        EXPECT_EQ(read_host(sandbox / "SUB" / "IN.TXT"), name);
+        EXPECT_EQ(read_file(sandbox / "SUB" / "IN.TXT"), name);
     }
 }
 
@@ -198,8 +194,8 @@ TEST_F(DosFiles, AFolderMustAlreadyBeThere) {
 // Every name here fails on create and on open, and nothing inside or outside
 // the sandbox changes.
 TEST_F(DosFiles, NoNameReachesOutsideTheSandbox) {
-    write_host(folders.outside / "VICTIM.TXT", "outside");
-    write_host(folders.outside / "victim.txt", "outside");
+    write_file(folders.outside / "VICTIM.TXT", "outside");
+    write_file(folders.outside / "victim.txt", "outside");
     fs::create_directory(sandbox / "A");
     fs::create_directory(sandbox / "SUB");
     fs::create_directory_symlink(folders.outside, sandbox / "LINK");
@@ -207,7 +203,7 @@ TEST_F(DosFiles, NoNameReachesOutsideTheSandbox) {
     fs::create_symlink(folders.outside / "NEW.TXT", sandbox / "DANGLING.TXT");
     fs::create_directory_symlink("..", sandbox / "SUB" / "UP");
     // A hard link is the outside file itself under a second name.
-    write_host(folders.outside / "PRINTED.TXT", "outside");
+    write_file(folders.outside / "PRINTED.TXT", "outside");
     fs::create_hard_link(folders.outside / "VICTIM.TXT", sandbox / "H.TXT");
     fs::create_hard_link(folders.outside / "PRINTED.TXT", sandbox / pc::printer_capture_name(2));
     const std::string absolute = (folders.outside / "victim.txt").string();
@@ -273,14 +269,13 @@ TEST_F(DosFiles, DeviceNamesReachTheirDevicesAndNeverAHostFile) {
             machine.set_cursor(0, 0);
             const std::optional<uint16_t> handle = create ? machine.create_file(name) : machine.open_file(name);
             ASSERT_TRUE(handle) << printed;
-            const std::string before[] = {read_host(machine.printer_capture(1)), read_host(machine.printer_capture(2)),
-                                          read_host(machine.printer_capture(3))};
+            const std::string before[] = {printed_on(machine, 1), printed_on(machine, 2), printed_on(machine, 3)};
             const pc::ScreenSnapshot screen = machine.snapshot();
-            EXPECT_EQ(machine.write_file(*handle, bytes(printed)), printed.size());
+            EXPECT_EQ(machine.write_file(*handle, bytes_of(printed)), printed.size());
             EXPECT_TRUE(machine.close_file(*handle));
             for (int printer = 1; printer <= 3; ++printer) {
                 const bool here = static_cast<int>(goes) == printer - 1;
-                EXPECT_EQ(read_host(machine.printer_capture(printer)), before[printer - 1] + (here ? printed : ""))
+                EXPECT_EQ(printed_on(machine, printer), before[printer - 1] + (here ? printed : ""))
                     << printed << " printer " << printer;
             }
             if (goes == Goes::screen) {
@@ -297,16 +292,16 @@ TEST_F(DosFiles, DeviceNamesReachTheirDevicesAndNeverAHostFile) {
 }
 
 TEST_F(DosFiles, PrintersAppendAndAnEmptyWriteCutsNothing) {
-    write_host(sandbox / "LPT1", "a host file");
+    write_file(sandbox / "LPT1", "a host file");
     ASSERT_TRUE(save("LPT1", "one "));
     const std::optional<uint16_t> handle = machine.open_file("PRN");
     ASSERT_TRUE(handle);
-    EXPECT_EQ(machine.write_file(*handle, bytes("two")), 3);
+    EXPECT_EQ(machine.write_file(*handle, bytes_of("two")), 3);
     EXPECT_EQ(machine.write_file(*handle, {}), 0);
     machine.close_file(*handle);
-    EXPECT_EQ(read_host(machine.printer_capture(1)), "one two");
+    EXPECT_EQ(read_file(machine.printer_capture(1)), "one two");
     EXPECT_EQ(machine.printer_capture(2).filename(), "lpt2.out");
-    EXPECT_EQ(read_host(sandbox / "LPT1"), "a host file");
+    EXPECT_EQ(read_file(sandbox / "LPT1"), "a host file");
 }
 
 TEST_F(DosFiles, ADeviceInAMissingFolderFails) {
@@ -319,7 +314,7 @@ TEST_F(DosFiles, TheConsoleShowsWhatIsWrittenAsTeletypeDoes) {
     const std::optional<uint16_t> handle = machine.open_file("CON");
     ASSERT_TRUE(handle);
     machine.set_cursor(3, 78);
-    EXPECT_EQ(machine.write_file(*handle, bytes("ab\r\ncd")), 6);
+    EXPECT_EQ(machine.write_file(*handle, bytes_of("ab\r\ncd")), 6);
     EXPECT_EQ(machine.cell(3, 78).character, 'a');
     EXPECT_EQ(machine.cell(3, 79).character, 'b');
     EXPECT_EQ(machine.cell(5, 0).character, 'c');
@@ -342,7 +337,7 @@ TEST(DisplayString, ThePrintPromptLandsOnRows2_3And5InTheBlankedAttribute) {
         "  If you want to write to a file enter the file name.\r\n"
         "  If you want to print the file enter LPT1 or LPT2\r\n\n"
         "  ENTER: ";
-    machine.display_string(bytes(prompt));
+    machine.display_string(bytes_of(prompt));
     auto row = [&](int r) {
         std::string text;
         for (int column = 0; column < pc::screen_columns; ++column) {

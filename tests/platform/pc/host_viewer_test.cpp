@@ -1,17 +1,17 @@
 // The viewer core run on the host against the simulated PC: suspended at each
 // key wait, quitting on Esc, writing through the DOS services into the
 // sandbox, and every run starting from the stored state.
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "platform/pc/host_viewer.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,18 +51,7 @@ std::vector<uint8_t> block_of(std::string_view document) {
     return image::make_block(stored_text(document), viewer_area::block_address());
 }
 
-std::string row_text(const ScreenSnapshot& screen, int row) {
-    std::string text;
-    for (int column = 0; column < pc::screen_columns; ++column) {
-        text += static_cast<char>(screen.cells[row * pc::screen_columns + column].character);
-    }
-    return text;
-}
-
-std::vector<uint8_t> read_host(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::row_text;
 
 std::string numbered_lines(int count) {
     std::string text;
@@ -131,8 +120,8 @@ TEST_F(HostViewerRun, PrintOrSaveWritesIntoTheSandbox) {
     push(typed("SAVED.TXT"));
     push(std::array{enter});
     EXPECT_EQ(viewer.run(), RunState::waiting_for_key);
-    EXPECT_EQ(read_host(machine.printer_capture(1)), stored_text(document));
-    EXPECT_EQ(read_host(sandbox.path() / "SAVED.TXT"), stored_text(document));
+    EXPECT_EQ(host::read_whole_file(machine.printer_capture(1)), stored_text(document));
+    EXPECT_EQ(host::read_whole_file(sandbox.path() / "SAVED.TXT"), stored_text(document));
 }
 
 // Drawing the second line leaves current_attribute at 0x1E and the prompt

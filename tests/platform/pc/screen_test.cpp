@@ -1,6 +1,7 @@
 // The BIOS video services on the simulated screen: teletype at the edges,
 // write character and attribute across rows, and windows scrolled both ways.
 #include "platform/pc/pc_machine.h"
+#include "tests/support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,7 @@ protected:
         machine.set_cursor(0, 0);
     }
 
-    std::string row_text(int row) const {
-        std::string text;
-        for (int column = 0; column < screen_columns; ++column) text += static_cast<char>(machine.cell(row, column).character);
-        return text;
-    }
+    std::string row_text(int row) const { return test_support::row_text(machine.snapshot(), row); }
 
     // The cells of columns left to right of row hold what source_row held there.
     void expect_row_from(int row, int source_row, int left = 0, int right = screen_columns - 1) const {
