@@ -1,6 +1,6 @@
 // Scanning bytes for one byte, the searches' hottest loops, as routines of the
 // platform's: platform/dos/ runs them on the 386's string instructions,
-// platform/pc/ as plain loops.
+// every other body as the plain loops of text_scan.cpp beside this header.
 #pragma once
 #include <stdint.h>
 
