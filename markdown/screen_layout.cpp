@@ -1,5 +1,6 @@
 #include "markdown/screen_layout.h"
 
+#include "markdown/section_links.h"
 #include "markdown/table_layout.h"
 #include "markdown/text_flow.h"
 
@@ -19,6 +20,7 @@ constexpr std::size_t anchored_ranks = 2;                // the two top levels o
 constexpr std::size_t contents_text_column = 8;
 constexpr std::size_t contents_rank_indent = 2;
 constexpr std::size_t code_indent = 2;
+constexpr std::size_t definition_indent = 4;
 constexpr std::size_t title_letter_gap = 2;  // "O  R  V  E  L  L  O"
 constexpr std::string_view contents_heading = "CONTENTS";
 constexpr std::size_t narrowest_inside = 8;  // columns left inside a container however deep it nests
@@ -78,20 +80,19 @@ public:
             }
         }
         const auto ranks = heading_ranks_of(blocks);
+        const std::vector<std::optional<uint8_t>> anchors = anchors_of(blocks, ranks);
+        name_section_links(blocks, anchors);
         std::vector<ContentsEntry> contents;
-        for (const Block& block : blocks) {
+        for (std::size_t index = 0; index < blocks.size(); ++index) {
+            const Block& block = blocks[index];
             if (block.kind != BlockKind::heading) {
                 blank_line();
                 append(lines_, indented(block_lines(block, width_ - margin, 0), margin, theme_.text));
                 continue;
             }
             const std::size_t rank = ranks.at(block.level);
-            std::optional<uint8_t> anchor;
-            if (rank < anchored_ranks && contents.size() < anchor_names.size()) {
-                anchor = static_cast<uint8_t>(anchor_names[contents.size()]);
-                contents.push_back({rank, static_cast<char>(*anchor), plain_text(block.runs)});
-            }
-            heading(block.runs, rank, anchor);
+            if (anchors[index]) contents.push_back({rank, static_cast<char>(*anchors[index]), plain_text(block.runs)});
+            heading(block.runs, rank, anchors[index]);
         }
         ScreenLines body = std::exchange(lines_, {});
         if (title && !title->empty()) title_block(*title);
@@ -116,6 +117,19 @@ private:
         std::size_t rank = 0;
         for (auto& [level, its_rank] : ranks) its_rank = std::min(rank++, heading_ranks - 1);
         return ranks;
+    }
+
+    // The anchor of each block: the first ten headings of the two top ranks get one.
+    static std::vector<std::optional<uint8_t>> anchors_of(const std::vector<Block>& blocks,
+                                                          const std::map<int, std::size_t>& ranks) {
+        std::vector<std::optional<uint8_t>> anchors(blocks.size());
+        std::size_t given = 0;
+        for (std::size_t index = 0; index < blocks.size() && given < anchor_names.size(); ++index) {
+            const Block& block = blocks[index];
+            if (block.kind == BlockKind::heading && ranks.at(block.level) < anchored_ranks)
+                anchors[index] = static_cast<uint8_t>(anchor_names[given++]);
+        }
+        return anchors;
     }
 
     void title_block(const std::string& title) {
@@ -153,7 +167,7 @@ private:
         blank_line();
         lines_.push_back(spaces(margin, theme_.text).put(contents_heading, theme_.headings[0]));
         for (const ContentsEntry& entry : contents) {
-            const std::string key = entry.key == '0' ? "F10" : std::string("F") + entry.key;
+            const std::string key = key_name(static_cast<uint8_t>(entry.key));
             const std::size_t column = contents_text_column + entry.rank * contents_rank_indent;
             ScreenLine first = spaces(margin, theme_.text);
             first.put(key, theme_.key).put(blank, column - margin - key.size(), theme_.text);
@@ -214,9 +228,31 @@ private:
         case BlockKind::list: return list_lines(block, width, depth);
         case BlockKind::rule: return {ScreenLine{}.put(rule_glyph, width, theme_.lines)};
         case BlockKind::table: return table_lines(block.table, theme_, width);
+        case BlockKind::centred: return centred_lines(block, width, depth);
+        case BlockKind::indented:
+            return indented(blocks_lines(block.children, inside(width, definition_indent), depth, true),
+                            definition_indent, theme_.text);
+        case BlockKind::note: {
+            ScreenLine marker;
+            marker.put("[" + std::to_string(block.start) + "]", theme_.bullet).put(blank, 1, theme_.text);
+            ScreenLines lines = blocks_lines(block.children, inside(width, marker.width()), depth, true);
+            if (lines.empty()) lines.emplace_back();
+            return prefixed(std::move(lines), marker, spaces(marker.width(), theme_.text));
+        }
         case BlockKind::item: break;
         }
         return blocks_lines(block.children, width, depth, true);
+    }
+
+    ScreenLines centred_lines(const Block& block, std::size_t width, std::size_t depth) const {
+        ScreenLines lines = blocks_lines(block.children, width, depth, true);
+        for (ScreenLine& line : lines) {
+            if (line.width() >= width) continue;
+            ScreenLine centred = spaces((width - line.width()) / 2, theme_.text);
+            centred.anchor = line.anchor;
+            line = centred.put(line);
+        }
+        return lines;
     }
 
     ScreenLine marker(const Block& list, const Block& item, int number, std::size_t number_width, std::size_t depth) const {

@@ -23,6 +23,8 @@ packages=(
   # Markdown documents (CommonMark with tables and strikethrough)
   libcmark-gfm-dev
   libcmark-gfm-extensions-dev
+  # the HTML written in Markdown documents
+  libxml2-dev
   # the tests
   libgtest-dev
   libgmock-dev

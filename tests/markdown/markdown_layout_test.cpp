@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fixture{"TildeBeforeHexDigitsKeptOffASidewaysStep", "abcdefghijklmn~1F and ~~~1F\n",
                 // the second tilde would be byte 20, where Right starts the view
                 "~07  abcdefghijklmn~07~~1F and ~~~~~~1F\n"},
-        Fixture{"RawHtmlDropped", "text <b>bold</b> more\n\n<div>\nblock\n</div>\n\nafter\n",
-                "~07  text bold more\n\n  after\n"},
+        Fixture{"RawHtmlLaidOut", "text <b>bold</b> more\n\n<div>\nblock\n</div>\n\nafter\n",
+                "~07  text ~0Fbold ~07more\n\n  block\n\n  after\n"},
         Fixture{"Table",
                 "| a | bb |\n|:-|-:|\n| ccc | d |\n",
                 "~07  ~08┌─────┬────┐~07\n"
