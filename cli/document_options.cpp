@@ -2,8 +2,10 @@
 
 #include "authoring/diagnostic_printer.h"
 #include "cli/command_support.h"
+#include "image/image_builder.h"
 #include "image/viewer_area.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace cli {
@@ -17,6 +19,9 @@ bool colour_wanted(const std::optional<std::string>& when) {
     if (choice != "auto") throw UsageError("--color takes auto, always or never, not '" + choice + "'");
     return colour_on_stderr();
 }
+
+constexpr std::string_view split_note =
+    "build, convert and web take --split to make it a set of volumes, each within the room";
 
 }  // namespace
 
@@ -75,8 +80,20 @@ std::optional<CheckedFile> check_file(const std::filesystem::path& file, const D
     const auto bytes = read_reported(file);
     if (!bytes) return std::nullopt;
     authoring::DocumentCheck check = authoring::check_document(*bytes, options.check, viewer_area::bytes().size());
+    size_fault_first(check.diagnostics, check.text);
     const DiagnosticCount count = report_diagnostics(file, check, options.colour);
-    return CheckedFile{std::move(check), count};
+    return CheckedFile{std::move(check), count, {}};
+}
+
+void size_fault_first(std::vector<authoring::Diagnostic>& diagnostics, std::span<const uint8_t> text) {
+    const auto fault = image::size_fault(viewer_area::bytes().size(), text);
+    if (!fault) return;
+    const auto said = std::ranges::find_if(diagnostics, [&](const authoring::Diagnostic& diagnostic) {
+        return diagnostic.severity == authoring::Severity::error && diagnostic.message == fault->message;
+    });
+    if (said == diagnostics.end()) return;
+    said->notes.push_back({authoring::Severity::note, 0, 0, "", std::string(split_note), {}});
+    std::rotate(diagnostics.begin(), said, said + 1);
 }
 
 }  // namespace cli

@@ -108,7 +108,7 @@ TEST(GeneratedMarkdown, ConvertsToATextCheckFindsNothingIn) {
         ASSERT_FALSE(conversion.has_errors()) << text;
         authoring::CheckOptions check;
         check.reading.encoding = authoring::Encoding::cp437;
-        const auto checked = authoring::check_document(conversion.text, check, viewer_area::bytes().size());
+        const auto checked = authoring::check_document(conversion.whole.text, check, viewer_area::bytes().size());
         for (const auto& diagnostic : checked.diagnostics)
             ADD_FAILURE() << "seed " << seed << ", width " << options.width << ": " << diagnostic.line << ":"
                           << diagnostic.column << " " << diagnostic.message << "\n" << text;

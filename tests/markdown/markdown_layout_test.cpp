@@ -58,8 +58,8 @@ TEST_P(Construct, GivesItsMarkupWhichCheckPasses) {
     const Fixture& fixture = GetParam();
     const markdown::Conversion conversion = converted(fixture.markdown, fixture.width);
     EXPECT_FALSE(conversion.has_errors());
-    EXPECT_EQ(shown(conversion.text), fixture.expected);
-    EXPECT_EQ(check_findings(conversion.text), "");
+    EXPECT_EQ(shown(conversion.whole.text), fixture.expected);
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "  fit then one more word\n"
                 "  wraps.\n"},
         Fixture{"HardBreaksKept", "One  \ntwo\\\nthree\nfour\n", "~07  One\n  two\n  three four\n"},
-        Fixture{"WordLongerThanTheWidthCut", "a 0123456789012345678901234567890123 b\n",
-                "~07  a\n  0123456789012345678901234567\n  890123 b\n"},
+        Fixture{"WordLongerThanTheWidthCutWithAMark", "a 0123456789012345678901234567890123 b\n",
+                "~07  a\n  012345678901234567890123456~08»~07\n  7890123 b\n"},
         Fixture{"EmphasisStrongCodeStrikethrough", "a *em* **strong** `co de` ~~gone~~ ***both***\n",
                 "~07  a ~0Bem ~0Fstrong ~0Aco de ~08gone ~0Fboth~07\n"},
         Fixture{"LinksAutolinksImages",
@@ -150,7 +150,7 @@ TEST(Themes, PassCheckWithEveryConstruct) {
         options.theme = &theme;
         const auto conversion = markdown::convert_markdown(
             std::span(reinterpret_cast<const uint8_t*>(every_construct.data()), every_construct.size()), options);
-        EXPECT_EQ(check_findings(conversion.text), "") << theme.name;
+        EXPECT_EQ(check_findings(conversion.whole.text), "") << theme.name;
     }
 }
 
@@ -160,8 +160,8 @@ TEST(Headings, TitleContentsAndAnchors) {
     const markdown::Conversion conversion = converted(
         "# Tool\n\nIntro.\n\n## Start here\n\nText.\n\n### Details of it\n\n#### Fine print\n\n## A heading far too long to fit beside its rule\n",
         40);
-    EXPECT_EQ(check_findings(conversion.text), "");
-    EXPECT_EQ(shown(conversion.text),
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
+    EXPECT_EQ(shown(conversion.whole.text),
               "~07  ~0E╔════════════════════════════════════╗~07\n"
               "  ~0E║             ~0FT  O  O  L             ~0E║~07\n"
               "  ~0E╚════════════════════════════════════╝~07\n"
@@ -187,12 +187,12 @@ TEST(Headings, TitleContentsAndAnchors) {
 }
 
 TEST(Headings, TooLongForItsRuleButOneLineStandsAlone) {
-    const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).text);
+    const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).whole.text);
     EXPECT_NE(text.find("\n~#1~0E══╡ abcdefghij klmnopqrstuvw~07\n"), std::string::npos) << text;
 }
 
 TEST(Headings, AnEmptyTitleFramesNothing) {
-    EXPECT_EQ(shown(converted("# Only\n\nText.\n", 30, "").text),
+    EXPECT_EQ(shown(converted("# Only\n\nText.\n", 30, "").whole.text),
               "~07  ~0ECONTENTS~07\n  ~0FF1    ~07Only\n\n~#1~0E══╡ Only ╞════════════════════~07\n\n  Text.\n");
 }
 
@@ -200,8 +200,8 @@ TEST(Headings, TheEleventhGetsNoAnchor) {
     std::string text;
     for (int number = 1; number <= 11; ++number) text += "## Step " + std::to_string(number) + "\n\n";
     const markdown::Conversion conversion = converted(text, 40, "Steps");
-    EXPECT_EQ(check_findings(conversion.text), "");
-    const std::string shown_text = shown(conversion.text);
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
+    const std::string shown_text = shown(conversion.whole.text);
     // With a title given, the first heading stays a heading of its own.
     EXPECT_NE(shown_text.find("~0FS  T  E  P  S"), std::string::npos);
     EXPECT_NE(shown_text.find("  ~0FF1    ~07Step 1\n"), std::string::npos);
