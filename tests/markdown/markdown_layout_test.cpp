@@ -1,10 +1,7 @@
 // Markdown converted to tilde markup: each construct, alone and nested, against
 // the exact text it must give. Texts are written with their glyphs and "\n"
 // for CR LF; the theme is dark, whose own colour is ~07.
-#include "authoring/document_check.h"
-#include "authoring/document_encoding.h"
-#include "image/viewer_area.h"
-#include "markdown/markdown_conversion.h"
+#include "tests/markdown/converted_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +10,9 @@
 
 namespace {
 
-// The document's text with its glyphs, one line a "\n".
-std::string shown(const std::vector<uint8_t>& text) {
-    const std::string bytes(text.begin(), text.end());
-    std::string lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start);
-        lines += authoring::glyphs_of(std::string_view(bytes).substr(start, end - start)) + "\n";
-        start = end + 2;
-    }
-    return lines;
-}
+using markdown_test::check_findings;
+using markdown_test::converted;
+using markdown_test::shown;
 
 struct Fixture {
     const char* name;
@@ -34,25 +23,7 @@ struct Fixture {
 
 void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
 
-markdown::Conversion converted(std::string_view text, std::size_t width, std::optional<std::string> title = {}) {
-    markdown::ConversionOptions options;
-    options.width = width;
-    options.theme = markdown::theme_named("dark");
-    options.title = std::move(title);
-    return markdown::convert_markdown(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), options);
-}
-
 class Construct : public testing::TestWithParam<Fixture> {};
-
-// What check says of a converted text, as "LINE:COL message" lines.
-std::string check_findings(const std::vector<uint8_t>& text) {
-    authoring::CheckOptions options;
-    options.reading.encoding = authoring::Encoding::cp437;
-    std::string findings;
-    for (const auto& diagnostic : authoring::check_document(text, options, viewer_area::bytes().size()).diagnostics)
-        findings += std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column) + " " + diagnostic.message + "\n";
-    return findings;
-}
 
 TEST_P(Construct, GivesItsMarkupWhichCheckPasses) {
     const Fixture& fixture = GetParam();
@@ -148,8 +119,7 @@ TEST(Themes, PassCheckWithEveryConstruct) {
     for (const markdown::Theme& theme : markdown::themes()) {
         markdown::ConversionOptions options;
         options.theme = &theme;
-        const auto conversion = markdown::convert_markdown(
-            std::span(reinterpret_cast<const uint8_t*>(every_construct.data()), every_construct.size()), options);
+        const auto conversion = converted(every_construct, options);
         EXPECT_EQ(check_findings(conversion.whole.text), "") << theme.name;
     }
 }
