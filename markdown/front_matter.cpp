@@ -91,6 +91,30 @@ FrontMatterValue value_at(std::span<const FileLine> lines, std::size_t index, st
     return {std::move(text), static_cast<int>(index) + 1, static_cast<int>(characters) + 1};
 }
 
+// A line of YAML's block mapping: "key:" and its value, a comment, or what an
+// indent or a dash carries on from the line above.
+bool is_key_line(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return false;
+    const bool named = std::ranges::all_of(line.substr(0, colon), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    });
+    return named && (colon + 1 == line.size() || blanks.find(line[colon + 1]) != std::string_view::npos);
+}
+
+bool is_yaml_line(std::string_view line) {
+    return trimmed(line).empty() || line.front() == '#' || line.front() == ' ' || line.front() == '\t' ||
+           line.starts_with("- ") || is_key_line(line);
+}
+
+// Front matter only where every line between the fences reads as YAML and one
+// at least is a key: a document that opens with a thematic break and has
+// another further down is not eaten up to it.
+bool reads_as_yaml(std::span<const FileLine> lines) {
+    return std::ranges::all_of(lines, [](const FileLine& line) { return is_yaml_line(line.text); }) &&
+           std::ranges::any_of(lines, [](const FileLine& line) { return is_key_line(line.text); });
+}
+
 bool is_key(std::string_view line, std::string_view key) {
     return line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':' &&
            (line.size() == key.size() + 1 || line[key.size() + 1] == ' ' || line[key.size() + 1] == '\t' ||
@@ -118,6 +142,7 @@ FrontMatter front_matter(std::span<const uint8_t> file) {
     if (closing == lines.end()) return matter;  // a rule, not front matter
     const auto count = static_cast<std::size_t>(closing - lines.begin()) + 1;
     const std::span<const FileLine> inside(lines.data(), count - 1);
+    if (!reads_as_yaml(inside.subspan(1))) return matter;
     for (std::size_t index = 1; index < inside.size(); ++index) {
         if (is_key(inside[index].text, title_key)) matter.title = value_at(inside, index, title_key.size());
         if (is_key(inside[index].text, description_key))
