@@ -50,7 +50,7 @@ const std::string help =
 
 int build(const fs::path& input, const fs::path& output, const cli::ParsedOptions& arguments) {
     cli::ReadingOptions reading = cli::reading_options(arguments, input);
-    if (arguments.has(cli::split_option.long_name)) reading.split = cli::volume_split(output);
+    if (arguments.has(cli::split_option.long_name)) reading.split = cli::volume_split(output, cli::program_extension);
     const auto checked = cli::check_input(input, reading);
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
     const std::vector<std::span<const uint8_t>> texts = cli::texts_of(*checked);

@@ -59,7 +59,7 @@ int run(const cli::ParsedOptions& arguments) {
     const bool split = arguments.has(cli::split_option.long_name);
     if (split && !output) throw cli::UsageError("--split writes a file a volume, which standard output cannot take");
     cli::ReadingOptions reading{cli::document_options(arguments), cli::markdown_options(arguments), {}};
-    if (split) reading.split = cli::volume_split(*output, ".EXE");
+    if (split) reading.split = cli::volume_split(*output, cli::program_extension);
     const auto checked = cli::check_input(input, reading);
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
     if (!output) return cli::write_output(input, std::nullopt, checked->check.text);

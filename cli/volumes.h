@@ -27,9 +27,13 @@ std::string split_help(std::string_view volumes);
 // of twelve, MANUAL12.exe).
 std::filesystem::path volume_file(const std::filesystem::path& output, std::size_t number, std::size_t count);
 
+// What a volume's closing line names the next one's program by: DOS reads a
+// name in any case, and the texts convert writes are those build makes.
+inline constexpr std::string_view program_extension = ".EXE";
+
 // The split of a document whose volumes are files named after output, and
-// name one another by those names with the extension given (a program's
-// .EXE), or their own when it is empty.
+// name one another by those names with the extension given (a program's), or
+// their own when it is empty (a page's).
 authoring::VolumeSplit volume_split(const std::filesystem::path& output, std::string_view named_extension = {});
 
 // The texts of a checked document: its volumes, or its one text.
