@@ -56,6 +56,16 @@ TEST_F(ConvertCommand, WritesTheTextBesideTheInputAndBuildMakesTheSameProgram) {
     EXPECT_EQ(listing(), (std::vector<std::string>{"GUIDE.EXE", "guide.TXT", "guide.md"}));
 }
 
+TEST_F(ConvertCommand, WritesStandardOutputForADash) {
+    put("guide.md", "# Guide\n\nSome *text*.\n");
+    ASSERT_EQ(selfdoc({"convert", path("guide.md")}).status, 0);
+    const ProcessOutcome written = selfdoc({"convert", path("guide.md"), "-o", "-"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, "");
+    EXPECT_EQ(written.out, file("guide.TXT"));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"guide.TXT", "guide.md"}));
+}
+
 TEST_F(ConvertCommand, TheCommandsThatShowAProgramTakeAMarkdownFileAsBuildMakesIt) {
     put("guide.md", "# Guide\n\n## First\n\n| a | b |\n|---|---|\n| c | d |\n");
     ASSERT_EQ(selfdoc({"convert", path("guide.md")}).status, 0);
@@ -130,11 +140,12 @@ TEST_F(ConvertCommand, RawHtmlIsLeftOutWithAWarningNamingItsLine) {
 }
 
 TEST_F(ConvertCommand, WhatCheckSaysOfTheTextIsSaidAtTheMarkdownLineItShows) {
-    put("long.md", "# Long\n\nText.\n\n    " + std::string(1200, 'x') + "\n");
+    // The front matter's lines count, as the author's editor numbers them.
+    put("long.md", "---\ntitle: Long\n---\n\nText.\n\n    " + std::string(1200, 'x') + "\n");
     const ProcessOutcome built = selfdoc({"build", path("long.md")});
     EXPECT_EQ(built.status, 0);
-    EXPECT_EQ(built.err.rfind(path("long.md") + ":5:5: warning: the sideways view never shows this line", 0), 0u) << built.err;
-    EXPECT_NE(built.err.find("\n    5 |     xxxx"), std::string::npos) << built.err;
+    EXPECT_EQ(built.err.rfind(path("long.md") + ":7:5: warning: the sideways view never shows this line", 0), 0u) << built.err;
+    EXPECT_NE(built.err.find("\n    7 |     xxxx"), std::string::npos) << built.err;
     EXPECT_NE(built.err.find("[-Wlong-line]"), std::string::npos) << built.err;
     EXPECT_EQ(selfdoc({"convert", "-Werror", path("long.md")}).status, 1);
     EXPECT_EQ(listing(), (std::vector<std::string>{"LONG.EXE", "long.md"}));

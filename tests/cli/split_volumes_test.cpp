@@ -155,6 +155,28 @@ TEST_F(SplitVolumes, ATextSplitsBetweenLinesAndIsCheckedAtItsOwnLines) {
     EXPECT_TRUE(text_of(file("LONG1.EXE")).ends_with("\r\n\r\nContinued in LONG2.EXE.\r\n"));
 }
 
+// web --split writes a page a volume: the page of that volume's text, whose
+// closing line names the next page where the program's names the next program.
+TEST_F(SplitVolumes, WebWritesAPageAVolume) {
+    std::string text;
+    for (int line = 1; line <= 3000; ++line) text += "line " + std::to_string(line) + " of the text\n";
+    put("long.txt", text);
+    const ProcessOutcome pages = selfdoc({"web", "--split", path("long.txt")});
+    ASSERT_EQ(pages.status, 0) << pages.err;
+    ASSERT_EQ(volume_names(listing(), ".html"), (std::vector<std::string>{"LONG1.html", "LONG2.html"}));
+    ASSERT_EQ(selfdoc({"build", "--split", path("long.txt"), "-o", path("LONG.EXE")}).status, 0);
+    for (const std::string number : {"1", "2"}) {
+        std::string volume = text_of(file("LONG" + number + ".EXE"));
+        if (const std::size_t next = volume.find("Continued in LONG2.EXE."); next != std::string::npos)
+            volume.replace(next, 23, "Continued in LONG2.html.");
+        put("VOLUME.TXT", volume);
+        const ProcessOutcome page = selfdoc({"web", path("VOLUME.TXT"), "--title", "long.txt, part " + number + " of 2",
+                                             "-o", path("volume.html")});
+        ASSERT_EQ(page.status, 0) << page.err;
+        EXPECT_TRUE(file("volume.html") == file("LONG" + number + ".html")) << "page " << number;
+    }
+}
+
 // Without --split, a document too large says so before anything else: where
 // it stops fitting, by how many bytes, and that --split makes volumes of it.
 TEST_F(SplitVolumes, WithoutSplitTheTooLargeErrorComesFirst) {
