@@ -27,13 +27,13 @@ const std::string help =
     "                         keeps it, in capitals and cut to 8 characters, with\n"
     "                         the extension .EXE, in the same folder: mydoc.txt\n"
     "                         gives MYDOC.EXE); a name that is not 8.3 is warned of\n" +
-    cli::split_help("OUT1.EXE, OUT2.EXE, ... (the stem cut so that it and the\n"
-                    "                         number fit 8 letters), each within the room, with the\n"
-                    "                         title, its part, the contents of its own headings and\n"
-                    "                         a closing line naming the next; a Markdown file is\n"
-                    "                         split before a heading, or between two blocks, a\n"
-                    "                         document between two lines. A document that fits\n"
-                    "                         is one program, OUT.EXE") +
+    cli::split_help("                         volumes OUT1.EXE, OUT2.EXE, ... (the stem cut so\n"
+                    "                         that it and the number fit 8 letters), each within\n"
+                    "                         the room, with the title, its part, the contents of\n"
+                    "                         its own headings and a line that names the next; a\n"
+                    "                         Markdown file is split before a heading, else\n"
+                    "                         between two blocks, a document between two lines;\n"
+                    "                         one that fits is one program, OUT.EXE\n") +
     cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help             show this help\n"
     "\n" +

@@ -25,9 +25,10 @@ const std::string help =
     "  -o, --output OUT.TXT   the text to write; \"-\": standard output (default:\n"
     "                         IN.md's name with the extension .TXT, in the same\n"
     "                         folder)\n" +
-    cli::split_help("OUT1.TXT, OUT2.TXT, ..., as 'selfdoc build --split' makes\n"
-                    "                         its programs, each naming the next one's program\n"
-                    "                         (OUT2.EXE); not with -o -") +
+    cli::split_help("                         texts OUT1.TXT, OUT2.TXT, ..., those that\n"
+                    "                         'selfdoc build --split' puts in its programs, each\n"
+                    "                         naming the next one's program (OUT2.EXE); not\n"
+                    "                         with -o -\n") +
     cli::markdown_options_help() + cli::document_options_help() +
     "  -h, --help             show this help\n"
     "\n" +

@@ -63,9 +63,10 @@ authoring::CheckOptions text_check_options(const DocumentOptions& options) {
 }  // namespace
 
 const std::string_view framed_title_help =
-    "      --title TEXT       the title framed at the top (default: the first\n"
-    "                         heading, which then shows only there; '' for no\n"
-    "                         title)\n";
+    "      --title TEXT       the title framed at the top (default: the front\n"
+    "                         matter's title, else a heading that opens the\n"
+    "                         document, which then shows only there, else the\n"
+    "                         file's name; '' for no title)\n";
 
 std::string markdown_options_help(std::string_view title_help) {
     std::string text = "      --width N          a Markdown file's text set to N columns, " +

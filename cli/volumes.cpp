@@ -14,8 +14,7 @@ constexpr std::size_t dos_name_letters = 8;
 }  // namespace
 
 std::string split_help(std::string_view volumes) {
-    return "      --split            a document too large for one program becomes a set of\n"
-           "                         volumes, " + std::string(volumes) + "\n";
+    return "      --split            a document too large for one program becomes\n" + std::string(volumes);
 }
 
 std::filesystem::path volume_file(const std::filesystem::path& output, std::size_t number, std::size_t count) {

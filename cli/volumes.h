@@ -18,7 +18,7 @@ namespace cli {
 
 inline constexpr OptionSpec split_option{"split"};
 
-// What --help says of --split, for the kind of file a volume is.
+// What --help says of --split, followed by the lines that say what a volume is.
 std::string split_help(std::string_view volumes);
 
 // The file of volume number of count: the output's stem in capitals, cut so

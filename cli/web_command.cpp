@@ -49,8 +49,8 @@ const std::string help = std::string(
     "  --font FONT            the console font (PSF, may be gzip'ed) whose glyphs\n"
     "                         the screen shows (default: the one the screen\n"
     "                         pictures use)\n") +
-    cli::split_help("one page a volume, OUT1.html, OUT2.html, ..., each\n"
-                    "                         naming the next page in its closing line") +
+    cli::split_help("                         pages, one a volume, OUT1.html, OUT2.html, ...,\n"
+                    "                         each naming the next page in its closing line\n") +
     cli::document_options_help() + cli::markdown_options_help(title_help) +
     "  -h, --help             show this help\n"
     "\n" + std::string(cli::built_on_the_fly_help) +
@@ -123,7 +123,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand web_command = {
     .name = "web",
     .summary = "make one HTML page that runs a document's viewer in the browser",
-    .usage = "Usage: selfdoc web FILE.TXT|FILE.md|FILE.EXE [-o OUT.HTML] [--font FONT] [--title TEXT] [--split]\n",
+    .usage = "Usage: selfdoc web FILE.TXT|FILE.md|FILE.EXE [-o OUT.HTML] [--font FONT] [--title TEXT]\n",
     .help = help,
     .options = web_options,
     .run = run,
