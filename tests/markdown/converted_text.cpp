@@ -5,33 +5,37 @@
 #include "authoring/markup_reading.h"
 #include "image/viewer_area.h"
 
+#include <algorithm>
 #include <span>
 
 namespace markdown_test {
-namespace {
-
-std::vector<std::string_view> lines_of(const std::vector<uint8_t>& text) {
-    const std::string_view bytes(reinterpret_cast<const char*>(text.data()), text.size());
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start);
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
+std::vector<std::string> lines_of(std::string_view text, std::string_view line_end) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(line_end, start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + line_end.size();
     }
     return lines;
+}
+
+namespace {
+
+std::vector<std::string> text_lines(const std::vector<uint8_t>& text) {
+    return lines_of(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "\r\n");
 }
 
 }  // namespace
 
 std::string shown(const std::vector<uint8_t>& text) {
     std::string lines;
-    for (const std::string_view line : lines_of(text)) lines += authoring::glyphs_of(line) + "\n";
+    for (const std::string& line : text_lines(text)) lines += authoring::glyphs_of(line) + "\n";
     return lines;
 }
 
 std::string seen(const std::vector<uint8_t>& text) {
     std::string lines;
-    for (const std::string_view line : lines_of(text)) {
+    for (const std::string& line : text_lines(text)) {
         std::string characters;
         for (const authoring::MarkupForm& form :
              authoring::read_forms(std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()))) {

@@ -13,6 +13,9 @@
 
 namespace markdown_test {
 
+// The lines of a text, each without its line end.
+std::vector<std::string> lines_of(std::string_view text, std::string_view line_end = "\n");
+
 // The document's text with its glyphs, one line a "\n".
 std::string shown(const std::vector<uint8_t>& text);
 

@@ -15,6 +15,7 @@ namespace {
 
 using markdown_test::check_findings;
 using markdown_test::converted;
+using markdown_test::lines_of;
 using markdown_test::seen;
 
 constexpr std::size_t room = 1200;
@@ -38,16 +39,6 @@ std::string manual(int sections, int paragraphs) {
             text += "Paragraph " + std::to_string(section) + "." + std::to_string(paragraph) + " says a little.\n\n";
     }
     return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // The lines of the volumes' bodies that start with one of the prefixes, in order.
