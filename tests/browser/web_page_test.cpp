@@ -6,7 +6,7 @@
 #include "cli/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
-#include "platform/web/web_page.h"
+#include "web/web_page.h"
 #include "render/console_font.h"
 #include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"

@@ -1,4 +1,4 @@
-#include "platform/web/browser_keys.h"
+#include "web/browser_keys.h"
 
 #include "platform/pc/pc_keys.h"
 

@@ -1,8 +1,8 @@
-#include "platform/web/web_page.h"
+#include "web/web_page.h"
 
 #include "authoring/cp437.h"
-#include "platform/web/browser_keys.h"
-#include "platform/web/web_page_assets.h"
+#include "web/browser_keys.h"
+#include "web/web_page_assets.h"
 #include "render/text_screen_raster.h"
 #include "render/vga_palette.h"
 

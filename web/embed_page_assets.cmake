@@ -16,7 +16,7 @@ message(STATUS "viewer module for the browser: ${module_size} bytes")
 
 file(WRITE ${OUTPUT}.new
 "// Generated from the browser's viewer module and the page's sources; do not edit.
-#include \"platform/web/web_page_assets.h\"
+#include \"web/web_page_assets.h\"
 namespace web::assets {
 namespace {
 const uint8_t module_bytes[${module_size}] = {${module}};
