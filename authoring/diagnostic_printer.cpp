@@ -1,7 +1,7 @@
 #include "authoring/diagnostic_printer.h"
 
-#include "authoring/character_names.h"
-#include "authoring/utf8.h"
+#include "text/character_names.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "authoring/document_encoding.h"
 
-#include "authoring/character_names.h"
-#include "authoring/cp437.h"
-#include "authoring/transliteration.h"
-#include "authoring/utf8.h"
+#include "text/character_names.h"
+#include "text/cp437.h"
+#include "text/transliteration.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // selfdoc text: the document a program carries, written back out as stored or
 // in UTF-8.
-#include "authoring/cp437.h"
 #include "authoring/document_encoding.h"
-#include "authoring/utf8.h"
 #include "cli/commands.h"
 #include "image/stored_document.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "markdown/markdown_reader.h"
 
-#include "authoring/character_names.h"
-#include "authoring/utf8.h"
+#include "text/character_names.h"
+#include "text/utf8.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>

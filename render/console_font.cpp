@@ -1,7 +1,7 @@
 #include "render/console_font.h"
 
-#include "authoring/cp437.h"
 #include "image/little_endian.h"
+#include "text/cp437.h"
 
 #include <cerrno>
 #include <cstring>

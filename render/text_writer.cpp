@@ -1,7 +1,7 @@
 #include "render/text_writer.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace render {
 

@@ -1,9 +1,9 @@
 #include "cli/view/terminal_screen.h"
 
-#include "authoring/cp437.h"
 #include "cli/view/curses_api.h"
 #include "cli/view/pc_colours.h"
 #include "services/key_codes.h"
+#include "text/cp437.h"
 
 #include <array>
 #include <clocale>

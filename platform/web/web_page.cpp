@@ -1,10 +1,10 @@
 #include "platform/web/web_page.h"
 
-#include "authoring/cp437.h"
 #include "platform/web/browser_keys.h"
 #include "platform/web/web_page_assets.h"
 #include "render/text_screen_raster.h"
 #include "render/vga_palette.h"
+#include "text/cp437.h"
 
 #include <string_view>
 #include <vector>

@@ -1,13 +1,13 @@
 // selfdoc shot run as a program: its pictures decoded and checked pixel by
 // pixel against the screens the emulated PC shows after the same keys.
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
 #include "render/console_font.h"
 #include "render/text_screen_raster.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/viewer_run.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

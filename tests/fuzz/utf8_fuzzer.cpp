@@ -1,8 +1,8 @@
 // The UTF-8 reader on any bytes: each character it reads is one that UTF-8
 // may hold, written back to the very bytes it came from, and a text is valid
 // exactly when every character in it reads.
-#include "authoring/utf8.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdint>

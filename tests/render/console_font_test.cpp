@@ -1,8 +1,8 @@
 #include "render/console_font.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
 #include "tests/support/temporary_folder.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "authoring/transliteration.h"
+#include "text/transliteration.h"
 
-#include "authoring/cp437.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "authoring/cp437.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <array>

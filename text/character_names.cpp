@@ -1,4 +1,4 @@
-#include "authoring/character_names.h"
+#include "text/character_names.h"
 
 #include <cstdio>
 

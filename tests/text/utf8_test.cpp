@@ -1,4 +1,4 @@
-#include "authoring/utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
