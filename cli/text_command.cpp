@@ -45,7 +45,7 @@ std::vector<uint8_t> in_utf8(std::span<const uint8_t> text) {
     std::string converted;
     for (const uint8_t byte : text) {
         if (byte == carriage_return || byte == line_feed) converted += static_cast<char>(byte);
-        else authoring::append_utf8(converted, authoring::cp437_glyph(byte));
+        else text::append_utf8(converted, text::cp437_glyph(byte));
     }
     return {converted.begin(), converted.end()};
 }

@@ -149,7 +149,7 @@ std::optional<std::size_t> glyph_for(const StoredFont& font, uint8_t byte) {
         if (byte < font.count()) return byte;
         return std::nullopt;
     }
-    const auto found = font.characters.find(authoring::cp437_glyph(byte));
+    const auto found = font.characters.find(text::cp437_glyph(byte));
     if (found == font.characters.end()) return std::nullopt;
     return found->second;
 }

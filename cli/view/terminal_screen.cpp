@@ -122,7 +122,7 @@ struct TerminalScreen::Session {
     void draw_cell(int row, int column, pc::Cell cell) const {
         const CursesLook look = curses_look(cell.attribute, palette);
         const wchar_t glyph[] = {
-            unicode ? static_cast<wchar_t>(authoring::cp437_glyph(cell.character)) : static_cast<wchar_t>(authoring::cp437_lookalike(cell.character)),
+            unicode ? static_cast<wchar_t>(text::cp437_glyph(cell.character)) : static_cast<wchar_t>(text::cp437_lookalike(cell.character)),
             L'\0'};
         cchar_t shown;
         setcchar(&shown, glyph, look.attributes, look.pair, nullptr);

@@ -180,7 +180,7 @@ TEST_F(ShotCommand, TextIsTheScreensGlyphsAndHtmlItsColouredCells) {
     for (int row = 0; row < pc::screen_rows; ++row) {
         std::string line;  // a blank 0x00 ends a line as a space does
         for (const char byte : viewer_test::row_text(screen, row))
-            authoring::append_utf8(line, authoring::cp437_glyph(static_cast<uint8_t>(byte)));
+            text::append_utf8(line, text::cp437_glyph(static_cast<uint8_t>(byte)));
         expected += viewer_test::trimmed(line) + "\n";
     }
     const std::vector<uint8_t> text = file_bytes(path("screen.txt"));
