@@ -1,7 +1,7 @@
 #include "authoring/diagnostic_printer.h"
 
-#include "authoring/character_names.h"
-#include "authoring/utf8.h"
+#include "text/character_names.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 
@@ -94,12 +94,12 @@ void DiagnosticPrinter::quote(int line, int column) {
     const std::string number = std::to_string(line);
     const std::size_t width = std::max<std::size_t>(line_number_width, number.size());
     std::string text;
-    for (const char32_t character : characters) append_utf8(text, visible(character));
+    for (const char32_t character : characters) text::append_utf8(text, visible(character));
     out_ << std::string(width - number.size() + 1, ' ') << number << " | " << text << '\n';
     if (column <= 0) return;
     int offset = 0;
     const auto before = std::min<std::size_t>(static_cast<std::size_t>(column - 1), characters.size());
-    for (std::size_t i = 0; i < before; ++i) offset += display_width(visible(characters[i]));
+    for (std::size_t i = 0; i < before; ++i) offset += text::display_width(visible(characters[i]));
     out_ << std::string(width + 1, ' ') << " | " << std::string(static_cast<std::size_t>(offset), ' ')
          << painted("^", caret_colour) << '\n';
 }

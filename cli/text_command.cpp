@@ -1,10 +1,10 @@
 // selfdoc text: the document a program carries, written back out as stored or
 // in UTF-8.
-#include "authoring/cp437.h"
 #include "authoring/document_encoding.h"
-#include "authoring/utf8.h"
 #include "cli/commands.h"
 #include "image/stored_document.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <filesystem>
 #include <optional>
@@ -45,7 +45,7 @@ std::vector<uint8_t> in_utf8(std::span<const uint8_t> text) {
     std::string converted;
     for (const uint8_t byte : text) {
         if (byte == carriage_return || byte == line_feed) converted += static_cast<char>(byte);
-        else authoring::append_utf8(converted, authoring::cp437_glyph(byte));
+        else text::append_utf8(converted, text::cp437_glyph(byte));
     }
     return {converted.begin(), converted.end()};
 }

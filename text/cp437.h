@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace authoring {
+namespace text {
 
 // The Unicode character that shows the byte's glyph. Every byte shows as a glyph,
 // control bytes included; 0x00 is a blank.
@@ -21,4 +21,4 @@ char cp437_lookalike(uint8_t byte);
 // same glyph (β for ß, μ for µ, Ω OHM SIGN for Ω, ∑ for Σ and the like).
 std::optional<uint8_t> cp437_byte(char32_t character);
 
-}  // namespace authoring
+}  // namespace text

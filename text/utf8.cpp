@@ -1,6 +1,6 @@
-#include "authoring/utf8.h"
+#include "text/utf8.h"
 
-namespace authoring {
+namespace text {
 namespace {
 
 constexpr char32_t last_character = 0x10FFFF;
@@ -73,4 +73,4 @@ void append_utf8(std::string& out, char32_t character) {
     }
 }
 
-}  // namespace authoring
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "authoring/utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using authoring::decode_utf8;
+using text::decode_utf8;
 
 std::vector<uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
@@ -55,7 +55,7 @@ TEST(Utf8, WritesWhatItReads) {
     for (const char32_t character : {U'A', U'\x7F', U'\x80', U'é', U'\u07FF', U'\u0800', U'\u2014', U'\uFFFD',
                                      U'\U00010000', U'\U0010FFFF'}) {
         std::string text;
-        authoring::append_utf8(text, character);
+        text::append_utf8(text, character);
         const auto decoded = decode_utf8(bytes(text));
         ASSERT_TRUE(decoded) << "U+" << std::hex << unsigned(character);
         EXPECT_EQ(decoded->character, character);
@@ -64,10 +64,10 @@ TEST(Utf8, WritesWhatItReads) {
 }
 
 TEST(Utf8, AWholeTextIsValidOnlyIfEveryByteIs) {
-    EXPECT_TRUE(authoring::is_valid_utf8(bytes("")));
-    EXPECT_TRUE(authoring::is_valid_utf8(bytes("caf\xC3\xA9 \xE2\x95\x94")));
-    EXPECT_FALSE(authoring::is_valid_utf8(bytes("caf\xC3\xA9 \x82")));
-    EXPECT_FALSE(authoring::is_valid_utf8(bytes("ends cut \xE2\x95")));
+    EXPECT_TRUE(text::is_valid_utf8(bytes("")));
+    EXPECT_TRUE(text::is_valid_utf8(bytes("caf\xC3\xA9 \xE2\x95\x94")));
+    EXPECT_FALSE(text::is_valid_utf8(bytes("caf\xC3\xA9 \x82")));
+    EXPECT_FALSE(text::is_valid_utf8(bytes("ends cut \xE2\x95")));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "authoring/transliteration.h"
+#include "text/transliteration.h"
 
-#include "authoring/cp437.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <string_view>
@@ -9,7 +9,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
-namespace authoring {
+namespace text {
 namespace {
 
 struct Replacement {
@@ -69,4 +69,4 @@ std::optional<std::string> transliteration(char32_t character) {
     return bare_letters(character);
 }
 
-}  // namespace authoring
+}  // namespace text

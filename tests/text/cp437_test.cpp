@@ -1,4 +1,4 @@
-#include "authoring/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 namespace {
 
-using authoring::cp437_glyph;
-using authoring::cp437_byte;
-using authoring::cp437_lookalike;
+using text::cp437_glyph;
+using text::cp437_byte;
+using text::cp437_lookalike;
 
 struct Glyph {
     uint8_t byte;

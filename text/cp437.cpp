@@ -1,11 +1,11 @@
-#include "authoring/cp437.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
 
-namespace authoring {
+namespace text {
 namespace {
 
 // One row of 16 per line, bytes 0x00 to 0xFF.
@@ -99,4 +99,4 @@ std::optional<uint8_t> cp437_byte(char32_t character) {
     return found->second;
 }
 
-}  // namespace authoring
+}  // namespace text

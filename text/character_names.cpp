@@ -1,10 +1,10 @@
-#include "authoring/character_names.h"
+#include "text/character_names.h"
 
 #include <cstdio>
 
 #include <unicode/uchar.h>
 
-namespace authoring {
+namespace text {
 
 std::string character_name(char32_t character) {
     char code[16];
@@ -25,4 +25,4 @@ int display_width(char32_t character) {
     return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
 }
 
-}  // namespace authoring
+}  // namespace text

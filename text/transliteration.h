@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace authoring {
+namespace text {
 
 // The code page 437 bytes that stand for the character: dashes become "-", curly
 // quotes straight ones, "…" three points, odd spaces a space, invisible marks
@@ -13,4 +13,4 @@ namespace authoring {
 // mark the code page lacks its bare letter. Nothing when none is well known.
 std::optional<std::string> transliteration(char32_t character);
 
-}  // namespace authoring
+}  // namespace text

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace authoring {
+namespace text {
 
 // The code point and the character's name; characters without a name (controls,
 // private use) get Unicode's label for their kind, such as <control-0009>.
@@ -13,4 +13,4 @@ std::string character_name(char32_t character);
 // forms, 0 for combining marks, 1 for the rest. Keeps a caret under its column.
 int display_width(char32_t character);
 
-}  // namespace authoring
+}  // namespace text

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-namespace authoring {
+namespace text {
 
 struct DecodedCharacter {
     char32_t character;
@@ -24,4 +24,4 @@ bool is_valid_utf8(std::span<const uint8_t> bytes);
 
 void append_utf8(std::string& out, char32_t character);
 
-}  // namespace authoring
+}  // namespace text
