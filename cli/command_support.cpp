@@ -1,6 +1,6 @@
 #include "cli/command_support.h"
 
-#include "cli/file_io.h"
+#include "host/file_io.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // of the screen after a script of keys.
 #include "cli/commands.h"
 #include "cli/document_reading.h"
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "cli/key_script_reading.h"
 #include "dosbox/dosbox_session.h"
 #include "dosbox/x_key_names.h"

@@ -5,7 +5,7 @@
 #include "cli/document_reading.h"
 #include "cli/key_script_reading.h"
 #include "cli/program_run.h"
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 #include "render/console_font.h"
 #include "render/html_writer.h"
 #include "render/png_writer.h"

@@ -1,6 +1,6 @@
 #include "display/page_display.h"
 
-#include "image/markup.h"
+#include "document/markup.h"
 #include "services/cell_run.h"
 
 int16_t top_line = 0;

@@ -1,6 +1,6 @@
 #include "dosbox/dosbox_session.h"
 
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "dosbox/x_key_names.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // or on the user's display.
 #pragma once
 
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 #include "dosbox/child_process.h"
 #include "dosbox/start_failure.h"
 #include "dosbox/x_server.h"

@@ -2,7 +2,7 @@
 // entry stub and the listing block in front of it, the MZ header first.
 #include "image/image_builder.h"
 
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"
 #include "image/viewer_area.h"

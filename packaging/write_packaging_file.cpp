@@ -1,7 +1,7 @@
 // Writes the manual page or the bash completion, made from selfdoc's own table
 // of subcommands, for the build to install.
 #include "cli/commands.h"
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "packaging/bash_completion.h"
 #include "packaging/manual_page.h"
 

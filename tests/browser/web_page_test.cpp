@@ -3,7 +3,7 @@
 // host and the real .EXE's on the emulated PC; T gives a download of the
 // stored text or opens the print dialog; Esc leaves the last screen and a
 // line to start again; the viewer's keys stay the page's.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "web/web_page.h"

@@ -1,7 +1,7 @@
 // A document that view, shot and web build on the fly is read, checked and
 // laid out as build does it with the same options, and they say of it what
 // build says. (dosbox's runs are in tests/dosbox.)
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 

@@ -1,5 +1,5 @@
 // selfdoc convert and selfdoc build of a Markdown file, run as a user runs them.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/support/selfdoc_process.h"

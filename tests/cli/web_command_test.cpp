@@ -1,6 +1,6 @@
 // selfdoc web run as a program, in a fresh folder for each test. What the
 // page does in a browser is tests/browser's.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 

@@ -1,7 +1,7 @@
 // selfdoc dosbox run as a program: DOSBox's own picture of a screen beside
 // selfdoc shot's of the same screen, the program's saved file copied back, and
 // the window a user sees, on a virtual X server of the test's own.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "dosbox/child_process.h"
 #include "dosbox/dosbox_session.h"
 #include "dosbox/x_key_names.h"

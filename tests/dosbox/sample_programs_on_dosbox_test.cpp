@@ -2,7 +2,7 @@
 // go to DOSBox and to the emulated PC, and both must end with the same text
 // screen, cell for cell, the same cursor and the same files; a saved file
 // must hold the stored text byte for byte.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "dosbox/dosbox_session.h"
 #include "tests/dosbox/screen_copy_run.h"
 #include "tests/dosbox/screen_difference.h"

@@ -1,6 +1,6 @@
 #include "tests/dosbox/screen_copy_run.h"
 
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "dosbox/dosbox_session.h"
 
 #include <chrono>

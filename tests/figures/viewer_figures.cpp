@@ -3,7 +3,7 @@
 // each command of the tour costs on a program: instructions, BIOS calls, and for
 // the searches the instructions per text byte scanned, all counted exactly. A
 // report, not a test of speed.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/figures/linked_viewer.h"

@@ -1,7 +1,7 @@
 // The project's own README.md converted and built as its author would: the
 // program shows the framed title and the contents, F1 reaches the first
 // section and the table is drawn with its frame, on both builds alike.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/support/selfdoc_process.h"

@@ -1,7 +1,7 @@
 #include "tests/random/random_keys.h"
 
 #include "commands/command_keys.h"
-#include "image/document.h"
+#include "document/document.h"
 #include "tests/support/script_keys.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The figures of screen pictures: how large a PNG of a sample program's screen
 // is and how long drawing and encoding one takes, averaged over many. A
 // report, not a test of speed.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "cli/program_run.h"
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 #include "platform/pc/key_script.h"
 #include "render/console_font.h"
 #include "render/png_writer.h"

@@ -1,6 +1,6 @@
 #include "tests/support/recorded_cases.h"
 
-#include "cli/file_io.h"
+#include "host/file_io.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // afterwards; files are put into it and read back by name.
 #pragma once
 
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 
 #include <cstdint>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "image/stored_document.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
-#include "tests/terminal_preview/pseudo_terminal.h"
+#include "tests/cli/view/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pc/dos_names.h"
+#include "services/dos_names.h"
 
 namespace pc {
 namespace {

@@ -1,6 +1,6 @@
 // The two sample programs as the build makes them: their blocks' figures, the
 // end of each image, and everything but the block shared byte for byte.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"
 #include "image/viewer_area.h"

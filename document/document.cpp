@@ -1,4 +1,4 @@
-#include "image/document.h"
+#include "document/document.h"
 
 TextPosition line_start(int16_t line) {
     const uint16_t length = text_length();

@@ -1,7 +1,7 @@
 // The room the builder keeps for the stack holds twice the deepest stack the
 // viewer's code can use, computed from the linked code; and no walk through
 // every command, on either sample program, goes deeper than that bound.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "tests/figures/viewer_stack.h"
 #include "tests/support/command_tour.h"

@@ -2,7 +2,7 @@
 // on ORVELLO are part of its behaviour: how it draws is what the reader sees
 // flicker on a real PC. They are pinned here, key by key, so that a faster
 // viewer stays the same viewer.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "tests/support/command_tour.h"
 #include "tests/support/viewer_run.h"
 

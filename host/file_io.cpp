@@ -1,4 +1,4 @@
-#include "cli/file_io.h"
+#include "host/file_io.h"
 
 #include <algorithm>
 #include <cerrno>

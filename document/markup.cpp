@@ -1,4 +1,4 @@
-#include "image/markup.h"
+#include "document/markup.h"
 
 #include "services/bios_services.h"
 

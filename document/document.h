@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "image/document_block.h"
+#include "document/document_block.h"
 
 using TextPosition = uint16_t;
 

@@ -1,4 +1,4 @@
-#include "platform/pc/text_screen.h"
+#include "services/text_screen.h"
 
 namespace pc {
 namespace {

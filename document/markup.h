@@ -3,7 +3,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "image/document.h"
+#include "document/document.h"
 
 // The one attribute in force for drawing text: colour codes change it as they
 // are read, and it carries over from line to line and redraw to redraw. Light
