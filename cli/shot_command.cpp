@@ -194,7 +194,8 @@ std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& 
     cli::KeyWaits waits;
     try {
         TemporaryFolder sandbox;
-        waits = cli::run_with_keys(*program, *keys, sandbox.path());
+        waits = cli::run_with_keys(*program, *keys, sandbox.path(),
+                                   request.all ? cli::ScreensKept::every : cli::ScreensKept::last);
     } catch (const emu::LoadError& error) {
         cli::report(request.program_file, std::string("not a program that can run: ") + error.what());
         return std::nullopt;
