@@ -193,7 +193,7 @@ std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& 
     if (!program) return std::nullopt;
     cli::KeyWaits waits;
     try {
-        TemporaryFolder sandbox;
+        host::TemporaryFolder sandbox;
         waits = cli::run_with_keys(*program, *keys, sandbox.path(),
                                    request.all ? cli::ScreensKept::every : cli::ScreensKept::last);
     } catch (const emu::LoadError& error) {

@@ -2,6 +2,7 @@
 // in UTF-8.
 #include "authoring/document_encoding.h"
 #include "cli/commands.h"
+#include "document/document_block.h"
 #include "image/stored_document.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
@@ -37,14 +38,11 @@ constexpr std::string_view help =
     "OUT.TXT is replaced only by the complete text; on any error it stays as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
-constexpr uint8_t carriage_return = 0x0D;
-constexpr uint8_t line_feed = 0x0A;
-
 // The stored text in UTF-8, as the builder reads it back into the same bytes.
 std::vector<uint8_t> in_utf8(std::span<const uint8_t> text) {
     std::string converted;
     for (const uint8_t byte : text) {
-        if (byte == carriage_return || byte == line_feed) converted += static_cast<char>(byte);
+        if (byte == line_break::cr || byte == line_break::lf) converted += static_cast<char>(byte);
         else text::append_utf8(converted, text::cp437_glyph(byte));
     }
     return {converted.begin(), converted.end()};

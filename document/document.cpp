@@ -10,6 +10,5 @@ TextPosition line_start(int16_t line) {
 
 // Kept out of line: the page display and the searches share one copy.
 [[gnu::noinline]] TextPosition line_end(int16_t line) {
-    constexpr uint16_t line_end_bytes = 2;  // CR LF
-    return static_cast<TextPosition>(line_start(static_cast<int16_t>(line + 1)) - line_end_bytes);
+    return static_cast<TextPosition>(line_start(static_cast<int16_t>(line + 1)) - line_break::length);
 }

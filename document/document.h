@@ -11,8 +11,6 @@
 using TextPosition = uint16_t;
 
 namespace text_byte_value {
-constexpr uint8_t cr = 0x0D;
-constexpr uint8_t lf = 0x0A;
 constexpr uint8_t tilde = '~';
 constexpr uint8_t anchor_mark = '#';
 }  // namespace text_byte_value

@@ -11,6 +11,15 @@ constexpr uint16_t line_table_address_offset = 4;
 constexpr uint16_t text_offset = 6;  // text_start is the block's address + 6
 }  // namespace block_layout
 
+// Every line of the text ends in CR LF, the last one included: the builder
+// writes them so and the viewer reads them so. The one pair of constants for
+// every side that writes, reads or checks a document's lines.
+namespace line_break {
+constexpr uint8_t cr = 0x0D;
+constexpr uint8_t lf = 0x0A;
+constexpr uint16_t length = 2;
+}  // namespace line_break
+
 // The image builder lays the block directly behind the viewer area; the linker
 // (or, on the host, the simulated PC) gives this symbol its place.
 extern "C" const uint8_t document_block[];

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace host {
 namespace {
 
 constexpr mode_t permission_bits = 0777;
@@ -126,3 +127,5 @@ void replace_file(const std::filesystem::path& path, std::span<const uint8_t> by
     file.write_and_close(bytes);
     file.rename_onto(path);
 }
+
+}  // namespace host

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace host {
+
 // A file that holds more than the reader was asked to take.
 struct FileTooLarge : std::length_error {
     using std::length_error::length_error;
@@ -26,3 +28,5 @@ std::vector<uint8_t> read_standard_input(std::size_t most_bytes);
 // Writes a temporary file in path's folder and renames it onto path, so that a
 // failure leaves no partial file and whatever path held before untouched.
 void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+}  // namespace host

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+namespace host {
+
 using FolderFiles = std::map<std::string, std::vector<uint8_t>>;
 
 // Every plain file directly in a folder, by name.
@@ -47,3 +49,5 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace host

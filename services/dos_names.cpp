@@ -3,10 +3,8 @@
 namespace pc {
 namespace {
 
-constexpr size_t base_length = 8;
-constexpr size_t extension_length = 3;
-constexpr char refused_characters[] = "\"*+,:;<=>?[]| ";
-constexpr uint8_t first_printable = 0x20;
+constexpr char refused_characters[] = "\"*+,/:;<=>?[\\]|";  // the wildcards among them
+constexpr uint8_t last_refused_byte = 0x20;  // the control bytes and the space
 
 struct DeviceName {
     const char* base;
@@ -20,19 +18,9 @@ constexpr DeviceName devices[] = {
     {"COM3", Device::serial},    {"COM4", Device::serial},
 };
 
-bool is_refused(char c) {
-    if (static_cast<unsigned char>(c) < first_printable) return true;
-    for (const char* refused = refused_characters; *refused; ++refused) {
-        if (c == *refused) return true;
-    }
-    return false;
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Appends at most limit characters from begin up to end, in capitals.
 void append_upper(ShortName& name, const char* begin, const char* end, size_t limit) {
-    for (size_t taken = 0; begin != end && taken < limit; ++begin, ++taken) name.text[name.length++] = upper(*begin);
+    for (size_t taken = 0; begin != end && taken < limit; ++begin, ++taken) name.text[name.length++] = ascii::upper(*begin);
 }
 
 // The device whose name is the short name's base, if any.
@@ -47,15 +35,32 @@ const DeviceName* device_named(const ShortName& name) {
     return nullptr;
 }
 
+// The dot in a component, or end when it has none.
+const char* dot_in(const char* begin, const char* end) {
+    while (begin != end && *begin != '.') ++begin;
+    return begin;
+}
+
 }  // namespace
+
+bool is_name_character(char c) {
+    if (static_cast<unsigned char>(c) <= last_refused_byte) return false;
+    for (const char* refused = refused_characters; *refused; ++refused) {
+        if (c == *refused) return false;
+    }
+    return true;
+}
 
 bool read_short_name(const char* begin, const char* end, ShortName& name) {
     const char* dot = nullptr;
     for (const char* c = begin; c != end; ++c) {
-        if (is_refused(*c)) return false;
-        if (*c != '.') continue;
-        if (dot) return false;
-        dot = c;
+        if (*c != '.') {
+            if (!is_name_character(*c)) return false;
+        } else if (dot) {
+            return false;
+        } else {
+            dot = c;
+        }
     }
     const char* const base_end = dot ? dot : end;
     if (base_end == begin) return false;
@@ -67,6 +72,12 @@ bool read_short_name(const char* begin, const char* end, ShortName& name) {
     }
     name.text[name.length] = '\0';
     return true;
+}
+
+bool fits_short_name(const char* begin, const char* end) {
+    const char* const dot = dot_in(begin, end);
+    const size_t extension = dot == end ? 0 : static_cast<size_t>(end - dot - 1);
+    return static_cast<size_t>(dot - begin) <= base_length && extension <= extension_length;
 }
 
 bool read_name_end(const char* begin, const char* end, NameEnd& last) {

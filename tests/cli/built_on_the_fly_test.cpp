@@ -45,7 +45,7 @@ protected:
     void put(const Input& input) {
         folder.put(input.name, std::vector<uint8_t>(input.text.begin(), input.text.end()));
     }
-    std::vector<uint8_t> file(const std::string& name) const { return read_whole_file(folder.path() / name); }
+    std::vector<uint8_t> file(const std::string& name) const { return host::read_whole_file(folder.path() / name); }
 
     test_support::TemporaryFolder folder;
 };

@@ -47,7 +47,7 @@ const PinnedStep pinned[] = {
 };
 
 TEST(BiosCallsPerKey, StayAsPinnedOverTheCommandTourOnOrvello) {
-    const Outcome outcome = run_program(read_whole_file(SAMPLE_PROGRAMS "/ORVELLO.EXE"), whole_tour());
+    const Outcome outcome = run_program(host::read_whole_file(SAMPLE_PROGRAMS "/ORVELLO.EXE"), whole_tour());
     ASSERT_TRUE(outcome.quit);
     ASSERT_FALSE(outcome.bios_calls.empty());
     EXPECT_EQ(outcome.bios_calls[0], start_up_calls);

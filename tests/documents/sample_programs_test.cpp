@@ -29,7 +29,7 @@ TEST(SamplePrograms, TheirBlocksHaveTheirFigures) {
     const unsigned block = viewer_area::block_address();
     const unsigned text_start = block + 6;
     for (const Program& program : programs) {
-        const auto file = read_whole_file(program.file);
+        const auto file = host::read_whole_file(program.file);
         EXPECT_EQ(word_at_address(file, block), program.text_length) << program.file;
         EXPECT_EQ(word_at_address(file, block + 2), program.entries) << program.file;
         const unsigned table = text_start + program.text_length;
@@ -43,8 +43,8 @@ TEST(SamplePrograms, TheirBlocksHaveTheirFigures) {
 }
 
 TEST(SamplePrograms, DifferInTheBlockAndThreeHeaderWordsOnly) {
-    const auto orvello = read_whole_file(programs[0].file);
-    const auto kestane = read_whole_file(programs[1].file);
+    const auto orvello = host::read_whole_file(programs[0].file);
+    const auto kestane = host::read_whole_file(programs[1].file);
     const std::size_t block_offset = image::file_offset(viewer_area::block_address());
     ASSERT_GT(orvello.size(), block_offset);
     ASSERT_GT(kestane.size(), block_offset);
@@ -59,7 +59,7 @@ TEST(SamplePrograms, DifferInTheBlockAndThreeHeaderWordsOnly) {
 TEST(SamplePrograms, ShareTheBannerAndNeverDrawTheEndEntry) {
     std::string banner;
     for (const Program& program : programs) {
-        const auto exe = read_whole_file(program.file);
+        const auto exe = host::read_whole_file(program.file);
         const Outcome outcome = run_program(exe, Script{keys::typed('n')} << std::to_string(program.entries) << keys::enter);
         const auto& screen = outcome.last();
         const std::string row = row_text(screen, 0);

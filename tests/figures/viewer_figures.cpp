@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::vector<uint8_t> exe = read_whole_file(argv[1]);
+        const std::vector<uint8_t> exe = host::read_whole_file(argv[1]);
         const linked_viewer::Listing listing = linked_viewer::read_listing(viewer_stack::viewer_elf());
         const std::vector<TourStep> steps = command_tour();
         RunSetup setup;

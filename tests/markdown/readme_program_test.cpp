@@ -62,9 +62,9 @@ protected:
         const auto built = test_support::run_selfdoc(
             {"build", "--transliterate", "-Wno-transliterated", PROJECT_README, "-o", (folder.path() / "README.EXE").string()}, folder.path());
         ASSERT_EQ(built.status, 0) << built.err;
-        const auto text = read_whole_file(folder.path() / "README.TXT");
+        const auto text = host::read_whole_file(folder.path() / "README.TXT");
         document.assign(text.begin(), text.end());
-        program = read_whole_file(folder.path() / "README.EXE");
+        program = host::read_whole_file(folder.path() / "README.EXE");
     }
 
     test_support::TemporaryFolder folder;
@@ -89,7 +89,7 @@ TEST_F(ReadmeProgram, ItsPictureIsItsFirstScreen) {
         folder.path());
     ASSERT_EQ(shot.status, 0) << shot.err;
     EXPECT_EQ(shot.err, "");
-    EXPECT_TRUE(read_whole_file(picture) == read_whole_file(README_PICTURE))
+    EXPECT_TRUE(host::read_whole_file(picture) == host::read_whole_file(README_PICTURE))
         << "the README's first screen has changed: make its picture again with\n"
            "  build/cli/selfdoc shot --transliterate -Wno-transliterated README.md --no-cursor -o documents/readme-screen.png";
 }

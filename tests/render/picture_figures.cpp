@@ -32,8 +32,8 @@ constexpr Screen screens[] = {
 };
 
 void report(const std::filesystem::path& folder, const Screen& screen, const render::ConsoleFont& font) {
-    const TemporaryFolder sandbox;
-    const std::vector<uint8_t> program = read_whole_file(folder / screen.program);
+    const host::TemporaryFolder sandbox;
+    const std::vector<uint8_t> program = host::read_whole_file(folder / screen.program);
     const pc::ScreenSnapshot shown =
         cli::run_with_keys(program, pc::parse_key_script(screen.keys), sandbox.path()).screens.back();
     using milliseconds = std::chrono::duration<double, std::milli>;

@@ -16,7 +16,7 @@ TEST(StackReserve, HoldsTwiceTheComputedDeepestStackWhichNoTourExceeds) {
     const unsigned bound = viewer_stack::deepest_stack(linked_viewer::read_listing(viewer_stack::viewer_elf())).bytes;
     EXPECT_LE(2 * bound, image::stack_reserve);
     for (const char* program : {SAMPLE_PROGRAMS "/ORVELLO.EXE", SAMPLE_PROGRAMS "/KESTANE.EXE"}) {
-        const Outcome outcome = run_program(read_whole_file(program), whole_tour());
+        const Outcome outcome = run_program(host::read_whole_file(program), whole_tour());
         EXPECT_TRUE(outcome.quit) << program;
         EXPECT_GT(outcome.deepest_stack, 0) << program;
         EXPECT_LE(outcome.deepest_stack, bound) << program;
