@@ -3,7 +3,7 @@
 #include "authoring/diagnostic_printer.h"
 #include "authoring/document_lint.h"
 #include "cli/command_support.h"
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 

@@ -145,7 +145,7 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
         in_file_order(said);
         if (!split) size_fault_first(said, checked.check.text);
     }
-    authoring::DiagnosticPrinter printer(std::cerr, file.string(), &converted.source, options.colour);
+    authoring::DiagnosticPrinter printer(std::cerr, file.string(), &converted.source, options.colour, stderr_width());
     for (const Diagnostic& diagnostic : said) printer.print(diagnostic);
     printer.finish();
     checked.count = count_of(said);

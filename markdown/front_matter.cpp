@@ -1,5 +1,7 @@
 #include "markdown/front_matter.h"
 
+#include "services/ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -97,7 +99,7 @@ bool is_key_line(std::string_view line) {
     const std::size_t colon = line.find(':');
     if (colon == 0 || colon == std::string_view::npos) return false;
     const bool named = std::ranges::all_of(line.substr(0, colon), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        return ascii::is_lower(c) || ascii::is_upper(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     });
     return named && (colon + 1 == line.size() || blanks.find(line[colon + 1]) != std::string_view::npos);
 }
