@@ -422,6 +422,19 @@ TEST_F(ViewCommand, KeepsTheUsersFolderAndSaysWhatCameOfEachFile) {
     }
 }
 
+// The warnings of a document built on the fly would be drawn over by the
+// screen: they come once the terminal is given back.
+TEST_F(ViewCommand, TheBuildsWarningsAreSaidAfterTheScreen) {
+    write_file(folder / "warned.txt", std::string(first_page_word) + " costs ~7 days\r\n");
+    PseudoTerminal terminal = view({"warned.txt", "--color=never"});
+    ASSERT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_NE(said_at_the_end(terminal).find("warned.txt:1:21: warning: '~7' before ' '"), std::string::npos)
+        << terminal.output();
+    EXPECT_EQ(terminal.output().find("warning:"), terminal.output().rfind("warning:")) << "said once, at the end";
+}
+
 // A small file system of its own, for a disk that fills; only a user allowed
 // to mount one gets it.
 class SmallDisk {
