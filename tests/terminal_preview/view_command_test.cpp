@@ -175,6 +175,31 @@ TEST_F(ViewCommand, ASignalThatEndsTheViewGivesTheTerminalBackFirst) {
     }
 }
 
+// Ctrl-Z and fg, as a shell sends them: the terminal is given back, and on
+// coming back the screen is drawn again with the keypad's mode set before any
+// key is read, so that the first arrow key arrives as the keypad sends it.
+TEST_F(ViewCommand, AfterCtrlZAndFgTheFirstKeyWorks) {
+    constexpr std::string_view keypad_mode = "\x1b[?1h\x1b=";  // xterm-256color's smkx
+    PseudoTerminal terminal = view({"doc.txt"});
+    ASSERT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t before = terminal.output().size();
+        terminal.send_signal(SIGTSTP);
+        ASSERT_TRUE(terminal.read_until(leave_screen, before)) << "the terminal was not given back";
+        const std::size_t left = terminal.output().find(leave_screen, before);
+        terminal.send_signal(SIGCONT);
+        ASSERT_TRUE(terminal.read_until(enter_screen, left)) << terminal.output().substr(before);
+        EXPECT_TRUE(terminal.read_until(keypad_mode, terminal.output().find(enter_screen, left)))
+            << terminal.output().substr(before);
+        EXPECT_TRUE(terminal.read_until(first_page_word, left)) << "the screen is drawn again";
+    }
+    terminal.type("\x1b[6~");  // PgDn, the first key after
+    EXPECT_TRUE(terminal.read_until(later_word)) << terminal.output();
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+}
+
 TEST_F(ViewCommand, ATooSmallTerminalGetsAMessageUntilItIsLargeEnough) {
     PseudoTerminal terminal = view({"doc.txt"}, too_small);
     ASSERT_TRUE(terminal.read_until(too_small_message)) << terminal.output();
