@@ -527,7 +527,8 @@ TEST_F(ViewCommand, BuildsADocumentOnTheFlyAsBuildDoes) {
 TEST_F(ViewCommand, HelpTellsTheUsageTheKeysAndTheNames) {
     PseudoTerminal terminal = view({"--help"});
     EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
-    for (const char* told : {"Usage: selfdoc view FILE.EXE|FILE.TXT|FILE.md [--folder DIR]", "Ctrl-]", "Up, Down",
+    for (const char* told : {"Usage: selfdoc view FILE.EXE|FILE.TXT|FILE.md [--folder DIR] [--replace]",
+                             "--replace", "left as it was", "Ctrl-]", "Up, Down",
                              "PgUp, PgDn", "Home, End", "Left, Right", "F1 to F10", "  F  ", "  C  ", "  N  ",
                              "  T  ", "  Esc  ", "README.TEX", "lpt1.out, lpt2.out", "hard link"}) {
         EXPECT_NE(terminal.output().find(told), std::string::npos) << told;
