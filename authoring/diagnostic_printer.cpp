@@ -1,7 +1,7 @@
 #include "authoring/diagnostic_printer.h"
 
-#include "authoring/character_names.h"
-#include "authoring/utf8.h"
+#include "text/character_names.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 
@@ -143,16 +143,16 @@ void DiagnosticPrinter::quote(int line, int column) {
     const std::string number = std::to_string(line);
     const std::size_t margin = std::max<std::size_t>(line_number_width, number.size());
     std::vector<int> widths;
-    for (const char32_t character : characters) widths.push_back(display_width(visible(character)));
+    for (const char32_t character : characters) widths.push_back(text::display_width(visible(character)));
     const std::size_t caret = column > 0 ? std::min<std::size_t>(static_cast<std::size_t>(column - 1), characters.size())
                                          : 0;
     const int room = std::max(narrowest_excerpt, width_ - static_cast<int>(margin) - 4);
     const Excerpt excerpt = excerpt_of(widths, caret, room);
 
     std::string text;
-    if (excerpt.cut_before()) append_utf8(text, cut_mark);
-    for (std::size_t i = excerpt.first; i < excerpt.last; ++i) append_utf8(text, visible(characters[i]));
-    if (excerpt.last < characters.size()) append_utf8(text, cut_mark);
+    if (excerpt.cut_before()) text::append_utf8(text, cut_mark);
+    for (std::size_t i = excerpt.first; i < excerpt.last; ++i) text::append_utf8(text, visible(characters[i]));
+    if (excerpt.last < characters.size()) text::append_utf8(text, cut_mark);
     out_ << std::string(margin - number.size() + 1, ' ') << number << " | " << text << '\n';
     if (column <= 0) return;
     int offset = excerpt.cut_before() ? 1 : 0;

@@ -3,10 +3,10 @@
 // of the screen after a script of keys.
 #include "cli/commands.h"
 #include "cli/document_reading.h"
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "cli/key_script_reading.h"
 #include "cli/program_run.h"
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 #include "dosbox/dosbox_session.h"
 #include "dosbox/x_key_names.h"
 #include "emulator/emulator_errors.h"
@@ -97,11 +97,11 @@ private:
 
 struct DosboxRun {
     std::vector<uint8_t> picture;  // with --shot
-    FolderFiles files;             // the drive's files, the program's own left out
+    host::FolderFiles files;       // the drive's files, the program's own left out
 };
 
 DosboxRun without_program(dosbox::Session& session, std::vector<uint8_t> picture) {
-    FolderFiles files = session.drive_files();
+    host::FolderFiles files = session.drive_files();
     files.erase(session.program_file());
     return {std::move(picture), std::move(files)};
 }
@@ -147,7 +147,7 @@ DosboxRun shot(const dosbox::DosboxSetup& setup, const std::vector<pc::Key>& key
 // does not serve) is left for DOSBox, the real DOS, to judge.
 std::optional<std::string> seen_on_the_emulated_pc(std::span<const uint8_t> program, std::span<const pc::Key> keys) {
     try {
-        const TemporaryFolder sandbox;
+        const host::TemporaryFolder sandbox;
         const cli::KeyWaits waits = cli::run_with_keys(program, keys, sandbox.path());
         if (waits.screens.empty())
             return "on the emulated PC the program ends without waiting for a key: DOSBox's picture would show "
@@ -175,7 +175,7 @@ std::optional<std::string> key_fault(const std::vector<pc::Key>& keys) {
 }
 
 // The program's new files into the folder, never over one that is there.
-int copy_back(const FolderFiles& files, const fs::path& folder) {
+int copy_back(const host::FolderFiles& files, const fs::path& folder) {
     int status = cli::exit_done;
     for (const auto& [name, bytes] : files) {
         const fs::path target = folder / name;
@@ -185,7 +185,7 @@ int copy_back(const FolderFiles& files, const fs::path& folder) {
             continue;
         }
         try {
-            replace_file(target, bytes);
+            host::replace_file(target, bytes);
         } catch (const std::system_error& failure) {
             status = cli::report(target, "cannot write: " + failure.code().message());
         }

@@ -5,7 +5,7 @@
 #include "image/image_builder.h"
 #include "image/stored_document.h"
 #include "image/viewer_area.h"
-#include "platform/web/web_page.h"
+#include "web/web_page.h"
 #include "render/console_font.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "render/console_font.h"
 
-#include "authoring/cp437.h"
 #include "image/little_endian.h"
+#include "text/cp437.h"
 
 #include <cerrno>
 #include <cstring>
@@ -152,7 +152,7 @@ std::optional<std::size_t> glyph_for(const StoredFont& font, uint8_t byte) {
         if (byte < font.count()) return byte;
         return std::nullopt;
     }
-    const auto found = font.characters.find(authoring::cp437_glyph(byte));
+    const auto found = font.characters.find(text::cp437_glyph(byte));
     if (found == font.characters.end()) return std::nullopt;
     return found->second;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/pc/dos_files_pending.h"
 #include "platform/pc/dos_files_report.h"
-#include "platform/pc/dos_names.h"
+#include "services/dos_names.h"
 
 #include <sys/stat.h>
 

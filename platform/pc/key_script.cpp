@@ -1,6 +1,7 @@
 #include "platform/pc/key_script.h"
 
 #include "platform/pc/pc_keys.h"
+#include "services/ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +28,7 @@ constexpr char repeat_mark = '*';
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+using ascii::lower;
 
 bool same_name(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return lower(x) == lower(y); });

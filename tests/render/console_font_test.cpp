@@ -1,8 +1,8 @@
 #include "render/console_font.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
 #include "tests/support/temporary_folder.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +59,11 @@ std::vector<uint8_t> psf2(const FontPlan& plan) {
     if (!plan.table) return bytes;
     for (std::size_t glyph = 0; glyph < plan.glyphs; ++glyph) {
         std::string characters;
-        authoring::append_utf8(characters, authoring::cp437_glyph(static_cast<uint8_t>(plan.shows(glyph))));
+        text::append_utf8(characters, text::cp437_glyph(static_cast<uint8_t>(plan.shows(glyph))));
         // A sequence (a base and a combining mark) names no single byte's character.
         characters += '\xFE';
-        authoring::append_utf8(characters, U'A');
-        authoring::append_utf8(characters, U'\u0301');
+        text::append_utf8(characters, U'A');
+        text::append_utf8(characters, U'\u0301');
         bytes.insert(bytes.end(), characters.begin(), characters.end());
         bytes.push_back(0xFF);
     }
@@ -81,7 +81,7 @@ std::vector<uint8_t> psf1(const FontPlan& plan) {
         bytes.push_back(static_cast<uint8_t>(value >> 8));
     };
     for (std::size_t glyph = 0; glyph < plan.glyphs; ++glyph) {
-        if (plan.shows(glyph) < 256) put_u16(authoring::cp437_glyph(static_cast<uint8_t>(plan.shows(glyph))));
+        if (plan.shows(glyph) < 256) put_u16(text::cp437_glyph(static_cast<uint8_t>(plan.shows(glyph))));
         put_u16(0xFFFE);
         put_u16('A');
         put_u16(0x0301);
