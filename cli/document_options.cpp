@@ -43,8 +43,10 @@ std::string document_options_help() {
 std::string diagnostics_help() {
     std::string text =
         "Diagnostics go to stderr as FILE:LINE:COL: error: (or warning:, note:) with the\n"
-        "line quoted and a caret under the column; columns count characters. Every error\n"
-        "is reported in the file's order: the first 50, then how many more. The warnings:\n";
+        "line quoted and a caret under the column; columns count characters. A line\n"
+        "wider than the terminal (100 columns off a terminal) is cut around the caret.\n"
+        "Every error is reported in the file's order: the first 50, then how many more;\n"
+        "of each kind of warning the first 20, then how many more. The warnings:\n";
     for (const authoring::WarningKind& kind : authoring::warning_kinds()) {
         std::string name = "  " + std::string(kind.name);
         name.resize(20, ' ');
