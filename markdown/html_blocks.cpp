@@ -1,6 +1,6 @@
 #include "markdown/html_blocks.h"
 
-#include "authoring/character_names.h"
+#include "text/character_names.h"
 #include "authoring/document_encoding.h"
 
 #include <algorithm>
@@ -166,7 +166,7 @@ std::string percent_decoded(std::string_view text) {
 
 void add(Runs& runs, Style style, std::string text) {
     if (text.empty()) return;
-    if (!runs.empty() && !runs.back().line_break && runs.back().style == style) {
+    if (!runs.empty() && !runs.back().line_break && !runs.back().link_address && runs.back().style == style) {
         runs.back().text += text;
         return;
     }
@@ -179,7 +179,7 @@ void line_break(Runs& runs) {
 
 void append(Runs& runs, const Runs& more) {
     for (const Run& run : more) {
-        if (run.line_break || run.style == Style::section_link) {
+        if (run.line_break || run.link_address || run.style == Style::section_link) {
             runs.push_back(run);
         } else {
             add(runs, run.style, run.text);
@@ -279,7 +279,7 @@ private:
         for (const uint8_t byte : read.text) {
             if (byte < first_printable && byte != '\n' && byte != '\t') {
                 result_.findings.push_back({place(node), Severity::error, "",
-                                            authoring::character_name(byte) +
+                                            text::character_name(byte) +
                                                 " is a control character, which a document cannot hold"});
                 continue;
             }
@@ -422,14 +422,14 @@ private:
             const std::string fragment = cp437(percent_decoded(std::string_view(*href).substr(1)), node);
             if (!context.addresses || fragment.empty()) return;
             add(runs, style, " ");
-            runs.push_back({Style::section_link, fragment, false});
+            runs.push_back({Style::section_link, fragment, false, true});
             return;
         }
         const std::string address = cp437(*href, node);
         // A bare link is its address, shown as addresses are.
         const bool bare = context.addresses && names_itself(plain_text(text), address);
         for (const Run& run : text) {
-            if (run.line_break || run.style == Style::section_link) {
+            if (run.line_break || run.link_address || run.style == Style::section_link) {
                 runs.push_back(run);
             } else {
                 add(runs, bare ? Style::address : run.style, run.text);
@@ -437,7 +437,7 @@ private:
         }
         if (!context.addresses || bare || address.empty()) return;
         add(runs, style, " ");
-        add(runs, Style::address, address);
+        runs.push_back({Style::address, address, false, true});
     }
 
     void block(const HtmlNode& element, Role role, std::vector<Block>& out) {

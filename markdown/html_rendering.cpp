@@ -1,6 +1,6 @@
 #include "markdown/html_rendering.h"
 
-#include "authoring/character_names.h"
+#include "text/character_names.h"
 #include "markdown/bare_links.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -125,7 +125,7 @@ private:
                                    ? place.byte_column + static_cast<int>(at)
                                    : static_cast<int>(at - line_start) + 1;
             findings_.push_back({{place.line, column}, authoring::Severity::error, "",
-                                 authoring::character_name(byte) + " is a control character, which a document cannot hold"});
+                                 text::character_name(byte) + " is a control character, which a document cannot hold"});
         }
         out_ += escape == Escape::none ? kept : escaped(kept, escape == Escape::attribute);
     }

@@ -1,6 +1,6 @@
 #include "markdown/markdown_reader.h"
 
-#include "authoring/utf8.h"
+#include "text/utf8.h"
 #include "markdown/html_blocks.h"
 #include "markdown/html_rendering.h"
 #include "markdown/html_tree.h"
@@ -53,7 +53,7 @@ public:
     explicit FileLines(std::string_view text) : characters_before_(text.size() + 1, 0) {
         const auto* data = reinterpret_cast<const uint8_t*>(text.data());
         for (std::size_t at = 0; at < text.size();) {
-            const auto decoded = authoring::decode_utf8(std::span(data + at, text.size() - at));
+            const auto decoded = text::decode_utf8(std::span(data + at, text.size() - at));
             const std::size_t length = decoded ? decoded->length : 1;
             for (std::size_t byte = 1; byte <= length; ++byte) characters_before_[at + byte] = characters_before_[at] + 1;
             at += length;

@@ -28,8 +28,8 @@ void name_links(Runs& runs, const Keys& keys) {
             for (const char character : run.text) lowered += lower(character);
             found = keys.find(lowered);
         }
-        run = found != keys.end() ? Run{Style::key, "(" + found->second + ")", false}
-                                  : Run{Style::address, "#" + run.text, false};
+        run = found != keys.end() ? Run{Style::key, "(" + found->second + ")", false, false}
+                                  : Run{Style::address, "#" + run.text, false, true};
     }
 }
 

@@ -84,7 +84,7 @@ Measure measured(const std::string& markdown) {
         const markdown::Conversion conversion = markdown::convert_markdown(
             std::span(reinterpret_cast<const uint8_t*>(markdown.data()), markdown.size()), options);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = {std::min(best.seconds, seconds), conversion.text.size(), conversion.diagnostics.size()};
+        best = {std::min(best.seconds, seconds), conversion.whole.text.size(), conversion.diagnostics.size()};
     }
     return best;
 }
