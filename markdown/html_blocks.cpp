@@ -250,7 +250,7 @@ public:
 
     HtmlBlocks run(const HtmlTree& tree) {
         for (const std::size_t offset : tree.flattened)
-            result_.findings.push_back({places_.place_of(offset), Severity::warning, nesting_kind, nesting_message()});
+            result_.findings.push_back({places_.place_of(offset), Severity::warning, nesting_kind, html_nesting_message()});
         blocks_of(children_of(tree.root), result_.blocks);
         level_notes_headings(result_.blocks);
         return std::move(result_);

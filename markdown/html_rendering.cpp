@@ -132,7 +132,7 @@ private:
 
     // Text with its bare links made links, outside a link.
     void linked_text(std::string_view literal, cmark_node* node) {
-        if (in_link_ > 0) return text(literal, node);
+        if (in_link_ > 0 || in_raw_link_ > 0) return text(literal, node);
         std::size_t done = 0;
         for (const BareLink& link : bare_links(literal)) {
             text(literal.substr(done, link.start - done), node);
@@ -146,7 +146,20 @@ private:
         text(literal.substr(done), node);
     }
 
+    // An <a> of the file's own HTML holds the text after it until its </a>.
+    void follow_raw_links(std::string_view html) {
+        for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+            const std::string_view tag = html.substr(at + 1, 3);
+            const bool closing = tag.starts_with('/');
+            const std::string_view name = tag.substr(closing ? 1 : 0);
+            if (name.empty() || (name[0] != 'a' && name[0] != 'A')) continue;
+            if (name.size() > 1 && name[1] != '>' && name[1] != ' ' && name[1] != '\t' && name[1] != '\n') continue;
+            in_raw_link_ = closing ? std::max(in_raw_link_ - 1, 0) : in_raw_link_ + 1;
+        }
+    }
+
     void raw_html(cmark_node* node, bool block) {
+        if (!block) follow_raw_links(literal_of(node));
         mark(node, 0, 0, !html_as_text_);
         if (!html_as_text_) return text(literal_of(node), node, Escape::none);
         if (block) out_ += "<p>";
@@ -296,8 +309,14 @@ private:
             --depth_;
         }
         switch (cmark_node_get_type(node)) {
-        case CMARK_NODE_PARAGRAPH: out_ += "</p>\n"; break;
-        case CMARK_NODE_HEADING: out_ += "</h" + std::to_string(cmark_node_get_heading_level(node)) + ">\n"; break;
+        case CMARK_NODE_PARAGRAPH:
+            out_ += "</p>\n";
+            in_raw_link_ = 0;  // as the paragraph's end closes an <a> left open
+            break;
+        case CMARK_NODE_HEADING:
+            out_ += "</h" + std::to_string(cmark_node_get_heading_level(node)) + ">\n";
+            in_raw_link_ = 0;
+            break;
         case CMARK_NODE_BLOCK_QUOTE: out_ += "</blockquote>\n"; break;
         case CMARK_NODE_LIST: out_ += cmark_node_get_list_type(node) == CMARK_ORDERED_LIST ? "</ol>\n" : "</ul>\n"; break;
         case CMARK_NODE_ITEM: out_ += "</li>\n"; break;
@@ -328,6 +347,7 @@ private:
     int depth_ = 0;              // the nesting containers written around the node
     int flat_ = 0;               // and those laid out flat
     int in_link_ = 0;
+    int in_raw_link_ = 0;  // inside an <a> of the file's inline HTML
     bool notes_open_ = false;
     int notes_ = 0;
     const uint8_t* alignments_ = nullptr;

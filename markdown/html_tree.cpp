@@ -182,6 +182,11 @@ const std::string* HtmlNode::attribute(std::string_view wanted) const {
     return found == attributes.end() ? nullptr : &found->second;
 }
 
+std::string html_nesting_message() {
+    return "HTML nested deeper than " + std::to_string(deepest_html_nesting) +
+           " elements: the deeper ones are laid out flat";
+}
+
 HtmlTree parsed_html(std::string_view html) { return TreeBuilder(html).run(); }
 
 }  // namespace markdown

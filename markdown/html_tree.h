@@ -27,6 +27,8 @@ struct HtmlNode {
 // Elements past this depth are laid out flat: the Markdown written as HTML
 // takes up to the deepest nesting, and its paragraphs and tables a few more.
 constexpr std::size_t deepest_html_nesting = 40;
+// Where elements are laid out flat.
+std::string html_nesting_message();
 
 struct HtmlTree {
     HtmlNode root;

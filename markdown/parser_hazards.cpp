@@ -25,6 +25,7 @@ struct Line {
     std::size_t start, end;  // the line without its line end
     std::size_t content;     // after its container markers
     int markers = 0;
+    int levels = 0;  // of containers the markers open
     int quotes = 0;
     bool listed = false;       // a list marker among the markers
     std::size_t excess = none;  // the first marker past the deepest nesting
@@ -60,7 +61,9 @@ public:
                 }
             }
             if (after == none) return;
-            if (line.markers == deepest_nesting) line.excess = marker;
+            // A list and its item are two containers, as the layout counts them.
+            line.levels += list ? 2 : 1;
+            if (line.levels > deepest_nesting && line.excess == none) line.excess = marker;
             ++line.markers;
             line.quotes += list ? 0 : 1;
             line.listed = line.listed || list;
@@ -182,8 +185,8 @@ private:
 
     // A fence's code ends with its closing fence, or with the container that held it.
     bool leaves(const Fence& fence, const Line& line) const {
+        if (line.quotes < fence.quotes) return true;  // a line without the quote's marker ends the quote
         if (line.blank) return false;
-        if (line.quotes < fence.quotes) return true;
         if (!fence.listed) return false;
         const std::size_t quoted = after_quotes(line, fence.quotes);
         return reading_.skip_spaces(quoted, line.end) - quoted < fence.indent;
@@ -398,8 +401,8 @@ private:
             total -= definition.uses * definition.length;
             edits_.push_back({definition.address, definition.end - definition.address, " <>"});
             warn(definition.label, input_limit_kind,
-                 "this link reference is used " + std::to_string(definition.uses) + " times and its address, " +
-                     std::to_string(definition.length) + " bytes, copied at each use: it is left out");
+                 "this link reference is used " + std::to_string(definition.uses) + " times and its definition, " +
+                     std::to_string(definition.length) + " bytes, is copied at each use: its address is left out");
         }
     }
 

@@ -108,6 +108,152 @@ INSTANTIATE_TEST_SUITE_P(
                 "~07    ~0B012345678901234567890123456789012345678901234567890123456789012345678901234~07"
                 " 678\n"}));
 
+// The HTML written in Markdown, construct by construct, laid out as the
+// Markdown that means the same is.
+INSTANTIATE_TEST_SUITE_P(
+    Html, Construct,
+    testing::Values(
+        Fixture{"PreKeepsItsLinesAndTabs",
+                "<pre>\nfirst\n\tTabbed <b>bold</b> &amp; more\n</pre>\n",
+                "~07    ~0Bfirst~07\n"
+                "        ~0BTabbed bold & more~07\n"},
+        Fixture{"TableWithHeaderAndSpans",
+                "<table>\n<tr><th>Name</th><th align=\"right\">Size</th></tr>\n<tr><td>a</td><td>10</td></tr>\n<tr><td colspan=\"2\">both</td></tr>\n<tr><td rowspan=\"2\">tall</td><td>1</td></tr>\n<tr><td>2</td></tr>\n</table>\n",
+                "~07  ~08┌──────┬──────┐~07\n"
+                "  ~08│ ~0FName ~08│ ~0FSize ~08│~07\n"
+                "  ~08╞══════╪══════╡~07\n"
+                "  ~08│ ~07a    ~08│   ~0710 ~08│~07\n"
+                "  ~08│ ~07both ~08│      │~07\n"
+                "  ~08│ ~07tall ~08│    ~071 ~08│~07\n"
+                "  ~08│      │    ~072 ~08│~07\n"
+                "  ~08└──────┴──────┘~07\n"},
+        Fixture{"DetailsAsItsBoldSummaryAndItsBody",
+                "<details>\n<summary>Click to see</summary>\n\nHidden *text* here.\n\n</details>\n",
+                "~07  ~0FClick to see~07\n"
+                "\n"
+                "  Hidden ~0Btext ~07here.\n"},
+        Fixture{"ParagraphsDivsAndSpans",
+                "<p>One</p><div>Two <span>three</span></div>\n",
+                "~07  One\n"
+                "\n"
+                "  Two three\n"},
+        Fixture{"CenterAndAlignCentred",
+                "<center>Middle</center>\n\n<p align=\"center\">Also <b>centred</b></p>\n\n<div style=\"text-align: center\">Styled</div>\n",
+                "~07             Middle\n"
+                "\n"
+                "          Also ~0Fcentred~07\n"
+                "\n"
+                "             Styled\n"},
+        Fixture{"BlockquoteWithABar",
+                "<blockquote>Quoted <em>words</em> that wrap at the bar</blockquote>\n",
+                "~07  ~08▌ ~07Quoted ~0Bwords ~07that wrap at\n"
+                "  ~08▌ ~07the bar\n"},
+        Fixture{"LineBreaksNeverGlueWords",
+                "Line one<br>line two<br/>and<br>\nthree <br> four\n",
+                "~07  Line one\n"
+                "  line two\n"
+                "  and\n"
+                "  three\n"
+                "  four\n"},
+        Fixture{"ListsAndTheirNumbers",
+                "<ul><li>one</li><li>two<ol start=\"4\"><li>four</li><li>five</li></ol></li></ul>\n",
+                "~07  ~0E■ ~07one\n"
+                "  ~0E■ ~07two\n"
+                "    ~0E4. ~07four\n"
+                "    ~0E5. ~07five\n"},
+        Fixture{"DefinitionList",
+                "<dl>\n<dt>Term</dt>\n<dd>Its meaning, long enough to wrap.</dd>\n</dl>\n",
+                "~07  ~0FTerm~07\n"
+                "\n"
+                "      Its meaning, long enough\n"
+                "      to wrap.\n"},
+        Fixture{"LinksAndImages",
+                "A <a href=\"http://x.y\">link</a>, <a href=\"http://a.b\">http://a.b</a>, <img src=\"p.png\" alt=\"picture\"> and <img src=\"dir/logo.svg?v=1\">.\n",
+                "~07  A link ~08http://x.y~07,\n"
+                "  ~08http://a.b~07, ~0D[picture] ~07and\n"
+                "  ~0D[logo.svg]~07.\n"},
+        Fixture{"BadgesAsOneLineOfNames",
+                "<p align=\"center\">\n<a href=\"http://ci\"><img src=\"ci.svg\" alt=\"build\"></a>\n<a href=\"http://v\"><img src=\"v.svg\" alt=\"version\"></a>\n</p>\n\n[![ci](ci.svg)](http://ci) [![v](v.svg)](http://v)\n",
+                "~07       ~0D[build] [version]~07\n"
+                "\n"
+                "  ~0D[ci] [v]~07\n"},
+        Fixture{"InlineStyles",
+                "<b>b</b> <strong>s</strong> <i>i</i> <em>e</em> <code>c</code> <kbd>Ctrl</kbd> x<sup>2</sup> H<sub>2</sub>O <sup>note</sup> <s>gone</s> <del>d</del> <u>u</u>\n",
+                "~07  ~0Fb s ~0Bi e ~0Ac Ctrl ~07x^2 H_2O note\n"
+                "  ~08gone d ~07u\n"},
+        Fixture{"CharacterReferences",
+                "<p>&eacute;t&eacute; 10&deg; &frac12; &middot; a&nbsp;b &#x41;&#66; &unknown;</p>\n",
+                "~07  été 10° ½ · a b AB &unknown;\n"},
+        Fixture{"CommentsScriptsAndStylesGoSilently",
+                "Before <!-- a comment\nover lines --> after.\n\n<script>var x = \"<b>\";</script>\n<style>p { color: red }</style>\n\nEnd.\n",
+                "~07  Before after.\n"
+                "\n"
+                "  End.\n"},
+        Fixture{"UnknownTagsKeepTheirText",
+                "Text <video src=\"v.mp4\">video text</video> and <blink>more</blink>.\n",
+                "~07  Text video text and more.\n"},
+        Fixture{"HtmlHeadingsAmongTheMarkdownOnes",
+                "Intro.\n\n# One\n\n<h2>Two</h2>\n\n## Three\n\n<h4 id=\"x\">Four</h4>\n",
+                "~07  ~0ECONTENTS~07\n"
+                "  ~0FF1    ~07One\n"
+                "  ~0FF2      ~07Two\n"
+                "  ~0FF3      ~07Three\n"
+                "\n"
+                "  Intro.\n"
+                "\n"
+                "~#1~0E══╡ One ╞═════════════════════~07\n"
+                "\n"
+                "~#2~0E──┤ ~0FTwo ~0E├─────────────────────~07\n"
+                "\n"
+                "~#3~0E──┤ ~0FThree ~0E├───────────────────~07\n"
+                "\n"
+                "  ~0BFour~07\n"},
+        Fixture{"MarkdownInsideHtml",
+                "<div align=\"center\">\n\n**Bold** Markdown\n\n</div>\n\n- item\n  <details><summary>More</summary>\n\n  Inside the item.\n  </details>\n",
+                "~07         ~0FBold ~07Markdown\n"
+                "\n"
+                "  ~0E■ ~07item\n"
+                "\n"
+                "    ~0FMore~07\n"
+                "\n"
+                "    Inside the item.\n"},
+        Fixture{"FootnotesUnderNotes",
+                "Intro.\n\n## Part\n\nA claim[^1] and another[^n].\n\n[^n]: The second, with *style*.\n[^1]: The first.\n",
+                "~07  ~0ECONTENTS~07\n"
+                "  ~0FF1    ~07Part\n"
+                "  ~0FF2    ~07Notes\n"
+                "\n"
+                "  Intro.\n"
+                "\n"
+                "~#1~0E══╡ Part ╞════════════════════~07\n"
+                "\n"
+                "  A claim[1] and another[2].\n"
+                "\n"
+                "~#2~0E══╡ Notes ╞═══════════════════~07\n"
+                "\n"
+                "  ~0E[1] ~07The first.\n"
+                "\n"
+                "  ~0E[2] ~07The second, with ~0Bstyle~07.\n"},
+        Fixture{"SectionLinksNameTheirKeys",
+                "Intro.\n\n## Setup\n\n<h2 id=\"use-it\">Use</h2>\n\n### Deeper\n\nSee [Setup](#setup), [Use](#use-it),\n[Deeper](#deeper) and [gone](#nowhere).\n",
+                "~07  ~0ECONTENTS~07\n"
+                "  ~0FF1    ~07Setup\n"
+                "  ~0FF2    ~07Use\n"
+                "  ~0FF3      ~07Deeper\n"
+                "\n"
+                "  Intro.\n"
+                "\n"
+                "~#1~0E══╡ Setup ╞═══════════════════~07\n"
+                "\n"
+                "~#2~0E══╡ Use ╞═════════════════════~07\n"
+                "\n"
+                "~#3~0E──┤ ~0FDeeper ~0E├──────────────────~07\n"
+                "\n"
+                "  See Setup ~0F(F1)~07, Use ~0F(F2)~07,\n"
+                "  Deeper ~0F(F3) ~07and gone\n"
+                "  ~08#nowhere~07.\n"}
+));
+
 
 // Every construct in every theme gives a text that check finds nothing in:
 // no colour invisible on its ground, no blink, no colour left open.
