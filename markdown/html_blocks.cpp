@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <set>
 #include <span>
@@ -171,6 +172,14 @@ void add(Runs& runs, Style style, std::string text) {
         return;
     }
     runs.push_back({style, std::move(text), false});
+}
+
+bool is_word_character(char character) { return !is_space(character) && !std::ispunct(static_cast<unsigned char>(character)); }
+
+// What follows a link's address directly stands a space apart from it: the
+// address is the layout's, not the author's text.
+void apart_from_an_address(Runs& runs, Style style) {
+    if (!runs.empty() && runs.back().link_address) runs.push_back({style, " ", false, false});
 }
 
 void line_break(Runs& runs) {
@@ -372,7 +381,9 @@ private:
 
     void inline_of(const HtmlNode& node, Style style, Runs& runs, const InlineContext& context) {
         if (node.is_text()) {
-            add(runs, style, cp437(spaced(node.text), node));
+            std::string text = cp437(spaced(node.text), node);
+            if (!text.empty() && is_word_character(text.front())) apart_from_an_address(runs, style);
+            add(runs, style, std::move(text));
             return;
         }
         if (context.names) {
@@ -385,6 +396,7 @@ private:
         case Role::line_break: line_break(runs); return;
         case Role::image:
             if (!runs.empty() && !runs.back().line_break && runs.back().style == Style::image) add(runs, style, " ");
+            apart_from_an_address(runs, style);
             add(runs, Style::image, "[" + cp437(spaced(image_name(node)), node) + "]");
             return;
         case Role::link: return link(node, style, runs, context);
@@ -415,6 +427,7 @@ private:
     void link(const HtmlNode& node, Style style, Runs& runs, const InlineContext& context) {
         Runs text;
         inline_children(node, style, text, context);
+        apart_from_an_address(runs, style);
         const std::string* href = node.attribute("href");
         if (!href) return append(runs, text);
         if (href->starts_with('#')) {
@@ -426,8 +439,9 @@ private:
             return;
         }
         const std::string address = cp437(*href, node);
-        // A bare link is its address, shown as addresses are.
-        const bool bare = context.addresses && names_itself(plain_text(text), address);
+        // A bare link is its address, shown as addresses are; so is a link without text.
+        const bool bare = context.addresses && (names_itself(plain_text(text), address) || is_blank(plain_text(text)));
+        if (bare && is_blank(plain_text(text))) text = {{style, address, false, false}};
         for (const Run& run : text) {
             if (run.line_break || run.link_address || run.style == Style::section_link) {
                 runs.push_back(run);

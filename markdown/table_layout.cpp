@@ -138,17 +138,24 @@ ScreenLines record_lines(const Table& table, const Theme& theme, std::size_t wid
         label_width = std::max(label_width, labels.back().size() + 1);
     }
     const bool lined_up = label_width * record_label_share <= width;
+    const auto holds_something = [](const Runs& value) { return plain_text(value).find_first_not_of(' ') != std::string::npos; };
+    // A header over no value at all, as a cell spanning its column leaves it, stands in the first record.
+    std::vector<bool> valued(labels.size(), false);
+    for (std::size_t index = 1; index < table.rows.size(); ++index)
+        for (std::size_t column = 0; column < labels.size(); ++column)
+            valued[column] = valued[column] || holds_something(table.rows[index][column]);
     for (std::size_t index = 1; index < table.rows.size(); ++index) {
         if (index > 1) lines.emplace_back();
         for (std::size_t column = 0; column < labels.size(); ++column) {
             const Runs& value = table.rows[index][column];
-            if (plain_text(value).find_first_not_of(' ') == std::string::npos) continue;
+            if (!holds_something(value) && (valued[column] || index > 1 || labels[column].empty())) continue;
             ScreenLine label;
             label.put(labels[column], theme.table_header);
             if (lined_up) {
                 label.put(blank, label_width - label.width(), theme.text);
-                append(lines, prefixed(flowed(value, theme, width - label_width), label,
-                                       ScreenLine{}.put(blank, label_width, theme.text)));
+                ScreenLines value_lines = flowed(value, theme, width - label_width);
+                if (value_lines.empty()) value_lines.emplace_back();
+                append(lines, prefixed(std::move(value_lines), label, ScreenLine{}.put(blank, label_width, theme.text)));
                 continue;
             }
             if (label.width() > 0) lines.push_back(label);

@@ -1,6 +1,6 @@
-// Markdown made at random from every construct, nested, at every width and in
-// every theme: the conversion succeeds, check finds nothing in the text, and
-// no word that has the room is cut.
+// Markdown made at random from every construct, the HTML written in it too,
+// nested, at every width and in every theme: the conversion succeeds, check
+// finds nothing in the text, and no word that has the room is cut.
 #include "authoring/document_check.h"
 #include "image/viewer_area.h"
 #include "markdown/markdown_conversion.h"
@@ -51,13 +51,48 @@ private:
             std::string piece = word();
             if (number(0, 10) == 0) piece = "[" + piece + "](http://" + word() + ")";
             if (number(0, 15) == 0) piece = "<http://" + word() + ">";
+            if (number(0, 12) == 0) piece = html_inline(piece);
             text += std::string(mark) + piece + std::string(mark);
         }
         return text;
     }
 
+    // A word in an inline tag, or beside one; some have no meaning on the
+    // screen, some are left open.
+    std::string html_inline(const std::string& word) {
+        static constexpr std::string_view tags[] = {"b", "i", "em", "strong", "code", "kbd", "sup", "sub", "s", "span", "blink"};
+        const std::string_view tag = tags[number(0, std::size(tags) - 1)];
+        switch (number(0, 5)) {
+        case 0: return word + "<br>";
+        case 1: return "<img src=\"" + word + ".png\" alt=\"" + word + "\">";
+        case 2: return "<a href=\"http://" + word + "\">" + word + "</a>";
+        case 3: return "<" + std::string(tag) + ">" + word;
+        default: return "<" + std::string(tag) + ">" + word + "</" + std::string(tag) + ">";
+        }
+    }
+
+    // A block of HTML on one line, as Markdown has them, or one that holds Markdown.
+    std::string html_block(const std::string& indent) {
+        const std::string a = words(4), b = words(4);
+        switch (number(0, 11)) {
+        case 0: return indent + "<details><summary>" + a + "</summary>\n\n" + indent + b + "\n\n" + indent + "</details>\n";
+        case 1: return indent + "<table><tr><th>" + a + "<th>" + b + "<tr><td colspan=\"2\">" + words(8) + "</table>\n";
+        case 2: return indent + "<pre>" + a + "\t" + b + "</pre>\n";
+        case 3: return indent + "<center>" + a + "</center>\n";
+        case 4: return indent + "<dl><dt>" + a + "<dd>" + b + "</dl>\n";
+        case 5: return indent + "<ul><li>" + a + "<li>" + b + "</ul>\n";
+        case 6: return indent + "<p align=\"center\">" + a + "<br>" + b + "</p>\n";
+        case 7: return indent + "<!-- " + a + " -->\n";
+        case 8: return indent + "<h3>" + a + "</h3>\n";
+        case 9: return indent + "<blockquote>" + a + "</blockquote>\n";
+        case 10: return indent + "<div>\n\n" + indent + b + "\n";  // left open
+        default: return indent + "<video>" + a + "</video>\n";
+        }
+    }
+
     std::string block(const std::string& indent, int depth) {
         switch (number(0, depth < deepest_nesting ? 8 : 4)) {
+        case 4: return html_block(indent);
         case 0: return indent + std::string(static_cast<std::size_t>(number(1, 6)), '#') + " " + words(6) + "\n";
         case 1: {
             std::string code = indent + "```\n";
