@@ -1,5 +1,7 @@
 #include "markdown/bare_links.h"
 
+#include "services/ascii.h"
+
 #include <array>
 
 namespace markdown {
@@ -13,7 +15,7 @@ constexpr std::array schemes = {Scheme{"www.", "http://"}, Scheme{"http://", ""}
 constexpr std::string_view trailing_punctuation = "?!.,:*_~'\"";
 
 bool is_alphanumeric(char character) {
-    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
+    return ascii::is_lower(character) || ascii::is_upper(character) ||
            (character >= '0' && character <= '9');
 }
 bool is_space(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
@@ -29,9 +31,7 @@ bool may_begin_after(char character) {
 bool starts_with_ascii_case(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char character = text[i];
-        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
-        if (character != prefix[i]) return false;
+        if (ascii::lower(text[i]) != prefix[i]) return false;
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #include "markdown/html_blocks.h"
 
-#include "text/character_names.h"
 #include "authoring/document_encoding.h"
+#include "services/ascii.h"
+#include "text/character_names.h"
 
 #include <algorithm>
 #include <array>
@@ -134,8 +135,7 @@ std::string expanded_tabs(std::string_view line) {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    for (char& character : out)
-        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
+    std::ranges::transform(out, out.begin(), ascii::lower);
     return out;
 }
 
@@ -458,12 +458,7 @@ private:
         switch (role) {
         case Role::heading: return heading(element, out);
         case Role::preformatted: return preformatted(element, out);
-        case Role::quote: {
-            Block quote = made(BlockKind::quote, element);
-            blocks_of(children_of(element), quote.children);
-            if (!quote.children.empty()) push(out, std::move(quote));
-            return;
-        }
+        case Role::quote: return holding(element, BlockKind::quote, out);
         case Role::list: return list(element, out);
         case Role::term: {
             Block term = made(BlockKind::paragraph, element);
@@ -472,12 +467,7 @@ private:
             if (!term.runs.empty()) push(out, std::move(term));
             return;
         }
-        case Role::definition: {
-            Block definition = made(BlockKind::indented, element);
-            blocks_of(children_of(element), definition.children);
-            if (!definition.children.empty()) push(out, std::move(definition));
-            return;
-        }
+        case Role::definition: return holding(element, BlockKind::indented, out);
         case Role::table: return table(element, out);
         case Role::rule: return push(out, made(BlockKind::rule, element));
         case Role::centre: return centred(element, out);
@@ -486,6 +476,13 @@ private:
         if (element.attribute("data-notes")) return notes(element, out);
         if (centred_by_attribute(element)) return centred(element, out);
         blocks_of(children_of(element), out);
+    }
+
+    // A container block of the element's blocks, if it holds any.
+    void holding(const HtmlNode& element, BlockKind kind, std::vector<Block>& out) {
+        Block container = made(kind, element);
+        blocks_of(children_of(element), container.children);
+        if (!container.children.empty()) push(out, std::move(container));
     }
 
     void heading(const HtmlNode& element, std::vector<Block>& out) {

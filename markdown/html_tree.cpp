@@ -1,5 +1,7 @@
 #include "markdown/html_tree.h"
 
+#include "services/ascii.h"
+
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>
 
@@ -20,7 +22,7 @@ constexpr std::size_t most_attributes = 256;
 constexpr std::array dropped_elements = {std::string_view("script"), std::string_view("style")};
 
 bool is_space(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
-bool is_letter(char character) { return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z'); }
+bool is_letter(char character) { return ascii::is_lower(character) || ascii::is_upper(character); }
 
 // Where some tag holds more attributes than the parser reads in good time;
 // read as the parser reads tags, quoted values skipped.

@@ -1,5 +1,7 @@
 #include "markdown/parser_hazards.h"
 
+#include "services/ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -19,7 +21,7 @@ constexpr std::size_t shortest_fence = 3;
 
 bool is_blank_character(char character) { return character == ' ' || character == '\t' || character == '\r'; }
 bool is_digit(char character) { return character >= '0' && character <= '9'; }
-bool is_letter(char character) { return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z'); }
+bool is_letter(char character) { return ascii::is_lower(character) || ascii::is_upper(character); }
 
 struct Line {
     std::size_t start, end;  // the line without its line end
@@ -336,7 +338,7 @@ private:
             }
             if (space) normal += ' ';
             space = false;
-            normal += static_cast<char>(character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character);
+            normal += ascii::lower(character);
         }
         return normal;
     }
@@ -349,14 +351,20 @@ private:
         std::size_t uses = 0;
     };
 
+    // Where the label that opens at a "[" ends: at its "]", or where it cannot go on.
+    std::size_t label_end(std::size_t open, std::size_t end) const {
+        std::size_t close = open + 1;
+        while (close < end && close - open <= longest_label && text_[close] != ']' && text_[close] != '[')
+            close += text_[close] == '\\' ? 2 : 1;
+        return close;
+    }
+
     // A line "[label]: address", the address perhaps on the next line.
     std::optional<Definition> definition_at(std::size_t index) const {
         const Line& line = lines_[index];
         const std::size_t open = reading_.skip_spaces(line.content, line.end, most_indent);
         if (open >= line.end || text_[open] != '[') return std::nullopt;
-        std::size_t close = open + 1;
-        while (close < line.end && close - open <= longest_label && text_[close] != ']' && text_[close] != '[')
-            close += text_[close] == '\\' ? 2 : 1;
+        const std::size_t close = label_end(open, line.end);
         if (close + 1 >= line.end || text_[close] != ']' || text_[close + 1] != ':') return std::nullopt;
         Definition definition{open, close + 2, line.end, line.end - open};
         const bool address_below = text_.substr(close + 2, line.end - close - 2).find_first_not_of(" \t\r") == none;
@@ -377,9 +385,7 @@ private:
         if (definitions.empty()) return;
         // Every bracketed label is a use, its definition's own too.
         for (std::size_t open = text_.find('['); open != none; open = text_.find('[', open + 1)) {
-            std::size_t close = open + 1;
-            while (close < text_.size() && close - open <= longest_label && text_[close] != ']' && text_[close] != '[')
-                close += text_[close] == '\\' ? 2 : 1;
+            const std::size_t close = label_end(open, text_.size());
             if (close >= text_.size() || text_[close] != ']') continue;
             const auto found = definitions.find(normalized_label(text_.substr(open + 1, close - open - 1)));
             if (found != definitions.end())

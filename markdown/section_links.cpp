@@ -1,5 +1,7 @@
 #include "markdown/section_links.h"
 
+#include "services/ascii.h"
+
 #include <map>
 
 namespace markdown {
@@ -7,13 +9,9 @@ namespace {
 
 constexpr uint8_t first_non_ascii = 0x80;
 
-char lower(char character) {
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-}
-
 bool kept_in_names(char character) {
     const auto byte = static_cast<uint8_t>(character);
-    return (character >= 'a' && character <= 'z') || (character >= '0' && character <= '9') || character == '-' ||
+    return ascii::is_lower(character) || (character >= '0' && character <= '9') || character == '-' ||
            character == '_' || byte >= first_non_ascii;
 }
 
@@ -25,7 +23,7 @@ void name_links(Runs& runs, const Keys& keys) {
         auto found = keys.find(run.text);
         if (found == keys.end()) {
             std::string lowered;
-            for (const char character : run.text) lowered += lower(character);
+            for (const char character : run.text) lowered += ascii::lower(character);
             found = keys.find(lowered);
         }
         run = found != keys.end() ? Run{Style::key, "(" + found->second + ")", false, false}
@@ -49,7 +47,7 @@ std::string key_name(uint8_t anchor) { return anchor == '0' ? "F10" : std::strin
 std::string section_name(std::string_view text) {
     std::string name;
     for (const char character : text) {
-        const char lowered = lower(character);
+        const char lowered = ascii::lower(character);
         if (lowered == ' ') {
             name += '-';
         } else if (kept_in_names(lowered)) {
