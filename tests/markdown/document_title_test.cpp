@@ -74,6 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "  ────────────────────────────\n"
                      "\n"
                      "  title: x\n"},
+        TitleFixture{"HtmlHeadingAfterACentredLogo",
+                     "<!-- logo -->\n<p align=\"center\"><img src=\"logo.png\" alt=\"Logo\"></p>\n"
+                     "<h1 align=\"center\">Tool</h1>\n\n## Use\n\nText.\n",
+                     std::nullopt,
+                     "  ╔══════════════════════════╗\n"
+                     "  ║        T  O  O  L        ║\n"
+                     "  ╚══════════════════════════╝\n"
+                     "\n"
+                     "  CONTENTS\n"
+                     "  F1    Use\n"
+                     "\n"
+                     "             [Logo]\n"
+                     "\n"
+                     "══╡ Use ╞═════════════════════\n"
+                     "\n"
+                     "  Text.\n"},
         TitleFixture{"HeadingOfAnyLevelAfterBadgesAndComments",
                      "<!-- build -->\n\n[![ci](ci.svg)](http://ci) ![v1](v.svg)\n\n### Tool\n\nText.\n\n## Use\n",
                      std::nullopt,

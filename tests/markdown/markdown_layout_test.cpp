@@ -235,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "\n"
                 "  ~0E[2] ~07The second, with ~0Bstyle~07.\n"},
         Fixture{"SectionLinksNameTheirKeys",
-                "Intro.\n\n## Setup\n\n<h2 id=\"use-it\">Use</h2>\n\n### Deeper\n\nSee [Setup](#setup), [Use](#use-it),\n[Deeper](#deeper) and [gone](#nowhere).\n",
+                "Intro.\n\n<a name=\"start\"></a>\n\n## Setup\n\n<h2 id=\"use-it\">Use</h2>\n\n### Deeper\n\n"
+                "See [Setup](#setup), [Use](#use-it),\n[Deeper](#deeper), [here](#start)\nand [gone](#nowhere).\n",
                 "~07  ~0ECONTENTS~07\n"
                 "  ~0FF1    ~07Setup\n"
                 "  ~0FF2    ~07Use\n"
@@ -250,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "~#3~0E──┤ ~0FDeeper ~0E├──────────────────~07\n"
                 "\n"
                 "  See Setup ~0F(F1)~07, Use ~0F(F2)~07,\n"
-                "  Deeper ~0F(F3) ~07and gone\n"
-                "  ~08#nowhere~07.\n"}
+                "  Deeper ~0F(F3)~07, here ~0F(F1) ~07and\n"
+                "  gone ~08#nowhere~07.\n"}
 ));
 
 
