@@ -20,6 +20,7 @@ using authoring::Severity;
 
 constexpr int tab_stop = 4;
 constexpr uint8_t first_printable = 0x20;
+constexpr uint8_t delete_byte = 0x7F;
 constexpr int most_span = 1000;        // columns or rows a table cell may span
 constexpr int largest_start = 999999999;  // of a list, as Markdown allows
 constexpr std::size_t fewest_badges = 2;
@@ -154,8 +155,10 @@ std::string percent_decoded(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
         unsigned value = 0;
+        // Only printable bytes: a line end or a control byte is no part of a heading's name.
         if (text[at] == '%' && at + 2 < text.size() &&
-            std::from_chars(text.data() + at + 1, text.data() + at + 3, value, 16).ptr == text.data() + at + 3) {
+            std::from_chars(text.data() + at + 1, text.data() + at + 3, value, 16).ptr == text.data() + at + 3 &&
+            value >= first_printable && value != delete_byte) {
             out += static_cast<char>(value);
             at += 2;
         } else {
@@ -389,7 +392,7 @@ private:
         if (context.names) {
             for (const char* attribute : {"id", "name"})
                 if (const std::string* name = node.attribute(attribute); name && !name->empty())
-                    context.names->push_back(cp437(*name, node));
+                    context.names->push_back(cp437(spaced(*name), node));
         }
         const Role role = role_of(node);
         switch (role) {
@@ -432,13 +435,13 @@ private:
         if (!href) return append(runs, text);
         if (href->starts_with('#')) {
             append(runs, text);
-            const std::string fragment = cp437(percent_decoded(std::string_view(*href).substr(1)), node);
+            const std::string fragment = cp437(spaced(percent_decoded(std::string_view(*href).substr(1))), node);
             if (!context.addresses || fragment.empty()) return;
             add(runs, style, " ");
             runs.push_back({Style::section_link, fragment, false, true});
             return;
         }
-        const std::string address = cp437(*href, node);
+        const std::string address = cp437(spaced(*href), node);
         // A bare link is its address, shown as addresses are; so is a link without text.
         const bool bare = context.addresses && (names_itself(plain_text(text), address) || is_blank(plain_text(text)));
         if (bare && is_blank(plain_text(text))) text = {{style, address, false, false}};
@@ -489,7 +492,7 @@ private:
         Block heading = made(BlockKind::heading, element);
         heading.level = element.name[1] - '0';
         const InlineContext context{false, &heading.names};
-        if (const std::string* id = element.attribute("id"); id && !id->empty()) heading.names.push_back(cp437(*id, element));
+        if (const std::string* id = element.attribute("id"); id && !id->empty()) heading.names.push_back(cp437(spaced(*id), element));
         inline_children(element, Style::plain, heading.runs, context);
         std::ranges::replace_if(heading.runs, [](const Run& run) { return run.line_break; }, Run{Style::plain, " ", false});
         trim(heading.runs);

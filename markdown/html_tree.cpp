@@ -67,6 +67,7 @@ public:
         }
         const std::unique_ptr<htmlParserCtxt, ContextFree> context(
             htmlCreateMemoryParserCtxt(html_.data(), static_cast<int>(html_.size())));
+        if (!context) return std::move(tree_);  // an empty document, which the parser will not take
         context_ = context.get();
         xmlSAXHandler& sax = *context_->sax;
         std::memset(&sax, 0, sizeof sax);
