@@ -72,7 +72,8 @@ public:
 
     std::vector<LaidOutBlock> blocks(std::vector<Block> blocks, bool section_keys) const {
         const auto ranks = heading_ranks_of(blocks);
-        name_section_links(blocks, section_keys ? anchors_of(blocks, ranks) : std::vector<std::optional<uint8_t>>(blocks.size()));
+        const auto anchors = section_keys ? anchors_of(blocks, ranks) : std::vector<std::optional<uint8_t>>(blocks.size());
+        name_section_links(blocks, anchors);
         std::vector<LaidOutBlock> laid;
         for (const Block& block : blocks) {
             LaidOutBlock& out = laid.emplace_back();
