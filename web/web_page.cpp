@@ -3,6 +3,7 @@
 #include "authoring/cp437.h"
 #include "web/browser_keys.h"
 #include "web/web_page_assets.h"
+#include "render/base64.h"
 #include "render/text_screen_raster.h"
 #include "render/vga_palette.h"
 
@@ -11,22 +12,6 @@
 
 namespace web {
 namespace {
-
-constexpr std::string_view base64_digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string base64(std::span<const uint8_t> bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t left = bytes.size() - i;
-        const uint32_t group = bytes[i] << 16 | (left > 1 ? bytes[i + 1] << 8 : 0) | (left > 2 ? bytes[i + 2] : 0);
-        text += base64_digits[group >> 18 & 0x3F];
-        text += base64_digits[group >> 12 & 0x3F];
-        text += left > 1 ? base64_digits[group >> 6 & 0x3F] : '=';
-        text += left > 2 ? base64_digits[group & 0x3F] : '=';
-    }
-    return text;
-}
 
 // A JSON string that is safe inside a script element: no '<', '>' or '&',
 // and everything outside printable ASCII as \u escapes.
@@ -74,7 +59,7 @@ std::string font_json(const render::ConsoleFont& font) {
         ninth += render::extends_into_ninth_column(static_cast<uint8_t>(byte)) ? '1' : '0';
     }
     return "{\"width\":" + std::to_string(font.width()) + ",\"height\":" + std::to_string(font.height()) +
-           ",\"glyphs\":\"" + base64(glyphs) + "\",\"ninthColumn\":[" + ninth + "],\"cursorLines\":[" +
+           ",\"glyphs\":\"" + render::base64(glyphs) + "\",\"ninthColumn\":[" + ninth + "],\"cursorLines\":[" +
            std::to_string(render::cursor_first_line(font.height())) + "," +
            std::to_string(render::cursor_last_line(font.height())) + "]}";
 }
@@ -121,8 +106,8 @@ std::string html_text(std::string_view text) {
 }  // namespace
 
 std::string page_html(const PageContents& contents) {
-    const std::string parts = "{\"module\":\"" + base64(assets::viewer_module()) + "\",\"block\":\"" +
-                              base64(contents.block) + "\",\"font\":" + font_json(contents.font) +
+    const std::string parts = "{\"module\":\"" + render::base64(assets::viewer_module()) + "\",\"block\":\"" +
+                              render::base64(contents.block) + "\",\"font\":" + font_json(contents.font) +
                               ",\"palette\":" + palette_json() + ",\"keys\":" + keys_json() +
                               ",\"printCharacters\":" + print_characters_json() + "}";
     const std::string title = html_text(contents.title);
