@@ -1,4 +1,4 @@
-# Turns the browser's viewer module and the page's template and script into
+# Turns the browser's viewer module and the page's template and scripts into
 # web_page_assets.cpp for the host tools, and prints the module's size.
 function(bytes_of file variable)
   file(READ ${file} hex HEX)
@@ -11,7 +11,21 @@ endfunction()
 
 bytes_of(${MODULE} module)
 bytes_of(${TEMPLATE} template)
-bytes_of(${SCRIPT} script)
+# The script files, one after the other (SCRIPTS lists them apart by "|").
+string(REPLACE "|" ";" script_files "${SCRIPTS}")
+set(joined ${OUTPUT}.script)
+file(WRITE ${joined} "")
+# Lines that are only a comment, and the indentation, are left out of the
+# page: the scripts keep no string or template that runs over a line.
+foreach(script_file ${script_files})
+  file(READ ${script_file} text)
+  string(REGEX REPLACE "\n[ \t]+" "\n" text "\n${text}")
+  string(REGEX REPLACE "\n//[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "\n\n+" "\n" text "${text}")
+  file(APPEND ${joined} "${text}")
+endforeach()
+bytes_of(${joined} script)
+file(REMOVE ${joined})
 message(STATUS "viewer module for the browser: ${module_size} bytes")
 
 file(WRITE ${OUTPUT}.new

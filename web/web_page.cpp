@@ -1,11 +1,14 @@
 #include "web/web_page.h"
 
 #include "authoring/cp437.h"
+#include "image/document_block.h"
 #include "web/browser_keys.h"
+#include "web/printed_text.h"
 #include "web/web_page_assets.h"
 #include "render/base64.h"
 #include "render/text_screen_raster.h"
 #include "render/vga_palette.h"
+#include "render/web_font.h"
 
 #include <string_view>
 #include <vector>
@@ -83,10 +86,32 @@ std::string keys_json() {
     return json + "}";
 }
 
-std::string print_characters_json() {
+std::string characters_json() {
     std::u32string characters;
     for (int byte = 0; byte < 256; ++byte) characters += authoring::cp437_glyph(static_cast<uint8_t>(byte));
     return json_string(characters);
+}
+
+// Blank glyphs one cell wide for every byte: the text layer's characters
+// stand exactly over their cells.
+std::string text_layer_font(const render::ConsoleFont& font) {
+    std::vector<uint8_t> every_byte(256);
+    for (int byte = 0; byte < 256; ++byte) every_byte[static_cast<std::size_t>(byte)] = static_cast<uint8_t>(byte);
+    return render::base64(
+        render::truetype_font(font, {.family = "selfdoc cells", .bytes = every_byte, .shapes = render::GlyphShapes::none}));
+}
+
+// The text's length and its cuts, each as the bytes kept since the last cut
+// and the bytes cut: small numbers.
+std::string paper_json(std::span<const uint8_t> text) {
+    std::string cuts;
+    std::size_t kept_from = 0;
+    for (const TextCut& cut : markup_cuts(text)) {
+        if (!cuts.empty()) cuts += ',';
+        cuts += std::to_string(cut.place - kept_from) + "," + std::to_string(cut.length);
+        kept_from = cut.place + cut.length;
+    }
+    return "{\"length\":" + std::to_string(text.size()) + ",\"cuts\":[" + cuts + "]}";
 }
 
 std::string html_text(std::string_view text) {
@@ -106,10 +131,16 @@ std::string html_text(std::string_view text) {
 }  // namespace
 
 std::string page_html(const PageContents& contents) {
+    const auto word = [&](uint16_t offset) { return contents.block[offset] | contents.block[offset + 1] << 8; };
+    const std::span<const uint8_t> text = contents.block.subspan(block_layout::text_offset, word(block_layout::text_length_offset));
+    // The last line entry marks the text's end.
+    const int lines = word(block_layout::line_entry_count_offset) - 1;
     const std::string parts = "{\"module\":\"" + render::base64(assets::viewer_module()) + "\",\"block\":\"" +
-                              render::base64(contents.block) + "\",\"font\":" + font_json(contents.font) +
-                              ",\"palette\":" + palette_json() + ",\"keys\":" + keys_json() +
-                              ",\"printCharacters\":" + print_characters_json() + "}";
+                              render::base64(contents.block) + "\",\"lines\":" + std::to_string(lines) +
+                              ",\"font\":" + font_json(contents.font) + ",\"textFont\":\"" +
+                              text_layer_font(contents.font) + "\",\"palette\":" + palette_json() +
+                              ",\"keys\":" + keys_json() + ",\"characters\":" + characters_json() +
+                              ",\"paper\":" + paper_json(text) + "}";
     const std::string title = html_text(contents.title);
     const struct {
         std::string_view place;

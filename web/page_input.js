@@ -1,0 +1,237 @@
+// What the reader does, as PC keys: the keyboard, the key bar, the phone's
+// keyboard in a prompt, swipes, the mouse wheel, and a tap on a function
+// key's name on the screen. Every way ends in the same press of a key.
+
+// One line of the wheel: a notch of most mice is three.
+const wheelLine = 100 / 3;
+const wheelSideways = 100;
+// A finger that moves less than this is tapping; one that leaves faster
+// than the speed (CSS pixels a millisecond) flings a page.
+const touchSlop = 10;
+const flingSpeed = 1;
+const flingWindow = 100;
+// Held, a key of the bar repeats as the PC's keyboard does.
+const repeatDelay = 500;
+const repeatEvery = 100;
+const sidewaysColumns = 20;
+// Typed characters lie above the control codes, as the viewer's field takes them.
+const lastControlCode = 0x1b;
+
+function makeInput(parts, screen, elements, controls) {
+  const { stage, box, layer, typing, bar, toggle } = elements;
+  const keyTable = new Map(Object.entries(parts.keys));
+  const key = (name) => keyTable.get(name);
+
+  // Each character that code page 437 shows, to its byte; the blank is the space's.
+  const characters = Array.from(parts.characters);
+  const byteOf = new Map();
+  characters.forEach((character, byte) => {
+    if (byte > 0 && !byteOf.has(character)) byteOf.set(character, byte);
+  });
+  function typedKey(character) {
+    if (keyTable.has(character) && character.length === 1) return key(character);
+    const byte = byteOf.get(character);
+    return byte > lastControlCode ? [0, byte] : undefined;
+  }
+  // Whether each character typed was taken, so that what the phone's keyboard
+  // takes back can be taken back in the field.
+  function type(text) {
+    const taken = [];
+    for (const character of text.normalize('NFC')) {
+      const typed = typedKey(character);
+      if (typed) controls.press(typed);
+      else controls.refuse(character);
+      taken.push(Boolean(typed));
+    }
+    return taken;
+  }
+
+  // Browser keys as the PC keyboard reports them. Keys with Ctrl, Alt or
+  // Meta stay the browser's (zoom, copy, reload), but AltGr types. The
+  // number pad is told by the key's code, since with Num Lock on its
+  // digits carry the scan codes of the moves, as on a PC.
+  function pcKey(event) {
+    if (event.code.startsWith('Numpad') && event.key.length === 1 && keyTable.has(event.code)) return key(event.code);
+    return (event.shiftKey && key(`Shift+${event.key}`)) || key(event.key);
+  }
+
+  window.addEventListener('keydown', (event) => {
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if (event.metaKey || ((event.ctrlKey || event.altKey) && !altGraph)) return;
+    // A composition goes to the typing field, which hands on what it makes.
+    if (event.isComposing || event.keyCode === 229) return;
+    const pressed = pcKey(event);
+    const character = !pressed && [...event.key].length === 1 ? event.key : undefined;
+    if (!pressed && !character) return;
+    if (controls.ended()) {
+      // The program takes no more keys, and they scroll nothing; a button's own keys still work.
+      const ownKey = event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ');
+      if (!ownKey) event.preventDefault();
+      return;
+    }
+    event.preventDefault();
+    if (pressed) controls.press(pressed);
+    else type(character);
+  });
+
+  // The typing field holds what the phone's keyboard (or an input method)
+  // writes, until the keyboard is done with it: what it adds is typed, what
+  // it takes back is deleted with Backspace.
+  let written = [];
+  let composing = false;
+  function readField() {
+    const now = Array.from(typing.value);
+    let same = 0;
+    while (same < written.length && same < now.length && written[same].character === now[same]) same += 1;
+    for (const gone of written.splice(same).reverse()) {
+      if (gone.taken) controls.press(key('Backspace'));
+    }
+    const added = now.slice(same).join('');
+    const taken = type(added);
+    Array.from(added.normalize('NFC')).forEach((character, i) => written.push({ character, taken: taken[i] }));
+    if (!composing) clearField();
+  }
+  function clearField() {
+    typing.value = '';
+    written = [];
+  }
+  typing.addEventListener('input', readField);
+  typing.addEventListener('compositionstart', () => {
+    composing = true;
+  });
+  typing.addEventListener('compositionend', () => {
+    composing = false;
+    readField();
+  });
+
+  // The key bar: shown at first on a touch screen, and by the Keys button on any.
+  function showBar(shown) {
+    document.body.classList.toggle('keys-shown', shown);
+    toggle.setAttribute('aria-expanded', String(shown));
+    screen.fit();
+  }
+  showBar(window.matchMedia('(pointer: coarse)').matches);
+  toggle.addEventListener('click', () => showBar(!document.body.classList.contains('keys-shown')));
+  // The bar never takes the focus, so that the phone's keyboard stays up.
+  bar.addEventListener('mousedown', (event) => event.preventDefault());
+  let repeat = null;
+  let repeated = false;
+  const stopRepeat = () => {
+    clearTimeout(repeat);
+    clearInterval(repeat);
+    repeat = null;
+  };
+  for (const button of bar.querySelectorAll('button')) {
+    const name = button.dataset.key;
+    button.addEventListener('click', () => {
+      if (repeated) {
+        repeated = false;
+        return;
+      }
+      if (name) controls.press(key(name));
+      else controls.where();
+    });
+    if (button.dataset.repeat === undefined) continue;
+    button.addEventListener('pointerdown', () => {
+      stopRepeat();
+      repeated = false;
+      repeat = setTimeout(() => {
+        repeat = setInterval(() => {
+          repeated = true;
+          controls.press(key(name));
+        }, repeatEvery);
+      }, repeatDelay);
+    });
+    for (const end of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(end, stopRepeat);
+  }
+
+  // A function key's name on the screen ("F3" as a word) presses that key.
+  function functionKeyAt(cell) {
+    if (!cell) return undefined;
+    const text = controls.rowText(cell.row);
+    const word = /[A-Za-z0-9]/;
+    if (!word.test(text[cell.column])) return undefined;
+    let start = cell.column;
+    let end = cell.column + 1;
+    while (start > 0 && word.test(text[start - 1])) start -= 1;
+    while (end < text.length && word.test(text[end])) end += 1;
+    const name = text.slice(start, end);
+    return /^F([1-9]|10)$/.test(name) ? name : undefined;
+  }
+
+  // Swipes: a line a cell's height, sideways a step every 20 columns; a
+  // fling pages. Zoomed in, a finger pans the page instead.
+  let gesture = null;
+  let swiped = false;
+  box.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'mouse' || box.classList.contains('zoomed')) return;
+    gesture = { id: event.pointerId, x: event.clientX, y: event.clientY, axis: null, lines: 0, steps: 0, trail: [] };
+    swiped = false;
+  });
+  box.addEventListener('pointermove', (event) => {
+    if (event.pointerType === 'mouse') {
+      layer.classList.toggle('taps', Boolean(functionKeyAt(screen.cellAt(event.clientX, event.clientY))));
+      return;
+    }
+    if (!gesture || event.pointerId !== gesture.id) return;
+    const dx = event.clientX - gesture.x;
+    const dy = event.clientY - gesture.y;
+    if (!gesture.axis && Math.hypot(dx, dy) > touchSlop) gesture.axis = Math.abs(dx) > Math.abs(dy) ? 'x' : 'y';
+    gesture.trail.push({ time: event.timeStamp, y: event.clientY });
+    while (gesture.trail.length > 2 && event.timeStamp - gesture.trail[0].time > flingWindow) gesture.trail.shift();
+    const cell = screen.cellSize();
+    if (gesture.axis === 'y') {
+      const lines = Math.trunc(-dy / cell.height);
+      for (; gesture.lines < lines; gesture.lines += 1) controls.press(key('ArrowDown'));
+      for (; gesture.lines > lines; gesture.lines -= 1) controls.press(key('ArrowUp'));
+    } else if (gesture.axis === 'x') {
+      const steps = Math.trunc(-dx / (cell.width * sidewaysColumns));
+      for (; gesture.steps < steps; gesture.steps += 1) controls.press(key('ArrowRight'));
+      for (; gesture.steps > steps; gesture.steps -= 1) controls.press(key('ArrowLeft'));
+    }
+    swiped ||= gesture.axis !== null;
+  });
+  box.addEventListener('pointerup', (event) => {
+    if (!gesture || event.pointerId !== gesture.id) return;
+    const [first] = gesture.trail;
+    if (gesture.axis === 'y' && first && event.timeStamp > first.time) {
+      const speed = (event.clientY - first.y) / (event.timeStamp - first.time);
+      if (Math.abs(speed) > flingSpeed) controls.press(key(speed < 0 ? 'PageDown' : 'PageUp'));
+    }
+    gesture = null;
+  });
+  box.addEventListener('pointercancel', () => {
+    gesture = null;
+  });
+  // A tap or a click that selected nothing: a function key's name presses
+  // it; in a prompt, the phone's keyboard comes back.
+  box.addEventListener('click', (event) => {
+    if (swiped || !window.getSelection().isCollapsed) return;
+    const name = functionKeyAt(screen.cellAt(event.clientX, event.clientY));
+    if (name && !controls.prompting()) controls.press(key(name));
+    else if (controls.prompting()) typing.focus({ preventScroll: true });
+  });
+
+  let wheel = { x: 0, y: 0 };
+  stage.addEventListener(
+    'wheel',
+    (event) => {
+      if (event.ctrlKey) return;  // a pinch on a touchpad: the browser's zoom
+      event.preventDefault();
+      const unit = event.deltaMode === 1 ? wheelLine : event.deltaMode === 2 ? wheelLine * rows : 1;
+      wheel = { x: wheel.x + event.deltaX * unit, y: wheel.y + event.deltaY * unit };
+      for (; wheel.y >= wheelLine; wheel.y -= wheelLine) controls.press(key('ArrowDown'));
+      for (; wheel.y <= -wheelLine; wheel.y += wheelLine) controls.press(key('ArrowUp'));
+      for (; wheel.x >= wheelSideways; wheel.x -= wheelSideways) controls.press(key('ArrowRight'));
+      for (; wheel.x <= -wheelSideways; wheel.x += wheelSideways) controls.press(key('ArrowLeft'));
+    },
+    { passive: false },
+  );
+
+  // Zoomed in, a finger pans; at the page's own scale it scrolls the text.
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', () => box.classList.toggle('zoomed', window.visualViewport.scale > 1.01));
+  }
+
+  return { clearField };
+}
