@@ -261,7 +261,7 @@ const controls = {
   rowText: (row) => (run ? screen.rowText(run.screen(), row) : ''),
 };
 const input = makeInput(parts, screen, elements, controls);
-const place = makePlace(controls);
+const place = makePlace(controls, parts.lines);
 
 const api = {
   state: 'starting',
@@ -284,7 +284,6 @@ function followPrompt(which) {
     if (!prompting) {
       if (document.activeElement === elements.typing) elements.typing.blur();
       input.clearField();
-      cueLine.textContent = '';
     }
     screen.fit();
   }

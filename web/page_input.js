@@ -8,7 +8,7 @@ const wheelSideways = 100;
 // A finger that moves less than this is tapping; one that leaves faster
 // than the speed (CSS pixels a millisecond) flings a page.
 const touchSlop = 10;
-const flingSpeed = 1;
+const flingSpeed = 0.5;
 const flingWindow = 100;
 // Held, a key of the bar repeats as the PC's keyboard does.
 const repeatDelay = 500;
@@ -165,7 +165,8 @@ function makeInput(parts, screen, elements, controls) {
   let swiped = false;
   box.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'mouse' || box.classList.contains('zoomed')) return;
-    gesture = { id: event.pointerId, x: event.clientX, y: event.clientY, axis: null, lines: 0, steps: 0, trail: [] };
+    const trail = [{ time: event.timeStamp, y: event.clientY }];
+    gesture = { id: event.pointerId, x: event.clientX, y: event.clientY, axis: null, lines: 0, steps: 0, trail };
     swiped = false;
   });
   box.addEventListener('pointermove', (event) => {
@@ -193,9 +194,11 @@ function makeInput(parts, screen, elements, controls) {
   });
   box.addEventListener('pointerup', (event) => {
     if (!gesture || event.pointerId !== gesture.id) return;
-    const [first] = gesture.trail;
-    if (gesture.axis === 'y' && first && event.timeStamp > first.time) {
-      const speed = (event.clientY - first.y) / (event.timeStamp - first.time);
+    // The finger's speed over its last moves, if it was still moving as it left.
+    const first = gesture.trail[0];
+    const last = gesture.trail[gesture.trail.length - 1];
+    if (gesture.axis === 'y' && last.time > first.time && event.timeStamp - last.time < flingWindow / 2) {
+      const speed = (last.y - first.y) / (last.time - first.time);
       if (Math.abs(speed) > flingSpeed) controls.press(key(speed < 0 ? 'PageDown' : 'PageUp'));
     }
     gesture = null;

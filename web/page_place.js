@@ -5,10 +5,11 @@
 const lineFieldLargest = 9999;  // Go to line takes four digits
 const pageStep = 22;            // the lines PgDn moves
 
-function makePlace(controls) {
+function makePlace(controls, lines) {
   function keysFor(hash) {
     const line = /^#line=(\d{1,6})$/.exec(hash);
-    if (line) {
+    // As go to line, a line past the text's end entry is refused.
+    if (line && Number(line[1]) <= lines + 1) {
       // Past the field's reach, the rest is paged and scrolled down.
       const wanted = Number(line[1]);
       const asked = Math.min(wanted, lineFieldLargest);
