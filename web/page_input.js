@@ -166,7 +166,8 @@ function makeInput(parts, screen, elements, controls) {
   box.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'mouse' || box.classList.contains('zoomed')) return;
     const trail = [{ time: event.timeStamp, y: event.clientY }];
-    gesture = { id: event.pointerId, x: event.clientX, y: event.clientY, axis: null, lines: 0, steps: 0, trail };
+    gesture = { id: event.pointerId, x: event.clientX, y: event.clientY, axis: null, trail, frame: 0,
+      lines: 0, steps: 0, wantedLines: 0, wantedSteps: 0 };
     swiped = false;
   });
   box.addEventListener('pointermove', (event) => {
@@ -181,23 +182,27 @@ function makeInput(parts, screen, elements, controls) {
     gesture.trail.push({ time: event.timeStamp, y: event.clientY });
     while (gesture.trail.length > 2 && event.timeStamp - gesture.trail[0].time > flingWindow) gesture.trail.shift();
     const cell = screen.cellSize();
-    if (gesture.axis === 'y') {
-      const lines = Math.trunc(-dy / cell.height);
-      for (; gesture.lines < lines; gesture.lines += 1) controls.press(key('ArrowDown'));
-      for (; gesture.lines > lines; gesture.lines -= 1) controls.press(key('ArrowUp'));
-    } else if (gesture.axis === 'x') {
-      const steps = Math.trunc(-dx / (cell.width * sidewaysColumns));
-      for (; gesture.steps < steps; gesture.steps += 1) controls.press(key('ArrowRight'));
-      for (; gesture.steps > steps; gesture.steps -= 1) controls.press(key('ArrowLeft'));
-    }
+    if (gesture.axis === 'y') gesture.wantedLines = Math.trunc(-dy / cell.height);
+    if (gesture.axis === 'x') gesture.wantedSteps = Math.trunc(-dx / (cell.width * sidewaysColumns));
     swiped ||= gesture.axis !== null;
+    // The keys go in the next frame, so that the finger's moves come in as fast as it makes them.
+    if (!gesture.frame) gesture.frame = requestAnimationFrame(() => follow(gesture));
   });
+  function follow(moved) {
+    moved.frame = 0;
+    for (; moved.lines < moved.wantedLines; moved.lines += 1) controls.press(key('ArrowDown'));
+    for (; moved.lines > moved.wantedLines; moved.lines -= 1) controls.press(key('ArrowUp'));
+    for (; moved.steps < moved.wantedSteps; moved.steps += 1) controls.press(key('ArrowRight'));
+    for (; moved.steps > moved.wantedSteps; moved.steps -= 1) controls.press(key('ArrowLeft'));
+  }
   box.addEventListener('pointerup', (event) => {
     if (!gesture || event.pointerId !== gesture.id) return;
+    cancelAnimationFrame(gesture.frame);
+    follow(gesture);
     // The finger's speed over its last moves, if it was still moving as it left.
     const first = gesture.trail[0];
     const last = gesture.trail[gesture.trail.length - 1];
-    if (gesture.axis === 'y' && last.time > first.time && event.timeStamp - last.time < flingWindow / 2) {
+    if (gesture.axis === 'y' && last.time > first.time && event.timeStamp - last.time < flingWindow) {
       const speed = (last.y - first.y) / (last.time - first.time);
       if (Math.abs(speed) > flingSpeed) controls.press(key(speed < 0 ? 'PageDown' : 'PageUp'));
     }

@@ -41,9 +41,14 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
     return ((row >> (7 - (x & 7))) & 1) === 1;
   }
 
+  // The screen's own size in device pixels; the canvas may be a few wider
+  // and higher (see fit), its margin the page's black.
+  let shown = { width, height };
   function present() {
     context.imageSmoothingEnabled = false;
-    context.drawImage(source, 0, 0, canvas.width, canvas.height);
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.drawImage(source, 0, 0, shown.width, shown.height);
   }
 
   // The cursor is an underline in the cell's foreground; blinking text
@@ -94,9 +99,23 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
     });
   }
 
+  // Layout places and sizes elements in 64ths of a CSS pixel, and an image
+  // whose place or size in device pixels is not one of those is resampled
+  // (at a ratio of 1.75, a row lost in the middle). The nearest such device
+  // pixel count at or above (or below) n, and n itself where none is near.
+  const layoutSteps = 64;
+  function laidOut(n, ratio, direction) {
+    for (let tried = 0; tried < layoutSteps; tried += 1) {
+      const candidate = n + direction * tried;
+      const steps = (candidate / ratio) * layoutSteps;
+      if (Math.abs(steps - Math.round(steps)) < 1e-6) return candidate;
+    }
+    return n;
+  }
+
   // The largest whole step of device pixels that fits the room, or, in a
-  // room smaller than the screen itself, the largest size; placed on whole
-  // device pixels, so that nothing is resampled.
+  // room smaller than the screen itself, the largest size; placed on device
+  // pixels that layout can name, so that nothing is resampled.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const room = stage.getBoundingClientRect();
@@ -104,36 +123,25 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
     const roomHeight = Math.floor(room.height * ratio);
     const step = Math.floor(Math.min(roomWidth / width, roomHeight / height));
     const scale = step >= 1 ? step : Math.min(roomWidth / width, roomHeight / height);
-    const shownWidth = Math.max(1, Math.floor(width * scale));
-    const shownHeight = Math.max(1, Math.floor(height * scale));
-    const left = Math.round(room.left * ratio + (roomWidth - shownWidth) / 2) / ratio - room.left;
-    const top = Math.round(room.top * ratio + (roomHeight - shownHeight) / 2) / ratio - room.top;
+    shown = { width: Math.max(1, Math.floor(width * scale)), height: Math.max(1, Math.floor(height * scale)) };
+    const left = laidOut(Math.round(room.left * ratio + (roomWidth - shown.width) / 2), ratio, -1) / ratio - room.left;
+    const top = laidOut(Math.round(room.top * ratio + (roomHeight - shown.height) / 2), ratio, -1) / ratio - room.top;
     Object.assign(box.style, {
       left: `${left}px`,
       top: `${top}px`,
-      width: `${shownWidth / ratio}px`,
-      height: `${shownHeight / ratio}px`,
+      width: `${shown.width / ratio}px`,
+      height: `${shown.height / ratio}px`,
     });
-    layer.style.transform = `scale(${shownWidth / ratio / width}, ${shownHeight / ratio / height})`;
-    if (canvas.width !== shownWidth || canvas.height !== shownHeight) {
-      canvas.width = shownWidth;
-      canvas.height = shownHeight;
-      present();
+    layer.style.transform = `scale(${shown.width / ratio / width}, ${shown.height / ratio / height})`;
+    const canvasWidth = laidOut(shown.width, ratio, 1);
+    const canvasHeight = laidOut(shown.height, ratio, 1);
+    canvas.style.width = `${canvasWidth / ratio}px`;
+    canvas.style.height = `${canvasHeight / ratio}px`;
+    if (canvas.width !== canvasWidth || canvas.height !== canvasHeight) {
+      canvas.width = canvasWidth;
+      canvas.height = canvasHeight;
     }
-  }
-
-  // Should the browser place the canvas on other pixels than asked, the
-  // drawing follows them: never a smoothed copy.
-  try {
-    new ResizeObserver(([entry]) => {
-      const [size] = entry.devicePixelContentBoxSize || [];
-      if (!size || (size.inlineSize === canvas.width && size.blockSize === canvas.height)) return;
-      canvas.width = size.inlineSize;
-      canvas.height = size.blockSize;
-      present();
-    }).observe(canvas, { box: 'device-pixel-content-box' });
-  } catch {
-    // a browser that cannot tell device pixels keeps the size asked for
+    present();
   }
 
   // The cell under a point of the window, if any.

@@ -387,7 +387,7 @@ async function screenshot({ page: file, output, frame, scale = 1 }) {
     // cut at rounded CSS pixels, which device pixels need not be.
     await page.screenshot({ path: output });
     const box = await page.evaluate(() => {
-      const shown = document.getElementById('screen').getBoundingClientRect();
+      const shown = document.getElementById('box').getBoundingClientRect();
       return [shown.x, shown.y, shown.width, shown.height].map((length) => length * window.devicePixelRatio);
     });
     if (problems.length > 0) throw new Error(`the page failed: ${problems.join('; ')}`);

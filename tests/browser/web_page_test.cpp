@@ -502,7 +502,7 @@ TEST(Phone, SwipesScrollLinesAndSidewaysAndAFlingPages) {
         {{{"swipe", {0, 2}}}, Script{keys::up}.repeated(2)},
         {{{"swipe", {-40, 0}}}, Script{keys::right}.repeated(2)},
         {{{"swipe", {20, 0}}}, Script{keys::left}},
-        {{{"swipe", {0, -8}}, {"fling", true}}, Script{keys::down}.repeated(8) << keys::page_down},
+        {{{"swipe", {0, -20}}, {"fling", true}}, Script{keys::down}.repeated(20) << keys::page_down},
     });
     RunOptions options = phone();
     options.steps = made.actions;
