@@ -1,7 +1,7 @@
 #include "render/web_font.h"
 
-#include "authoring/cp437.h"
 #include "render/text_screen_raster.h"
+#include "text/cp437.h"
 
 #include <algorithm>
 #include <map>
@@ -252,7 +252,7 @@ std::vector<uint8_t> truetype_font(const ConsoleFont& font, const WebFontRequest
     std::map<char32_t, uint8_t> byte_of_character;
     for (const uint8_t byte : request.bytes) {
         if (!font.has_glyph(byte)) throw FontError("the font has no glyph for byte " + byte_runs(std::span(&byte, 1)));
-        byte_of_character.emplace(authoring::cp437_glyph(byte), byte);
+        byte_of_character.emplace(text::cp437_glyph(byte), byte);
     }
     std::vector<Glyph> glyphs{glyph_of({{0, 0, grid.width, grid.height}}, grid)};
     std::map<char32_t, uint16_t> glyph_of_character;

@@ -1,7 +1,7 @@
 #include "tests/browser/browser_page.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 #include "web/browser_keys.h"
 
 #include <cerrno>
@@ -193,7 +193,7 @@ std::optional<std::string> browser_key_name(pc::Key key) {
     // The upper half of code page 437 comes as its character, with no scan code.
     if (key.scan == 0 && key.character > 0x7F) {
         std::string character;
-        authoring::append_utf8(character, authoring::cp437_glyph(key.character));
+        text::append_utf8(character, text::cp437_glyph(key.character));
         return character;
     }
     return std::nullopt;

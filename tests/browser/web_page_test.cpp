@@ -7,12 +7,9 @@
 // the keys do; the screen is drawn at the device's pixels; the address
 // holds the place; axe-core finds nothing amiss. And the HTML shot in a
 // browser shows every pixel the PNG shot has.
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
-#include "web/web_page.h"
 #include "render/console_font.h"
 #include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"
@@ -21,6 +18,9 @@
 #include "tests/support/recorded_cases.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/viewer_run.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
+#include "web/web_page.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ std::vector<std::string> screen_rows(const pc::ScreenSnapshot& screen) {
     for (int row = 0; row < pc::screen_rows; ++row) {
         std::string text;
         for (int column = 0; column < pc::screen_columns; ++column) {
-            authoring::append_utf8(text, authoring::cp437_glyph(screen.cells[row * pc::screen_columns + column].character));
+            text::append_utf8(text, text::cp437_glyph(screen.cells[row * pc::screen_columns + column].character));
         }
         rows.push_back(text);
     }
@@ -166,7 +166,7 @@ TEST(SamplePrograms, ShowWhatTheEmulatedPcShows) {
     for (const std::filesystem::path& program : sample_programs) {
         SCOPED_TRACE(program.filename().string());
         const Page page(program);
-        expect_same_screens(browser().run(page.file(), script), viewer_test::run_program(read_whole_file(program), script));
+        expect_same_screens(browser().run(page.file(), script), viewer_test::run_program(host::read_whole_file(program), script));
     }
 }
 
@@ -179,7 +179,7 @@ constexpr int hidden_frame = 28;
 test_support::RgbPicture page_screen(const Page& page, int frame, double ratio = 1) {
     const test_support::TemporaryFolder pictures;
     const std::array<double, 4> box = browser().screenshot(page.file(), pictures.path() / "window.png", frame, ratio);
-    const test_support::RgbPicture window = test_support::decode_png(read_whole_file(pictures.path() / "window.png")).picture;
+    const test_support::RgbPicture window = test_support::decode_png(host::read_whole_file(pictures.path() / "window.png")).picture;
     // Layout keeps 64ths of a CSS pixel: within one of them, a whole device pixel.
     for (const double length : box) EXPECT_NEAR(length, std::round(length), 1.0 / 32) << "the screen lies off the device's pixels";
     test_support::RgbPicture screen;
@@ -202,7 +202,7 @@ std::string picture_faults(const Page& page, int frame, const pc::ScreenSnapshot
 
 TEST(SamplePrograms, OrvellosFirstScreenIsDrawnAsTheScreenPicturesDrawIt) {
     const std::filesystem::path orvello = sample_programs[0];
-    const pc::ScreenSnapshot first = viewer_test::run_program(read_whole_file(orvello), Script{}).screens.front();
+    const pc::ScreenSnapshot first = viewer_test::run_program(host::read_whole_file(orvello), Script{}).screens.front();
     EXPECT_EQ(picture_faults(Page(orvello), shown_frame, first, true), "");
 }
 
@@ -224,7 +224,7 @@ TEST(Blinking, HidesTheCursorAndTheBlinkingTextInTurn) {
 TEST(Page, WorksFromAServerAndScalesTheScreenByWholeSteps) {
     const std::filesystem::path kestane = sample_programs[1];
     const Script script{keys::page_down};
-    const viewer_test::Outcome expected = viewer_test::run_program(read_whole_file(kestane), script);
+    const viewer_test::Outcome expected = viewer_test::run_program(host::read_whole_file(kestane), script);
     const Page page(kestane);
     // The screen is 720 by 400 pixels; the line below it takes some height.
     // In a window smaller than that it shrinks to fit, its shape kept.
@@ -530,7 +530,7 @@ TEST(Mouse, TheWheelScrollsLinesAndTheKeyBarShowsWhenAsked) {
 // The contents' names of the keys: a tap or a click on one presses it.
 TEST(SamplePrograms, ATapOnAFunctionKeysNamePressesIt) {
     const std::filesystem::path orvello = sample_programs[0];
-    const pc::ScreenSnapshot first = viewer_test::run_program(read_whole_file(orvello), Script{}).screens.front();
+    const pc::ScreenSnapshot first = viewer_test::run_program(host::read_whole_file(orvello), Script{}).screens.front();
     int row = 0;
     std::size_t column = std::string::npos;
     for (; row < pc::screen_rows && column == std::string::npos; ++row) column = viewer_test::row_text(first, row).find("F3 ");
@@ -542,7 +542,7 @@ TEST(SamplePrograms, ATapOnAFunctionKeysNamePressesIt) {
         RunOptions options = touch ? phone() : RunOptions{};
         options.steps = made.actions;
         expect_steps_as_keys(browser().run(page.file(), Script{}, options), made,
-                             viewer_test::run_program(read_whole_file(orvello), made.keys));
+                             viewer_test::run_program(host::read_whole_file(orvello), made.keys));
     }
 }
 
@@ -659,7 +659,7 @@ TEST(Place, TheAddressOpensAtALineOrAnAnchorAndFollowsTheReader) {
 // that fits an 800 by 600 window, pixel for pixel, nothing blurred or lost.
 TEST(DeviceScales, TheScreenIsThePngShotScaled) {
     const std::filesystem::path kestane = sample_programs[1];
-    const pc::ScreenSnapshot first = viewer_test::run_program(read_whole_file(kestane), Script{}).screens.front();
+    const pc::ScreenSnapshot first = viewer_test::run_program(host::read_whole_file(kestane), Script{}).screens.front();
     const render::ConsoleFont font = render::read_console_font(render::default_font_file());
     const Page page(kestane);
     for (const auto& [ratio, step] : {std::pair{1.25, 1}, {1.5, 1}, {1.75, 1}, {2.0, 2}, {3.0, 3}}) {
@@ -675,13 +675,13 @@ TEST(DeviceScales, TheScreenIsThePngShotScaled) {
 TEST(HtmlShot, ShowsEveryPixelThePngShotHas) {
     const std::filesystem::path kestane = sample_programs[1];
     const Script script = Script{keys::f(4), keys::typed('f')} << "a<b>";
-    const pc::ScreenSnapshot screen = viewer_test::run_program(read_whole_file(kestane), script).last();
+    const pc::ScreenSnapshot screen = viewer_test::run_program(host::read_whole_file(kestane), script).last();
     const test_support::TemporaryFolder folder;
     const auto made = test_support::run_selfdoc(
         {"shot", kestane.string(), "--keys", "F4 \"f\" \"a<b>\"", "-o", (folder.path() / "shot.html").string()}, folder.path());
     ASSERT_EQ(made.status, 0) << made.err;
     browser().element_shot(folder.path() / "shot.html", ".screen", folder.path() / "shot.png");
-    const test_support::DecodedPng shot = test_support::decode_png(read_whole_file(folder.path() / "shot.png"));
+    const test_support::DecodedPng shot = test_support::decode_png(host::read_whole_file(folder.path() / "shot.png"));
     const render::ConsoleFont font = render::read_console_font(render::default_font_file());
     EXPECT_EQ(test_support::picture_faults(shot.picture, screen, font, {.cursor = true, .bit7 = render::AttributeBit7::blink, .scale = 1}),
               "");

@@ -2,8 +2,8 @@
 // tests/browser's (every pixel as the PNG shot has it).
 #include "render/html_writer.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 #include "render/text_screen_raster.h"
 #include "tests/render/screens.h"
 
@@ -48,7 +48,7 @@ TEST(HtmlWriter, EveryCellIsItsGlyphAsText) {
     for (int row = 0; row < pc::screen_rows; ++row) {
         std::string expected;
         for (int column = 0; column < pc::screen_columns; ++column) {
-            authoring::append_utf8(expected, authoring::cp437_glyph(screen.cells[row * pc::screen_columns + column].character));
+            text::append_utf8(expected, text::cp437_glyph(screen.cells[row * pc::screen_columns + column].character));
         }
         EXPECT_EQ(rows[row], expected) << "row " << row;
     }
