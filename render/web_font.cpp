@@ -36,6 +36,17 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// The largest power of two not above count, and its logarithm: the fields
+// of a binary search over count records, which the directory and cmap hold.
+std::pair<unsigned, unsigned> search_range(unsigned count) {
+    unsigned power = 1, log = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log;
+    }
+    return {power, log};
+}
+
 uint32_t checksum(const std::vector<uint8_t>& bytes) {
     uint32_t sum = 0;
     for (std::size_t i = 0; i < bytes.size(); i += 4) {
@@ -215,11 +226,7 @@ Table cmap_table(const std::map<char32_t, uint16_t>& glyph_of_character) {
     }
     segments.push_back({0xFFFF, 0xFFFF, 1});  // the closing segment, to glyph 0
     const unsigned count = static_cast<unsigned>(segments.size());
-    unsigned power = 1, log = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log;
-    }
+    const auto [power, log] = search_range(count);
     Table table;
     table.u16(0);
     table.u16(1);
@@ -373,11 +380,7 @@ std::vector<uint8_t> truetype_font(const ConsoleFont& font, const WebFontRequest
         {"OS/2", &os2}, {"cmap", &cmap}, {"glyf", &glyf}, {"head", &head}, {"hhea", &hhea},
         {"hmtx", &hmtx}, {"loca", &loca}, {"maxp", &maxp}, {"name", &name}, {"post", &post}};
     const unsigned count = std::size(tables);
-    unsigned power = 1, log = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log;
-    }
+    const auto [power, log] = search_range(count);
     Table file;
     file.u32(0x00010000);
     file.u16(count);
