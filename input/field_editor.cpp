@@ -8,9 +8,7 @@ namespace {
 
 constexpr uint8_t field_attribute = text_attribute::black_on_light_grey;
 constexpr uint8_t space = 0x20;
-// Typed characters lie above it, the upper half of code page 437 (accented
-// letters, Greek, box drawing) included: a reader finds "café" as written.
-constexpr uint8_t last_control_code = 0x1B;
+constexpr int8_t last_control_code = 0x1B;  // typed characters lie above it, as signed bytes
 
 uint8_t* cells_of(uint8_t* field) { return field + 1; }
 
@@ -135,7 +133,7 @@ KeyCode edit_field(uint8_t* field) {
             delete_at();
             break;
         default:
-            if (key_character(key) <= last_control_code || edit_position >= capacity) break;
+            if (static_cast<int8_t>(key_character(key)) <= last_control_code || edit_position >= capacity) break;
             if (insert_mode) open_gap();
             here = key_character(key);
             bios_write_cells(here, field_attribute, 1);

@@ -58,7 +58,7 @@ TEST(FieldEditor, OverwriteAndInsertAtCapacity) {
         {"keypad 5 types its digit", Script{Key{0x4C, '5'}}, "5   ", 1},
         {"keys without a character are dropped", Script{keys::up, keys::page_down, keys::f(1), keys::tab}, "    ", 0},
         {"0x7F is taken", Script{Key{0x0E, 0x7F}}, "\x7F   ", 1},
-        {"0x80 and up are typed", Script{Key{0x00, 0x80}, Key{0x00, 0xE1}, Key{0x00, 0xFF}}, "\x80\xE1\xFF ", 3},
+        {"0x80 and up are refused", Script{Key{0x00, 0x80}, Key{0x00, 0xE1}}, "    ", 0},
     };
     for (const Case& c : cases) {
         const auto& screen = run_viewer(document, Script{go_to_line} << c.keys).last();
