@@ -33,8 +33,11 @@
 //   "Line N of M, column C" when the reader asks (the key bar's Where am I?);
 //   "NAME saved as a download" when the program saves a file.
 //
-// A character that code page 437 lacks (or a control glyph, which no prompt
-// takes) is refused with a line below the screen that says so.
+// The prompts take the characters from the space to 0x7F, as on DOS. A
+// character of code page 437's upper half (é, £, α) goes to the program as
+// a DOS keyboard gives it, its byte, and the prompt refuses it; that, a
+// control glyph and a character code page 437 lacks (€) show a line below
+// the screen that says they cannot be typed.
 const keyBufferSize = 15; // the BIOS keyboard buffer: keys past it are lost
 const wasmPage = 65536;
 // VGA text mode: 70 frames a second; the cursor blinks every 8 frames, and
@@ -247,9 +250,11 @@ const controls = {
     run.press(key[0], key[1]);
   },
   pressNamed(name) { controls.press(parts.keys[name]); },
-  refuse(character) {
+  refuse(character, inCodePage) {
     if (!prompting) return;
-    cueLine.textContent = `“${character}” cannot be typed: code page 437 has no such character to type.`;
+    const why = inCodePage ? 'the prompts take only the characters from the space to 0x7F (English letters, digits and signs).'
+      : 'code page 437 has no such character.';
+    cueLine.textContent = `“${character}” cannot be typed: ${why}`;
     clearTimeout(cueTimer);
     cueTimer = setTimeout(() => { cueLine.textContent = ''; }, cueTime);
   },

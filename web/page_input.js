@@ -14,8 +14,10 @@ const flingWindow = 100;
 const repeatDelay = 500;
 const repeatEvery = 100;
 const sidewaysColumns = 20;
-// Typed characters lie above the control codes, as the viewer's field takes them.
+// The viewer's field takes the characters above the control codes up to
+// 0x7F, as on DOS.
 const lastControlCode = 0x1b;
+const lastTaken = 0x7f;
 
 function makeInput(parts, screen, elements, controls) {
   const { stage, box, layer, typing, bar, toggle } = elements;
@@ -28,20 +30,23 @@ function makeInput(parts, screen, elements, controls) {
   characters.forEach((character, byte) => {
     if (byte > 0 && !byteOf.has(character)) byteOf.set(character, byte);
   });
+  // A character of the upper half goes to the viewer as a DOS keyboard
+  // gives it, its byte with no scan code, and the field refuses it there.
   function typedKey(character) {
     if (keyTable.has(character) && character.length === 1) return key(character);
     const byte = byteOf.get(character);
     return byte > lastControlCode ? [0, byte] : undefined;
   }
-  // Whether each character typed was taken, so that what the phone's keyboard
-  // takes back can be taken back in the field.
+  // Whether the field took each character typed, so that what the phone's
+  // keyboard takes back can be taken back in the field.
   function type(text) {
     const taken = [];
     for (const character of text.normalize('NFC')) {
       const typed = typedKey(character);
       if (typed) controls.press(typed);
-      else controls.refuse(character);
-      taken.push(Boolean(typed));
+      const took = Boolean(typed) && typed[1] <= lastTaken;
+      if (!took) controls.refuse(character, byteOf.has(character));
+      taken.push(took);
     }
     return taken;
   }

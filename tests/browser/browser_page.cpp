@@ -130,7 +130,7 @@ PageRun page_run(const nlohmann::json& answer) {
     run.texts = answer.at("texts").get<std::vector<std::vector<std::string>>>();
     run.said = answer.at("said").get<std::vector<std::string>>();
     run.keys_shown = answer.at("keysShown").get<bool>();
-    run.cue = answer.at("cue").get<std::string>();
+    run.cues = answer.at("cues").get<std::vector<std::string>>();
     run.hash = answer.at("hash").get<std::string>();
     run.history_grew = answer.at("historyGrew").get<bool>();
     run.violations = answer.at("violations").get<std::vector<std::string>>();

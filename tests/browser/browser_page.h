@@ -47,7 +47,7 @@ struct PageRun {
     std::vector<std::vector<std::string>> texts;  // the text layer's rows at each wait, then at the end
     std::vector<std::string> said;          // the announcements, in order
     bool keys_shown = false;                // the key bar
-    std::string cue;                        // the line that says a character was refused
+    std::vector<std::string> cues;          // each text of the line that says a character was refused
     std::string hash;                       // the address's, at the end
     bool history_grew = false;
     std::vector<std::string> violations;    // axe-core's findings, when asked

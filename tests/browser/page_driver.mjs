@@ -24,7 +24,7 @@
 //      "ended": bool, "endedLine": bool, "downloads": [{"name", "bytes"}],
 //      "prints": [text], "said": [text], "unprevented": [key], "scrolled": bool,
 //      "scrollable": bool, "offsite": [url], "shownSize": [w, h], "shownBox": [x, y, w, h],
-//      "window": [w, h], "keysShown": bool, "cue": text, "hash": text,
+//      "window": [w, h], "keysShown": bool, "cues": [text], "hash": text,
 //      "historyGrew": bool, "violations": [text],
 //      "restarted": SCREEN, "endedLineAfter": bool}
 //     with SCREEN {"cells": 8000 hex digits, "cursor": [row, column]}: the
@@ -33,7 +33,7 @@
 //     a new start shows, what was announced, the keys the page left to the
 //     browser, whether the page scrolled or could, the requests that left
 //     the page, the screen's size and place in CSS pixels and the window's,
-//     whether the key bar shows, the cue line's text, the address's hash,
+//     whether the key bar shows, the cue line's texts, the address's hash,
 //     whether the history grew, and with axe, what axe-core finds wrong at
 //     the end. With restart, a program that ended is started again from
 //     that line: its first screen, and whether the line still shows.
@@ -109,8 +109,16 @@ const browser = await chromium.launch({
 });
 // What the page hands the browser: downloads it starts and texts it prints.
 function watchHandOvers() {
-  const seen = { downloads: 0, prints: [], said: [] };
+  const seen = { downloads: 0, prints: [], said: [], cues: [] };
   window.addEventListener('selfdoc-said', (event) => seen.said.push(event.detail));
+  // Each text the cue line is given, though the next may follow at once.
+  document.addEventListener('DOMContentLoaded', () => {
+    const cue = document.getElementById('cue');
+    if (!cue) return;  // a page without a program
+    new MutationObserver((records) => {
+      for (const record of records) for (const node of record.addedNodes) seen.cues.push(node.textContent);
+    }).observe(cue, { childList: true });
+  });
   window.pageDriverSeen = seen;
   const click = HTMLAnchorElement.prototype.click;
   HTMLAnchorElement.prototype.click = function clickCounted() {
@@ -336,7 +344,6 @@ async function run(request, slot) {
         window: [window.innerWidth, window.innerHeight],
         scrollable: scroller.scrollHeight > window.innerHeight || scroller.scrollWidth > window.innerWidth,
         keysShown: document.body.classList.contains('keys-shown'),
-        cue: document.getElementById('cue').textContent,
         hash: window.location.hash,
         historyGrew: window.history.length > before,
       };
@@ -350,6 +357,7 @@ async function run(request, slot) {
       downloads: saved,
       prints: seen.prints,
       said: seen.said,
+      cues: seen.cues,
       unprevented: seen.keys.filter(([, prevented]) => !prevented).map(([key]) => key),
       scrolled,
       offsite,

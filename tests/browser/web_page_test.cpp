@@ -546,10 +546,12 @@ TEST(SamplePrograms, ATapOnAFunctionKeysNamePressesIt) {
     }
 }
 
-// "café" written with its é finds the café of the document, from a
-// keyboard of a French layout and from a phone's keyboard alike; a
-// character code page 437 lacks is refused with a cue, the field as it was.
-TEST(Typing, TheUpperHalfOfCodePage437TypesAsItsByte) {
+// The prompts take the characters from the space to 0x7F, as on DOS: "café"
+// typed with its é, from a keyboard of a French layout or a phone's keyboard,
+// sends the é as a DOS keyboard does, the field refuses it and holds "caf",
+// and a line below the screen says why; a character code page 437 lacks
+// never reaches the program, and its line says that.
+TEST(Typing, WhatThePromptsRefuseShowsACue) {
     const std::string document = "~1FMenu\n" + std::string("tea\n").append(30, '.') + "\nun caf\x82 cr\x8Fme\n" +
                                  std::string(30, '\n');
     const Key e_acute{0x00, 0x82};
@@ -572,24 +574,33 @@ TEST(Typing, TheUpperHalfOfCodePage437TypesAsItsByte) {
         const PageRun run = browser().run(page.file(), Script{}, options);
         const viewer_test::Outcome expected = viewer_test::run_viewer(document, made.keys);
         expect_steps_as_keys(run, made, expected);
-        EXPECT_EQ(viewer_test::row_digits(expected.last()), "0004") << "the café line comes to the top";
-        EXPECT_NE(run.cue.find("€"), std::string::npos) << run.cue;
+        const pc::ScreenSnapshot& before_enter = run.waits.back();
+        EXPECT_EQ(viewer_test::row_text(before_enter, before_enter.cursor.row).substr(before_enter.cursor.column - 3, 4), "caf ")
+            << "the field holds caf, its cursor after it";
+        ASSERT_EQ(run.cues.size(), 2u);
+        EXPECT_TRUE(run.cues[0].starts_with("“é” cannot be typed") && run.cues[0].find("0x7F") != std::string::npos)
+            << run.cues[0];
+        EXPECT_TRUE(run.cues[1].starts_with("“€” cannot be typed") && run.cues[1].find("code page 437") != std::string::npos)
+            << run.cues[1];
     }
 }
 
-TEST(Typing, AFileNameWithAnAccentDownloadsUnderIt) {
+// The name's bytes as the screen shows them: DEL, which a DOS name may hold, as ⌂.
+TEST(Typing, AFileNameDownloadsAsTheFieldHoldsIt) {
     const std::string document = fixture_document();
     const Page page(DocumentText{document});
     const Steps made = steps({{tap("Save or print"), Script{keys::typed('t')}},
-                              {{{"insert", "café.txt"}}, Script() << "caf" << Key{0x00, 0x82} << ".txt"},
+                              {{{"insert", "café⌂.txt"}}, Script() << "caf" << Key{0x00, 0x82} << Key{0x00, 0x7F} << ".txt"},
                               {tap("Enter"), Script{keys::enter}}});
     RunOptions options = phone();
     options.steps = made.actions;
     const PageRun run = browser().run(page.file(), Script{}, options);
     expect_steps_as_keys(run, made, viewer_test::run_viewer(document, made.keys));
     ASSERT_EQ(run.downloads.size(), 1u);
-    EXPECT_EQ(run.downloads.front().name, "CAFé.TXT");
+    EXPECT_EQ(run.downloads.front().name, "CAF⌂.TXT");
     EXPECT_TRUE(run.downloads.front().bytes == viewer_test::stored_text(document));
+    ASSERT_EQ(run.cues.size(), 1u);
+    EXPECT_TRUE(run.cues[0].starts_with("“é”")) << run.cues[0];
 }
 
 TEST(Announcements, SayWhatAKeyDidNotTheWholeScreen) {
