@@ -47,7 +47,7 @@ std::vector<uint8_t> bytes_shown(const pc::ScreenSnapshot& screen) {
 // Kerning and ligatures would move glyphs off their cells.
 std::string style(const pc::ScreenSnapshot& screen, const ConsoleFont& font) {
     const std::vector<uint8_t> font_file =
-        truetype_font(font, {.family = font_family, .bytes = bytes_shown(screen), .shapes = GlyphShapes::pixels});
+        truetype_font(font, {.family = font_family, .bytes = bytes_shown(screen)});
     std::string css = "@font-face { font-family: \"" + std::string(font_family) +
                       "\"; src: url(data:font/ttf;base64," + base64(font_file) + ") format(\"truetype\"); }\n";
     css += ".screen { position: relative; width: " + px(pc::screen_columns * cell_width(font)) +

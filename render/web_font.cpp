@@ -208,9 +208,24 @@ Table name_table(std::string_view family) {
     return table;
 }
 
+// The cmap table of one subtable, for the platform's encoding.
+Table cmap_table(unsigned encoding, const Table& subtable) {
+    Table table;
+    table.u16(0);
+    table.u16(1);
+    table.u16(3);  // Windows
+    table.u16(encoding);
+    table.u32(12);  // the subtable, right after this header
+    table.append(subtable.bytes());
+    return table;
+}
+
+constexpr unsigned unicode_bmp = 1;
+constexpr unsigned unicode_full = 10;
+
 // Format 4: a segment a run of consecutive characters, whose glyphs are
 // consecutive too, since glyphs are numbered in the characters' order.
-Table cmap_table(const std::map<char32_t, uint16_t>& glyph_of_character) {
+Table segment_map(const std::map<char32_t, uint16_t>& glyph_of_character) {
     struct Segment {
         unsigned first, last;
         int delta;
@@ -228,11 +243,6 @@ Table cmap_table(const std::map<char32_t, uint16_t>& glyph_of_character) {
     const unsigned count = static_cast<unsigned>(segments.size());
     const auto [power, log] = search_range(count);
     Table table;
-    table.u16(0);
-    table.u16(1);
-    table.u16(3);   // Windows
-    table.u16(1);   // Unicode BMP
-    table.u32(12);  // the subtable, right after this header
     table.u16(4);
     table.u16(16 + 8 * count);
     table.u16(0);
@@ -248,27 +258,38 @@ Table cmap_table(const std::map<char32_t, uint16_t>& glyph_of_character) {
     return table;
 }
 
-}  // namespace
+// Format 13: each range of characters to one glyph.
+struct Range {
+    char32_t first, last;
+};
 
-std::vector<uint8_t> truetype_font(const ConsoleFont& font, const WebFontRequest& request) {
-    const Grid grid{.unit = (16 + font.height() - 1) / font.height(), .width = cell_width(font),
-                    .height = font.height(), .ascent = font.height() - font.height() / 4};
-
-    // Glyph 0 (.notdef) is the whole cell; then one glyph a character, in
-    // the characters' order. A character two bytes show (a blank) takes the first.
-    std::map<char32_t, uint8_t> byte_of_character;
-    for (const uint8_t byte : request.bytes) {
-        if (!font.has_glyph(byte)) throw FontError("the font has no glyph for byte " + byte_runs(std::span(&byte, 1)));
-        byte_of_character.emplace(text::cp437_glyph(byte), byte);
+Table range_map(std::span<const Range> ranges, uint16_t glyph) {
+    Table table;
+    table.u16(13);
+    table.u16(0);
+    table.u32(static_cast<uint32_t>(16 + 12 * ranges.size()));
+    table.u32(0);
+    table.u32(static_cast<uint32_t>(ranges.size()));
+    for (const Range& range : ranges) {
+        table.u32(range.first);
+        table.u32(range.last);
+        table.u32(glyph);
     }
-    std::vector<Glyph> glyphs{glyph_of({{0, 0, grid.width, grid.height}}, grid)};
-    std::map<char32_t, uint16_t> glyph_of_character;
-    for (const auto& [character, byte] : byte_of_character) {
-        if (character > 0xFFFF) continue;  // the format 4 map holds the BMP alone; no glyph of the page lies beyond it
-        glyph_of_character[character] = static_cast<uint16_t>(glyphs.size());
-        glyphs.push_back(request.shapes == GlyphShapes::pixels ? glyph_of(boxes_of(font, byte, grid.width), grid) : Glyph{});
-    }
+    return table;
+}
 
+// Every cell's outline, as .notdef shows it.
+Glyph whole_cell(const Grid& grid) { return glyph_of({{0, 0, grid.width, grid.height}}, grid); }
+
+Grid grid_of(const ConsoleFont& font) {
+    return {.unit = (16 + font.height() - 1) / font.height(), .width = cell_width(font), .height = font.height(),
+            .ascent = font.height() - font.height() / 4};
+}
+
+// The sfnt around the glyphs and their map; first and last: the least and
+// the greatest character mapped.
+std::vector<uint8_t> font_file(const ConsoleFont& font, const Grid& grid, std::string_view family,
+                               const std::vector<Glyph>& glyphs, const Table& cmap, char32_t first, char32_t last) {
     Table glyf, loca;
     int most_points = 0, most_contours = 0, least_left = grid.x(grid.width);
     for (const Glyph& glyph : glyphs) {
@@ -345,8 +366,8 @@ std::vector<uint8_t> truetype_font(const ConsoleFont& font, const WebFontRequest
     os2.zeros(16);  // no Unicode ranges claimed
     os2.tag("NONE");
     os2.u16(0x00C0);  // regular, and the line is the typographic ascender and descender
-    os2.u16(glyph_of_character.empty() ? 0 : glyph_of_character.begin()->first);
-    os2.u16(glyph_of_character.empty() ? 0 : glyph_of_character.rbegin()->first);
+    os2.u16(std::min<char32_t>(first, 0xFFFF));
+    os2.u16(std::min<char32_t>(last, 0xFFFF));
     os2.i16(ascender);
     os2.i16(descender);
     os2.i16(0);
@@ -374,8 +395,7 @@ std::vector<uint8_t> truetype_font(const ConsoleFont& font, const WebFontRequest
     post.zeros(16);
 
     // The directory lists the tables in the order of their tags.
-    const Table cmap = cmap_table(glyph_of_character);
-    const Table name = name_table(request.family);
+    const Table name = name_table(family);
     const std::pair<std::string_view, const Table*> tables[] = {
         {"OS/2", &os2}, {"cmap", &cmap}, {"glyf", &glyf}, {"head", &head}, {"hhea", &hhea},
         {"hmtx", &hmtx}, {"loca", &loca}, {"maxp", &maxp}, {"name", &name}, {"post", &post}};
@@ -405,6 +425,38 @@ std::vector<uint8_t> truetype_font(const ConsoleFont& font, const WebFontRequest
     const uint32_t adjustment = 0xB1B0AFBA - checksum(file.bytes());
     for (int i = 0; i < 4; ++i) file.bytes()[head_offset + 8 + i] = static_cast<uint8_t>(adjustment >> (24 - 8 * i));
     return file.bytes();
+}
+
+}  // namespace
+
+std::vector<uint8_t> truetype_font(const ConsoleFont& font, const WebFontRequest& request) {
+    const Grid grid = grid_of(font);
+    // Glyph 0 (.notdef) is the whole cell; then one glyph a character, in
+    // the characters' order. A character two bytes show (a blank) takes the first.
+    std::map<char32_t, uint8_t> byte_of_character;
+    for (const uint8_t byte : request.bytes) {
+        if (!font.has_glyph(byte)) throw FontError("the font has no glyph for byte " + byte_runs(std::span(&byte, 1)));
+        byte_of_character.emplace(text::cp437_glyph(byte), byte);
+    }
+    std::vector<Glyph> glyphs{whole_cell(grid)};
+    std::map<char32_t, uint16_t> glyph_of_character;
+    for (const auto& [character, byte] : byte_of_character) {
+        if (character > 0xFFFF) continue;  // the format 4 map holds the BMP alone; no glyph of the page lies beyond it
+        glyph_of_character[character] = static_cast<uint16_t>(glyphs.size());
+        glyphs.push_back(glyph_of(boxes_of(font, byte, grid.width), grid));
+    }
+    const char32_t first = glyph_of_character.empty() ? 0 : glyph_of_character.begin()->first;
+    const char32_t last = glyph_of_character.empty() ? 0 : glyph_of_character.rbegin()->first;
+    return font_file(font, grid, request.family, glyphs, cmap_table(unicode_bmp, segment_map(glyph_of_character)), first,
+                     last);
+}
+
+std::vector<uint8_t> blank_cell_font(const ConsoleFont& font, std::string_view family) {
+    const Grid grid = grid_of(font);
+    // Every character but the surrogates' codes and the two that are none.
+    constexpr Range everything[] = {{0x0000, 0xD7FF}, {0xE000, 0xFFFD}, {0x10000, 0x10FFFF}};
+    return font_file(font, grid, family, {whole_cell(grid), Glyph{}}, cmap_table(unicode_full, range_map(everything, 1)),
+                     everything[0].first, std::rbegin(everything)->last);
 }
 
 }  // namespace render

@@ -14,18 +14,16 @@
 
 namespace render {
 
-enum class GlyphShapes {
-    pixels,  // each glyph the bitmap's pixels as squares, the extra column as a VGA fills it
-    none,    // every glyph blank: only the cells' places, for a text layer over a picture
-};
-
 struct WebFontRequest {
     std::string_view family;         // the name a style sheet gives it, ASCII letters, digits and spaces
     std::span<const uint8_t> bytes;  // the code page 437 bytes it maps; the font must have their glyphs
-    GlyphShapes shapes = GlyphShapes::pixels;
 };
 
 // The font file's bytes (an "sfnt" of TrueType outlines).
 std::vector<uint8_t> truetype_font(const ConsoleFont& font, const WebFontRequest& request);
+
+// A font of one blank glyph a cell wide and high for every character: text
+// in it over a picture of the screen stands exactly over the cells.
+std::vector<uint8_t> blank_cell_font(const ConsoleFont& font, std::string_view family);
 
 }  // namespace render

@@ -92,13 +92,9 @@ std::string characters_json() {
     return json_string(characters);
 }
 
-// Blank glyphs one cell wide for every byte: the text layer's characters
-// stand exactly over their cells.
+// The text layer's font: its characters stand exactly over their cells.
 std::string text_layer_font(const render::ConsoleFont& font) {
-    std::vector<uint8_t> every_byte(256);
-    for (int byte = 0; byte < 256; ++byte) every_byte[static_cast<std::size_t>(byte)] = static_cast<uint8_t>(byte);
-    return render::base64(
-        render::truetype_font(font, {.family = "selfdoc cells", .bytes = every_byte, .shapes = render::GlyphShapes::none}));
+    return render::base64(render::blank_cell_font(font, "selfdoc cells"));
 }
 
 // The text's length and its cuts, each as the bytes kept since the last cut

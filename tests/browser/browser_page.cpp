@@ -125,6 +125,7 @@ PageRun page_run(const nlohmann::json& answer) {
     run.offsite = answer.at("offsite").get<std::vector<std::string>>();
     run.shown_size = {answer.at("shownSize").at(0).get<double>(), answer.at("shownSize").at(1).get<double>()};
     run.shown_box = answer.at("shownBox").get<std::array<double, 4>>();
+    run.text_box = answer.at("textBox").get<std::array<double, 4>>();
     run.window = {answer.at("window").at(0).get<double>(), answer.at("window").at(1).get<double>()};
     run.scrollable = answer.at("scrollable").get<bool>();
     run.texts = answer.at("texts").get<std::vector<std::vector<std::string>>>();

@@ -42,6 +42,7 @@ struct PageRun {
     bool ended_line_after_restart = false;
     std::pair<double, double> shown_size;   // the screen's width and height in CSS pixels
     std::array<double, 4> shown_box{};      // its left, top, width and height
+    std::array<double, 4> text_box{};       // the text layer's rows', in its font
     std::pair<double, double> window;       // the window's width and height
     bool scrollable = false;                // the page holds more than the window shows
     std::vector<std::vector<std::string>> texts;  // the text layer's rows at each wait, then at the end

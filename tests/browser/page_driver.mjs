@@ -24,6 +24,7 @@
 //      "ended": bool, "endedLine": bool, "downloads": [{"name", "bytes"}],
 //      "prints": [text], "said": [text], "unprevented": [key], "scrolled": bool,
 //      "scrollable": bool, "offsite": [url], "shownSize": [w, h], "shownBox": [x, y, w, h],
+//      "textBox": [x, y, w, h],
 //      "window": [w, h], "keysShown": bool, "cues": [text], "hash": text,
 //      "historyGrew": bool, "violations": [text],
 //      "restarted": SCREEN, "endedLineAfter": bool}
@@ -33,6 +34,7 @@
 //     a new start shows, what was announced, the keys the page left to the
 //     browser, whether the page scrolled or could, the requests that left
 //     the page, the screen's size and place in CSS pixels and the window's,
+//     the place the text layer's rows take once its font is loaded,
 //     whether the key bar shows, the cue line's texts, the address's hash,
 //     whether the history grew, and with axe, what axe-core finds wrong at
 //     the end. With restart, a program that ended is started again from
@@ -335,12 +337,17 @@ async function run(request, slot) {
       const bytes = fs.readFileSync(await download.path());
       saved.push({ name: download.suggestedFilename(), bytes: Array.from(bytes) });
     }
-    const layout = await page.evaluate((before) => {
+    const layout = await page.evaluate(async (before) => {
       const shown = document.getElementById('box').getBoundingClientRect();
+      await document.fonts.ready;
+      const rows = document.createRange();
+      rows.selectNodeContents(document.getElementById('text'));
+      const spanned = rows.getBoundingClientRect();
       const scroller = document.scrollingElement;
       return {
         shownSize: [shown.width, shown.height],
         shownBox: [shown.x, shown.y, shown.width, shown.height],
+        textBox: [spanned.x, spanned.y, spanned.width, spanned.height],
         window: [window.innerWidth, window.innerHeight],
         scrollable: scroller.scrollHeight > window.innerHeight || scroller.scrollWidth > window.innerWidth,
         keysShown: document.body.classList.contains('keys-shown'),

@@ -88,12 +88,16 @@ std::vector<std::string> screen_rows(const pc::ScreenSnapshot& screen) {
     return rows;
 }
 
-// After every key and at the end, the text layer holds the screen's rows.
+// After every key and at the end, the text layer holds the screen's rows,
+// each character over its cell: the rows span the screen, no more, no less.
 void expect_text_layer(const PageRun& page) {
     ASSERT_EQ(page.texts.size(), page.waits.size() + 1);
     for (std::size_t i = 0; i <= page.waits.size(); ++i) {
         const pc::ScreenSnapshot& screen = i < page.waits.size() ? page.waits[i] : page.last;
         EXPECT_EQ(page.texts[i], screen_rows(screen)) << "the text layer at wait " << i + 1;
+    }
+    for (std::size_t i = 0; i < page.text_box.size(); ++i) {
+        EXPECT_NEAR(page.text_box[i], page.shown_box[i], 1.0 / 16) << "the text layer's rows against the screen, edge " << i;
     }
 }
 
