@@ -14,6 +14,14 @@ const flingWindow = 100;
 const repeatDelay = 500;
 const repeatEvery = 100;
 const sidewaysColumns = 20;
+// The key bar: each button's label, the key it sends (none: Where am I?),
+// whether it repeats when held (r) and shows in a prompt as well (p) or
+// there alone (o), and the name a screen reader gives an arrow.
+const barButtons = [['Esc', 'Escape', 'p'], ['PgUp', 'PageUp', 'r'], ['PgDn', 'PageDown', 'r'], ['Home', 'Home', 'p'],
+  ['End', 'End', 'p'], ['←', 'ArrowLeft', 'rp', 'Left'], ['↑', 'ArrowUp', 'r', 'Up'], ['↓', 'ArrowDown', 'r', 'Down'],
+  ['→', 'ArrowRight', 'rp', 'Right'], ['Ins', 'Insert', 'o'], ['Del', 'Delete', 'o'], ['Enter', 'Enter', 'o'],
+  ...Array.from({ length: 10 }, (_, i) => [`F${i + 1}`, `F${i + 1}`]),
+  ['Find', 'f'], ['Continue', 'c'], ['Go to line', 'n'], ['Save or print', 't'], ['Where am I?']];
 // The viewer's field takes the characters above the control codes up to
 // 0x7F, as on DOS.
 const lastControlCode = 0x1b;
@@ -126,8 +134,12 @@ function makeInput(parts, screen, elements, controls) {
     clearInterval(repeat);
     repeat = null;
   };
-  for (const button of bar.querySelectorAll('button')) {
-    const name = button.dataset.key;
+  for (const [label, name, how = '', spoken] of barButtons) {
+    const button = bar.appendChild(document.createElement('button'));
+    button.type = 'button';
+    button.textContent = label;
+    if (spoken) button.setAttribute('aria-label', spoken);
+    if (/[po]/.test(how)) button.dataset.prompt = how.includes('o') ? 'only' : '';
     button.addEventListener('click', () => {
       if (repeated) {
         repeated = false;
@@ -136,7 +148,7 @@ function makeInput(parts, screen, elements, controls) {
       if (name) controls.press(key(name));
       else controls.where();
     });
-    if (button.dataset.repeat === undefined) continue;
+    if (!how.includes('r')) continue;
     button.addEventListener('pointerdown', () => {
       stopRepeat();
       repeated = false;
