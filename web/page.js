@@ -177,14 +177,20 @@ function offerDownload(name, chunks) {
 }
 
 // The printer gets the stored text; paper shows it as the screen does,
-// without the bytes that selfdoc web found to be the markup's alone.
+// without the bytes that selfdoc web found to be the markup's alone. Each
+// cut is a number of 7 bits a byte, the top bit set on all but its last:
+// the bytes kept before it, times 4, plus the bytes it cuts less one.
 function printedText(bytes) {
   if (bytes.length !== parts.paper.length) return bytes;
   const kept = [];
   let at = 0;
-  for (let i = 0; i < parts.paper.cuts.length; i += 2) {
-    kept.push(bytes.subarray(at, at + parts.paper.cuts[i]));
-    at += parts.paper.cuts[i] + parts.paper.cuts[i + 1];
+  let number = 0;
+  for (const byte of bytesOf(parts.paper.cuts)) {
+    number = number * 128 + (byte & 127);
+    if (byte > 127) continue;
+    kept.push(bytes.subarray(at, at + (number >> 2)));
+    at += (number >> 2) + (number & 3) + 1;
+    number = 0;
   }
   kept.push(bytes.subarray(at));
   return kept.flatMap((piece) => Array.from(piece));

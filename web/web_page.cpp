@@ -10,6 +10,7 @@
 #include "web/printed_text.h"
 #include "web/web_page_assets.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -97,17 +98,30 @@ std::string text_layer_font(const render::ConsoleFont& font) {
     return render::base64(render::blank_cell_font(font, "selfdoc cells"));
 }
 
-// The text's length and its cuts, each as the bytes kept since the last cut
-// and the bytes cut: small numbers.
+// The text's length and its cuts, one number a cut: the bytes kept since
+// the last cut, times 4, plus the bytes cut less one (a longer cut goes on in
+// the next, none kept between). Each number in bytes of 7 bits, the first
+// first, the top bit set on all but the last: most cuts take one or two.
 std::string paper_json(std::span<const uint8_t> text) {
-    std::string cuts;
+    constexpr std::size_t longest_cut = 4;
+    std::vector<uint8_t> numbers;
+    const auto put = [&numbers](std::size_t number) {
+        int shift = 0;
+        while (number >> (shift + 7)) shift += 7;
+        for (; shift > 0; shift -= 7) numbers.push_back(static_cast<uint8_t>(0x80 | (number >> shift & 0x7F)));
+        numbers.push_back(static_cast<uint8_t>(number & 0x7F));
+    };
     std::size_t kept_from = 0;
     for (const TextCut& cut : markup_cuts(text)) {
-        if (!cuts.empty()) cuts += ',';
-        cuts += std::to_string(cut.place - kept_from) + "," + std::to_string(cut.length);
+        std::size_t kept = cut.place - kept_from;
+        for (std::size_t left = cut.length; left > 0; kept = 0) {
+            const std::size_t length = std::min(left, longest_cut);
+            put(kept * longest_cut + length - 1);
+            left -= length;
+        }
         kept_from = cut.place + cut.length;
     }
-    return "{\"length\":" + std::to_string(text.size()) + ",\"cuts\":[" + cuts + "]}";
+    return "{\"length\":" + std::to_string(text.size()) + ",\"cuts\":\"" + render::base64(numbers) + "\"}";
 }
 
 std::string html_text(std::string_view text) {

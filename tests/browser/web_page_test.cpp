@@ -399,14 +399,19 @@ TEST(Keys, StayThePagesAndNeverScrollItButF11AndF12AreTheBrowsers) {
 
 // Every form of the tilde rule on paper: the codes and anchors gone, a
 // doubled tilde one, a lost tilde lost, the others shown; the lines as they
-// are, the long one whole.
+// are, the long one whole; codes side by side, and one past some 5000 bytes
+// without any.
 TEST(Paper, PrintsTheDocumentAsTheScreenShowsIt) {
+    std::string plain;
+    for (int line = 0; line < 60; ++line) plain += std::string(80, '.') + "\n";
     const std::string document =
         "~1FA title~07\nplain text\n~#1Section one\ntwo ~~ tildes, ~x, ~ and ~\n~7 days, ~7F~\xC9\xCD\xBB\n"
-        "x ~#\n" + std::string(100, '-') + "~4Eend\n";
-    const std::string paper =
+        "x ~#\n" + std::string(100, '-') + "~4Eend\n~#2~1F~4E~07both\n" + plain + "~1Flast\n";
+    std::string paper =
         "A title\r\nplain text\r\nSection one\r\ntwo ~ tildes, ~x, ~ and ~\r\n7 days, ~\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n"
-        "x \r\n" + std::string(100, '-') + "end\r\n";
+        "x \r\n" + std::string(100, '-') + "end\r\nboth\r\n";
+    for (int line = 0; line < 60; ++line) paper += std::string(80, '.') + "\r\n";
+    paper += "last\r\n";
     const Page page(DocumentText{document});
     const Script script = Script{keys::typed('t')} << "prn" << keys::enter;
     const PageRun run = browser().run(page.file(), script);
