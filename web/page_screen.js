@@ -13,6 +13,7 @@ function bytesOf(base64) {
 function makeScreen(parts, { stage, box, canvas, layer }) {
   const font = parts.font;
   const glyphs = bytesOf(font.glyphs);
+  const ninthColumn = bytesOf(font.ninthColumn);
   const glyphRowBytes = Math.ceil(font.width / 8);
   const cellWidth = font.width + 1;
   const cellHeight = font.height;
@@ -34,7 +35,7 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
   // repeating the last one for the bytes that carry it on.
   function glyphPixel(character, x, y) {
     if (x === font.width) {
-      if (!font.ninthColumn[character]) return false;
+      if (!((ninthColumn[character >> 3] >> (character & 7)) & 1)) return false;
       x = font.width - 1;
     }
     const row = glyphs[(character * cellHeight + y) * glyphRowBytes + (x >> 3)];

@@ -40,7 +40,8 @@ std::string json_string(std::string_view ascii) { return json_string(std::u32str
 
 // Glyph rows top to bottom, each (width + 7) / 8 bytes with the leftmost
 // pixel in the top bit, the 256 glyphs in byte order; which bytes carry
-// their last column into the cell's extra one, and the cursor's scan lines.
+// their last column into the cell's extra one, a bit a byte (byte / 8's
+// bit byte % 8, from the lowest); and the cursor's scan lines.
 std::string font_json(const render::ConsoleFont& font) {
     std::vector<uint8_t> lacking;
     for (int byte = 0; byte < 256; ++byte) {
@@ -50,7 +51,7 @@ std::string font_json(const render::ConsoleFont& font) {
 
     const int row_bytes = (font.width() + 7) / 8;
     std::vector<uint8_t> glyphs(static_cast<std::size_t>(256 * font.height() * row_bytes));
-    std::string ninth;
+    std::vector<uint8_t> ninth(256 / 8);
     for (int byte = 0; byte < 256; ++byte) {
         for (int y = 0; y < font.height(); ++y) {
             for (int x = 0; x < font.width(); ++x) {
@@ -59,11 +60,12 @@ std::string font_json(const render::ConsoleFont& font) {
                     static_cast<uint8_t>(0x80 >> (x % 8));
             }
         }
-        if (byte > 0) ninth += ',';
-        ninth += render::extends_into_ninth_column(static_cast<uint8_t>(byte)) ? '1' : '0';
+        if (render::extends_into_ninth_column(static_cast<uint8_t>(byte))) {
+            ninth[static_cast<std::size_t>(byte / 8)] |= static_cast<uint8_t>(1 << byte % 8);
+        }
     }
     return "{\"width\":" + std::to_string(font.width()) + ",\"height\":" + std::to_string(font.height()) +
-           ",\"glyphs\":\"" + render::base64(glyphs) + "\",\"ninthColumn\":[" + ninth + "],\"cursorLines\":[" +
+           ",\"glyphs\":\"" + render::base64(glyphs) + "\",\"ninthColumn\":\"" + render::base64(ninth) + "\",\"cursorLines\":[" +
            std::to_string(render::cursor_first_line(font.height())) + "," +
            std::to_string(render::cursor_last_line(font.height())) + "]}";
 }
