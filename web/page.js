@@ -81,6 +81,7 @@ class Run {
     // The suspended core's frames are kept in one page past the module's own memory.
     this.unwindData = this.exports.memory.grow(1) * wasmPage;
     this.bytes().set(bytesOf(parts.block), this.exports.document_block.value);
+    this.exports.power_on();
   }
 
   bytes() { return new Uint8Array(this.exports.memory.buffer); }

@@ -460,6 +460,7 @@ async function coreTime({ page: file, modules, keys, rounds }) {
       const imports = { page: { read_key: readKey, open() {}, write() {}, close() {} } };
       const { exports } = new WebAssembly.Instance(module, imports);
       new Uint8Array(exports.memory.buffer).set(block, exports.document_block.value);
+      exports.power_on();
       exports.viewer_main();
     };
   };
