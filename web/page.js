@@ -21,6 +21,10 @@
 //   selfdoc.press(scan, character)  a PC key, as if typed
 //   selfdoc.restart()  starts the program again from its stored state
 //
+// A page of a volume of a document split in volumes (selfdoc web --split)
+// links to the pages of the volumes before and after it below the screen,
+// and the name of the next one, where the screen shows it, is a link too.
+//
 // and events on window: 'selfdoc-state' whenever the state changes (detail:
 // the state), and 'selfdoc-said' with each announcement made to screen
 // readers (detail: its words), which are:
@@ -272,6 +276,10 @@ const controls = {
   prompting: () => prompting,
   rowText: (row) => (run ? screen.rowText(run.screen(), row) : ''),
 };
+// The volumes before and after this one, beside the Keys button.
+for (const [name, text] of [[parts.volumes?.previous, 'Previous part: '], [parts.volumes?.next, 'Next part: ']]) {
+  if (name) element('line').insertBefore(linkTo(name, text + name), elements.toggle);
+}
 const input = makeInput(parts, screen, elements, controls);
 const place = makePlace(controls, parts.lines);
 

@@ -10,6 +10,14 @@ function bytesOf(base64) {
   return Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 }
 
+// A link to a page beside this one, by its file name.
+function linkTo(name, text) {
+  const link = document.createElement('a');
+  link.href = encodeURIComponent(name);
+  link.textContent = text;
+  return link;
+}
+
 function makeScreen(parts, { stage, box, canvas, layer }) {
   const font = parts.font;
   const glyphs = bytesOf(font.glyphs);
@@ -93,10 +101,16 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
     return text;
   }
 
+  // The next volume's name, where a row shows it (the closing line names
+  // it), is a link to its page.
+  const next = parts.volumes?.next;
   function showText(cells) {
     rowElements.forEach((element, row) => {
       const text = rowText(cells, row);
-      if (element.textContent !== text) element.textContent = text;
+      if (element.textContent === text) return;
+      const at = next ? text.indexOf(next) : -1;
+      if (at < 0) element.textContent = text;
+      else element.replaceChildren(text.slice(0, at), linkTo(next, next), text.slice(at + next.length));
     });
   }
 

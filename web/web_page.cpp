@@ -6,11 +6,13 @@
 #include "render/vga_palette.h"
 #include "render/web_font.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "web/browser_keys.h"
 #include "web/printed_text.h"
 #include "web/web_page_assets.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -126,6 +128,30 @@ std::string paper_json(std::span<const uint8_t> text) {
     return "{\"length\":" + std::to_string(text.size()) + ",\"cuts\":\"" + render::base64(numbers) + "\"}";
 }
 
+// A file name, UTF-8 as the file system gives it, as a JSON string.
+std::string json_file_name(std::string_view name) {
+    std::u32string characters;
+    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::optional<text::DecodedCharacter> decoded = text::decode_utf8(bytes.subspan(at));
+        if (!decoded) throw PageError("the page name " + std::string(name) + " is not UTF-8");
+        characters += decoded->character;
+        at += decoded->length;
+    }
+    return json_string(characters);
+}
+
+// The pages beside a volume's, if any.
+std::string volumes_json(const PageContents& contents) {
+    if (contents.previous_page.empty() && contents.next_page.empty()) return "";
+    std::string json;
+    for (const auto& [key, name] : {std::pair{"previous", &contents.previous_page}, {"next", &contents.next_page}}) {
+        if (name->empty()) continue;
+        json += (json.empty() ? "" : ",") + json_string(std::string_view(key)) + ":" + json_file_name(*name);
+    }
+    return ",\"volumes\":{" + json + "}";
+}
+
 std::string html_text(std::string_view text) {
     std::string html;
     for (const char character : text) {
@@ -152,7 +178,7 @@ std::string page_html(const PageContents& contents) {
                               ",\"font\":" + font_json(contents.font) + ",\"textFont\":\"" +
                               text_layer_font(contents.font) + "\",\"palette\":" + palette_json() +
                               ",\"keys\":" + keys_json() + ",\"characters\":" + characters_json() +
-                              ",\"paper\":" + paper_json(text) + "}";
+                              ",\"paper\":" + paper_json(text) + volumes_json(contents) + "}";
     const std::string title = html_text(contents.title);
     const struct {
         std::string_view place;

@@ -135,6 +135,8 @@ PageRun page_run(const nlohmann::json& answer) {
     run.hash = answer.at("hash").get<std::string>();
     run.history_grew = answer.at("historyGrew").get<bool>();
     run.violations = answer.at("violations").get<std::vector<std::string>>();
+    for (const nlohmann::json& link : answer.at("links")) run.links.push_back({link.at(0), link.at(1)});
+    run.url = answer.at("url").get<std::string>();
     if (answer.contains("restarted")) {
         run.restarted = screen_of(answer.at("restarted"));
         run.ended_line_after_restart = answer.at("endedLineAfter").get<bool>();

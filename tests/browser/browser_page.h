@@ -52,6 +52,8 @@ struct PageRun {
     std::string hash;                       // the address's, at the end
     bool history_grew = false;
     std::vector<std::string> violations;    // axe-core's findings, when asked
+    std::vector<std::pair<std::string, std::string>> links;  // each link's text and href, at the end
+    std::string url;                        // the page's address at the end
 };
 
 struct RunOptions {

@@ -18,7 +18,9 @@
 //       across that many cells, slowly; "fling": true, fast),
 //       {"wheel": [dx, dy]} (over the screen), {"click": [row, column]}
 //       (a cell, tapped on a touch screen), each with "waits": N, the key
-//       waits it brings (1 unless told);
+//       waits it brings (1 unless told); {"follow": [row, column]} (a
+//       click on a cell that opens another page of the same folder, the
+//       steps after it in that page, from its first key wait);
 //     and answers
 //     {"waits": [SCREEN, ...], "last": SCREEN, "texts": [[ROW, ...], ...],
 //      "ended": bool, "endedLine": bool, "downloads": [{"name", "bytes"}],
@@ -26,7 +28,7 @@
 //      "scrollable": bool, "offsite": [url], "shownSize": [w, h], "shownBox": [x, y, w, h],
 //      "textBox": [x, y, w, h],
 //      "window": [w, h], "keysShown": bool, "cues": [text], "hash": text,
-//      "historyGrew": bool, "violations": [text],
+//      "historyGrew": bool, "violations": [text], "links": [[text, href], ...], "url": URL,
 //      "restarted": SCREEN, "endedLineAfter": bool}
 //     with SCREEN {"cells": 8000 hex digits, "cursor": [row, column]}: the
 //     screen at the wait before each key or step and once they are done,
@@ -36,8 +38,8 @@
 //     the page, the screen's size and place in CSS pixels and the window's,
 //     the place the text layer's rows take once its font is loaded,
 //     whether the key bar shows, the cue line's texts, the address's hash,
-//     whether the history grew, and with axe, what axe-core finds wrong at
-//     the end. With restart, a program that ended is started again from
+//     whether the history grew, the page's links at the end and its
+//     address, and with axe, what axe-core finds wrong at the end. With restart, a program that ended is started again from
 //     that line: its first screen, and whether the line still shows.
 //   {"runs": {"runs": [RUN, ...], "atOnce": N}}
 //     each RUN as "run" takes it, N of them at a time, each of the N pages
@@ -165,8 +167,11 @@ async function openPage(file, { before, served, slot, device, hash = '' } = {}) 
   }
   const offsite = [];
   await page.unrouteAll();
+  // Besides the page, only a page of its own folder that a link opens.
+  const folder = new URL('.', url).href;
+  const ownPage = (requested) => requested.href === url || (requested.href.startsWith(folder) && requested.pathname.endsWith('.html'));
   await page.route(
-    (requested) => requested.href !== url && !['data:', 'blob:'].includes(requested.protocol),
+    (requested) => !ownPage(requested) && !['data:', 'blob:'].includes(requested.protocol),
     (route) => {
       offsite.push(route.request().url());
       return route.abort();
@@ -266,10 +271,13 @@ async function act(page, step, touch) {
     const box = await page.locator('#box').boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     await page.mouse.wheel(step.wheel[0], step.wheel[1]);
-  } else if (step.click) {
-    const { x, y } = await cellPoint(page, step.click);
+  } else if (step.click || step.follow) {
+    const { x, y } = await cellPoint(page, step.click ?? step.follow);
+    const from = page.url();
+    const opened = step.follow ? page.waitForURL((address) => address.href !== from) : null;
     if (touch) await page.touchscreen.tap(x, y);
     else await page.mouse.click(x, y);
+    await opened;
   } else throw new Error(`no step ${JSON.stringify(step)}`);
 }
 
@@ -298,10 +306,12 @@ async function run(request, slot) {
   page.on('download', downloaded);
   try {
     // After the page's own handler: whether it kept each key from the browser.
-    await page.evaluate(() => {
-      window.pageDriverSeen.keys = [];
-      window.addEventListener('keydown', (event) => window.pageDriverSeen.keys.push([event.key, event.defaultPrevented]));
-    });
+    const watchKeys = () =>
+      page.evaluate(() => {
+        window.pageDriverSeen.keys = [];
+        window.addEventListener('keydown', (event) => window.pageDriverSeen.keys.push([event.key, event.defaultPrevented]));
+      });
+    await watchKeys();
     const waits = [];
     const texts = [];
     let scrolled = false;
@@ -316,7 +326,10 @@ async function run(request, slot) {
       waits.push(await screenOf(page));
       texts.push(await page.evaluate(() => window.selfdoc.text()));
       await act(page, step, touch);
-      waited += step.waits ?? 1;
+      if (step.follow) {
+        await watchKeys();
+        waited = 1;
+      } else waited += step.waits ?? 1;
       try {
         state = await settled(page, waited);
       } catch (error) {
@@ -353,6 +366,8 @@ async function run(request, slot) {
         keysShown: document.body.classList.contains('keys-shown'),
         hash: window.location.hash,
         historyGrew: window.history.length > before,
+        links: Array.from(document.querySelectorAll('a[href]'), (link) => [link.textContent, link.getAttribute('href')]),
+        url: window.location.href,
       };
     }, history);
     const answer = {

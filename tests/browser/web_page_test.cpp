@@ -675,6 +675,44 @@ TEST(Place, TheAddressOpensAtALineOrAnAnchorAndFollowsTheReader) {
     }
 }
 
+// selfdoc web --split: each page links to the pages of the volumes beside
+// it below the screen, and the next page's name in the closing line, once
+// the screen shows it, is a link over its cells that opens that page.
+TEST(Volumes, ThePagesOfASplitDocumentLinkToOneAnother) {
+    std::string text;
+    for (int line = 1; line <= 3000; ++line) text += "line " + std::to_string(line) + " of the text\n";
+    const test_support::TemporaryFolder folder;
+    folder.put("long.txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    const auto made = test_support::run_selfdoc(
+        {"web", "--split", (folder.path() / "long.txt").string(), "-o", (folder.path() / "manual.html").string()}, folder.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::filesystem::path first = folder.path() / "MANUAL1.html";
+    const std::filesystem::path second = folder.path() / "MANUAL2.html";
+    using Links = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<std::string, std::string> next_below{"Next part: MANUAL2.html", "MANUAL2.html"};
+
+    EXPECT_EQ(browser().run(first, Script{}).links, Links{next_below}) << "the closing line is not on the screen yet";
+    RunOptions checked;
+    checked.axe = true;
+    const PageRun at_the_end = browser().run(first, Script{keys::end}, checked);
+    EXPECT_EQ(at_the_end.links, (Links{{"MANUAL2.html", "MANUAL2.html"}, next_below}));
+    EXPECT_EQ(at_the_end.violations, std::vector<std::string>{});
+    int row = 0;
+    std::size_t column = std::string::npos;
+    for (; row < pc::screen_rows && column == std::string::npos; ++row) {
+        column = viewer_test::row_text(at_the_end.last, row).find("Continued in MANUAL2.html.");
+    }
+    ASSERT_NE(column, std::string::npos) << "the last screen of the first volume names the next page";
+
+    RunOptions options;
+    options.steps = nlohmann::json::array({{{"key", "End"}}, {{"follow", {row - 1, column + 15}}}});
+    const PageRun followed = browser().run(first, Script{}, options);
+    EXPECT_TRUE(followed.url.ends_with("/MANUAL2.html")) << followed.url;
+    EXPECT_EQ(followed.links, (Links{{"Previous part: MANUAL1.html", "MANUAL1.html"}}));
+    const pc::ScreenSnapshot opened = browser().run(second, Script{}).last;
+    EXPECT_TRUE(followed.last == opened) << viewer_test::describe_difference(followed.last, opened);
+}
+
 // The screen at each device pixel ratio: the PNG shot at the whole step
 // that fits an 800 by 600 window, pixel for pixel, nothing blurred or lost.
 TEST(DeviceScales, TheScreenIsThePngShotScaled) {
