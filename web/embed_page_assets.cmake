@@ -10,7 +10,14 @@ function(bytes_of file variable)
 endfunction()
 
 bytes_of(${MODULE} module)
-bytes_of(${TEMPLATE} template)
+# The template's style comments and indentation are left out of the page.
+file(READ ${TEMPLATE} template_text)
+string(REGEX REPLACE "/\\*[^*]*\\*/\n?" "" template_text "${template_text}")
+string(REGEX REPLACE "\n[ \t]+" "\n" template_text "${template_text}")
+set(stripped_template ${OUTPUT}.template)
+file(WRITE ${stripped_template} "${template_text}")
+bytes_of(${stripped_template} template)
+file(REMOVE ${stripped_template})
 # The script files, one after the other (SCRIPTS lists them apart by "|").
 string(REPLACE "|" ";" script_files "${SCRIPTS}")
 set(joined ${OUTPUT}.script)
