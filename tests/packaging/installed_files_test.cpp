@@ -1,8 +1,8 @@
 // selfdoc as "cmake --install" leaves it under DESTDIR: the tool, the sample
 // programs and their documents, the manual page and the bash completion, the
-// copyright file and the changelog. The
-// page and the completion are checked against what the installed tool's own
-// --help texts name, so a new subcommand or option is covered as it comes.
+// copyright file and the changelog. The page and the completion are checked
+// against what the installed tool's own --help texts name, so a new
+// subcommand or option is covered as it comes.
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 
