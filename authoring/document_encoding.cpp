@@ -1,9 +1,9 @@
 #include "authoring/document_encoding.h"
 
-#include "authoring/character_names.h"
-#include "authoring/cp437.h"
-#include "authoring/transliteration.h"
-#include "authoring/utf8.h"
+#include "text/character_names.h"
+#include "text/cp437.h"
+#include "text/transliteration.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +35,7 @@ struct Utf8Survey {
 Utf8Survey survey(std::span<const uint8_t> file) {
     Utf8Survey found;
     for (std::size_t at = 0; at < file.size();) {
-        const auto decoded = decode_utf8(file.subspan(at));
+        const auto decoded = text::decode_utf8(file.subspan(at));
         if (!decoded) {
             if (!found.first_fault) found.first_fault = at;
             ++found.faults;
@@ -102,7 +102,7 @@ namespace {
 
 void read_cp437(std::span<const uint8_t> file, SourceTextBuilder& reader) {
     for (const uint8_t byte : file) {
-        const char32_t shown = byte < first_printable ? char32_t{byte} : cp437_glyph(byte);
+        const char32_t shown = byte < first_printable ? char32_t{byte} : text::cp437_glyph(byte);
         reader.put(shown, std::string_view(reinterpret_cast<const char*>(&byte), 1));
     }
 }
@@ -120,7 +120,7 @@ void read_utf8(std::span<const uint8_t> file, const ReadingOptions& options, Sou
     std::map<char32_t, Transliterated> transliterated;
 
     for (std::size_t at = 0; at < file.size();) {
-        const auto decoded = decode_utf8(file.subspan(at));
+        const auto decoded = text::decode_utf8(file.subspan(at));
         if (!decoded) {
             reader.report(Severity::error, "", "byte " + byte_text(file[at]) + " is not valid UTF-8");
             reader.put(replacement_character, "");
@@ -133,7 +133,7 @@ void read_utf8(std::span<const uint8_t> file, const ReadingOptions& options, Sou
         // An accent written as a mark of its own joins its letter, as the editor shows them.
         std::u32string marks;
         while (U_SUCCESS(status) && at < file.size()) {
-            const auto next = decode_utf8(file.subspan(at));
+            const auto next = text::decode_utf8(file.subspan(at));
             if (!next || u_getCombiningClass(static_cast<UChar32>(next->character)) == 0) break;
             const UChar32 joined = unorm2_composePair(composition, static_cast<UChar32>(character),
                                                       static_cast<UChar32>(next->character));
@@ -143,9 +143,9 @@ void read_utf8(std::span<const uint8_t> file, const ReadingOptions& options, Sou
             at += next->length;
         }
 
-        const auto byte = cp437_byte(character);
+        const auto byte = text::cp437_byte(character);
         const bool printable = byte && (*byte >= first_printable || character < first_non_ascii);
-        const auto stand_in = printable ? std::nullopt : transliteration(character);
+        const auto stand_in = printable ? std::nullopt : text::transliteration(character);
         std::string bytes;
         if (printable) {
             bytes.push_back(static_cast<char>(*byte));
@@ -154,10 +154,10 @@ void read_utf8(std::span<const uint8_t> file, const ReadingOptions& options, Sou
             auto [entry, fresh] = transliterated.try_emplace(character, Transliterated{source.diagnostics.size(), 0, bytes});
             if (fresh)
                 source.diagnostics.push_back({Severity::warning, line, column, "transliterated",
-                                              character_name(character) + " has no code page 437 glyph", {}});
+                                              text::character_name(character) + " has no code page 437 glyph", {}});
             ++entry->second.count;
         } else {
-            std::string message = character_name(character);
+            std::string message = text::character_name(character);
             message += byte ? " is the glyph of control byte " + byte_text(*byte) + ", which a document cannot hold"
                             : " has no code page 437 glyph";
             if (stand_in) message += " (--transliterate: " + quoted_glyphs(*stand_in) + ")";
@@ -237,7 +237,7 @@ SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& op
 
 std::string glyphs_of(std::string_view bytes) {
     std::string text;
-    for (const char byte : bytes) append_utf8(text, cp437_glyph(static_cast<uint8_t>(byte)));
+    for (const char byte : bytes) text::append_utf8(text, text::cp437_glyph(static_cast<uint8_t>(byte)));
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "authoring/document_lint.h"
 
 #include "authoring/markup_reading.h"
+#include "document/document_block.h"
 #include "image/image_builder.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@
 namespace authoring {
 namespace {
 
-constexpr uint8_t cr = 0x0D;
-constexpr uint8_t lf = 0x0A;
+using line_break::cr;
+using line_break::lf;
 constexpr uint8_t tilde = '~';
 constexpr uint8_t blink_bit = 0x80;
 constexpr int room_warning_percent = 5;

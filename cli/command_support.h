@@ -59,6 +59,10 @@ int write_output(const std::filesystem::path& input, const std::optional<std::fi
 // terminal, NO_COLOR is unset or empty, and TERM is not "dumb".
 bool colour_on_stderr();
 
+// The columns of the terminal stderr goes to, for the diagnostics' quoted
+// lines; the printer's own figure when stderr is no terminal.
+int stderr_width();
+
 // The reason an output path cannot take what a command writes from input, if any.
 std::optional<std::string> unfit_output(const std::filesystem::path& input, const std::filesystem::path& output);
 

@@ -65,18 +65,30 @@ DocumentOptions document_options(const ParsedOptions& parsed) {
 
 DiagnosticCount report_diagnostics(const std::filesystem::path& file, const authoring::DocumentCheck& check,
                                    bool colour) {
-    authoring::DiagnosticPrinter printer(std::cerr, file.string(), &check.source, colour);
+    authoring::DiagnosticPrinter printer(std::cerr, file.string(), &check.source, colour, stderr_width());
     for (const authoring::Diagnostic& diagnostic : check.diagnostics) printer.print(diagnostic);
     printer.finish();
     return {printer.warnings(), printer.errors()};
 }
 
-std::optional<CheckedFile> check_file(const std::filesystem::path& file, const DocumentOptions& options) {
-    const auto bytes = read_reported(file);
+namespace {
+
+std::optional<CheckedFile> checked(const std::filesystem::path& name, const std::optional<std::vector<uint8_t>>& bytes,
+                                   const DocumentOptions& options) {
     if (!bytes) return std::nullopt;
     authoring::DocumentCheck check = authoring::check_document(*bytes, options.check, viewer_area::bytes().size());
-    const DiagnosticCount count = report_diagnostics(file, check, options.colour);
+    const DiagnosticCount count = report_diagnostics(name, check, options.colour);
     return CheckedFile{std::move(check), count};
+}
+
+}  // namespace
+
+std::optional<CheckedFile> check_file(const std::filesystem::path& file, const DocumentOptions& options) {
+    return checked(file, read_reported(file), options);
+}
+
+std::optional<CheckedFile> check_standard_input(const DocumentOptions& options) {
+    return checked(standard_input_name, read_standard_input_reported(document_limit), options);
 }
 
 }  // namespace cli

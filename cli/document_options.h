@@ -70,5 +70,7 @@ struct CheckedFile {
 // The document file read and checked, its diagnostics printed; nothing when
 // it cannot be read, which is reported too.
 std::optional<CheckedFile> check_file(const std::filesystem::path& file, const DocumentOptions& options);
+// The same for a document on standard input, named "<stdin>".
+std::optional<CheckedFile> check_standard_input(const DocumentOptions& options);
 
 }  // namespace cli

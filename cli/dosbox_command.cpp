@@ -3,7 +3,7 @@
 // of the screen after a script of keys.
 #include "cli/commands.h"
 #include "cli/document_reading.h"
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "cli/key_script_reading.h"
 #include "dosbox/dosbox_session.h"
 #include "dosbox/x_key_names.h"
@@ -89,11 +89,11 @@ private:
 
 struct DosboxRun {
     std::vector<uint8_t> picture;  // with --shot
-    FolderFiles files;             // the drive's files, the program's own left out
+    host::FolderFiles files;       // the drive's files, the program's own left out
 };
 
 DosboxRun without_program(dosbox::Session& session, std::vector<uint8_t> picture) {
-    FolderFiles files = session.drive_files();
+    host::FolderFiles files = session.drive_files();
     files.erase(session.program_file());
     return {std::move(picture), std::move(files)};
 }
@@ -146,7 +146,7 @@ std::optional<std::string> key_fault(const std::vector<pc::Key>& keys) {
 }
 
 // The program's new files into the folder, never over one that is there.
-int copy_back(const FolderFiles& files, const fs::path& folder) {
+int copy_back(const host::FolderFiles& files, const fs::path& folder) {
     int status = cli::exit_done;
     for (const auto& [name, bytes] : files) {
         const fs::path target = folder / name;
@@ -156,7 +156,7 @@ int copy_back(const FolderFiles& files, const fs::path& folder) {
             continue;
         }
         try {
-            replace_file(target, bytes);
+            host::replace_file(target, bytes);
         } catch (const std::system_error& failure) {
             status = cli::report(target, "cannot write: " + failure.code().message());
         }

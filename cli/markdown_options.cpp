@@ -17,7 +17,8 @@ std::vector<authoring::Diagnostic> report_conversion(const std::filesystem::path
                                                      const markdown::Conversion& conversion,
                                                      const DocumentOptions& options) {
     std::vector<authoring::Diagnostic> said;
-    authoring::DiagnosticPrinter printer(std::cerr, file.string(), &conversion.source, options.colour);
+    authoring::DiagnosticPrinter printer(std::cerr, file.string(), &conversion.source, options.colour,
+                                         stderr_width());
     for (const authoring::Diagnostic& diagnostic : conversion.diagnostics) {
         if (auto shown = options.check.warnings.apply(diagnostic)) {
             printer.print(*shown);

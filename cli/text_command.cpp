@@ -1,10 +1,11 @@
 // selfdoc text: the document a program carries, written back out as stored or
 // in UTF-8.
-#include "authoring/cp437.h"
 #include "authoring/document_encoding.h"
-#include "authoring/utf8.h"
 #include "cli/commands.h"
+#include "document/document_block.h"
 #include "image/stored_document.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <filesystem>
 #include <optional>
@@ -37,15 +38,12 @@ constexpr std::string_view help =
     "OUT.TXT is replaced only by the complete text; on any error it stays as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
-constexpr uint8_t carriage_return = 0x0D;
-constexpr uint8_t line_feed = 0x0A;
-
 // The stored text in UTF-8, as the builder reads it back into the same bytes.
 std::vector<uint8_t> in_utf8(std::span<const uint8_t> text) {
     std::string converted;
     for (const uint8_t byte : text) {
-        if (byte == carriage_return || byte == line_feed) converted += static_cast<char>(byte);
-        else authoring::append_utf8(converted, authoring::cp437_glyph(byte));
+        if (byte == line_break::cr || byte == line_break::lf) converted += static_cast<char>(byte);
+        else text::append_utf8(converted, text::cp437_glyph(byte));
     }
     return {converted.begin(), converted.end()};
 }

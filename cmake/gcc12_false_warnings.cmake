@@ -12,9 +12,9 @@ endif()
 
 set(restrict_false_positives
   authoring/document_lint.cpp
-  cli/file_io.cpp
   emulator/emulated_pc.cpp
   emulator/memory_guard.cpp
+  host/file_io.cpp
   markdown/markdown_reader.cpp
   render/console_font.cpp
   web/browser_keys.cpp

@@ -7,7 +7,7 @@
 #include "commands/search.h"
 #include "commands/viewer_main.h"
 #include "display/page_display.h"
-#include "image/markup.h"
+#include "document/markup.h"
 #include "services/bios_services.h"
 #include "services/key_codes.h"
 

@@ -2,7 +2,7 @@
 // entry stub and the listing block in front of it, the MZ header first.
 #include "image/image_builder.h"
 
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"
 #include "image/viewer_area.h"
@@ -132,7 +132,7 @@ std::vector<uint8_t> make_exe(std::span<const uint8_t> viewer_bytes, std::span<c
     file.insert(file.end(), entry_stub.begin(), entry_stub.end());
     for (const std::size_t length : listing_line_lengths) {
         file.insert(file.end(), length, ' ');
-        file.insert(file.end(), {0x0D, 0x0A});
+        file.insert(file.end(), {line_break::cr, line_break::lf});
     }
     file.push_back(0x1A);
     file.insert(file.end(), viewer_bytes.begin(), viewer_bytes.end());

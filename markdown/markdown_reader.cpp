@@ -1,7 +1,7 @@
 #include "markdown/markdown_reader.h"
 
-#include "authoring/character_names.h"
-#include "authoring/utf8.h"
+#include "text/character_names.h"
+#include "text/utf8.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
@@ -71,7 +71,7 @@ public:
         const std::size_t end = std::min(static_cast<std::size_t>(std::max(byte_column - 1, 0)), bytes.size());
         int column = 1;
         for (std::size_t at = 0; at < end; ++column) {
-            const auto decoded = authoring::decode_utf8(std::span(data + at, bytes.size() - at));
+            const auto decoded = text::decode_utf8(std::span(data + at, bytes.size() - at));
             at += decoded ? decoded->length : 1;
         }
         return column + byte_column - 1 - static_cast<int>(end);
@@ -172,7 +172,7 @@ private:
         for (const uint8_t byte : read.text) {
             if (byte < first_printable && byte != '\n' && byte != '\t') {
                 report(node, Severity::error, "",
-                       authoring::character_name(byte) + " is a control character, which a document cannot hold");
+                       text::character_name(byte) + " is a control character, which a document cannot hold");
                 continue;
             }
             text += static_cast<char>(byte);

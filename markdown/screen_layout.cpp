@@ -2,6 +2,7 @@
 
 #include "markdown/table_layout.h"
 #include "markdown/text_flow.h"
+#include "services/ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -45,9 +46,7 @@ ScreenLine spaces(std::size_t count, uint8_t attribute) {
 }
 
 std::string upper(std::string text) {
-    for (char& character : text) {
-        if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-    }
+    std::ranges::transform(text, text.begin(), ascii::upper);
     return text;
 }
 

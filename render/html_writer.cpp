@@ -1,7 +1,7 @@
 #include "render/html_writer.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace render {
 namespace {
@@ -18,9 +18,9 @@ const char* entity(char32_t character) {
 }
 
 void append_glyph(std::string& html, uint8_t byte) {
-    const char32_t character = authoring::cp437_glyph(byte);
+    const char32_t character = text::cp437_glyph(byte);
     if (const char* escaped = entity(character)) html += escaped;
-    else authoring::append_utf8(html, character);
+    else text::append_utf8(html, character);
 }
 
 std::string style() {

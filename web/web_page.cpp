@@ -1,10 +1,10 @@
 #include "web/web_page.h"
 
-#include "authoring/cp437.h"
 #include "web/browser_keys.h"
 #include "web/web_page_assets.h"
 #include "render/text_screen_raster.h"
 #include "render/vga_palette.h"
+#include "text/cp437.h"
 
 #include <string_view>
 #include <vector>
@@ -100,7 +100,7 @@ std::string keys_json() {
 
 std::string print_characters_json() {
     std::u32string characters;
-    for (int byte = 0; byte < 256; ++byte) characters += authoring::cp437_glyph(static_cast<uint8_t>(byte));
+    for (int byte = 0; byte < 256; ++byte) characters += text::cp437_glyph(static_cast<uint8_t>(byte));
     return json_string(characters);
 }
 

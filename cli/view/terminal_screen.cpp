@@ -1,9 +1,9 @@
 #include "cli/view/terminal_screen.h"
 
-#include "authoring/cp437.h"
 #include "cli/view/curses_api.h"
 #include "cli/view/pc_colours.h"
 #include "services/key_codes.h"
+#include "text/cp437.h"
 
 #include <array>
 #include <clocale>
@@ -122,7 +122,7 @@ struct TerminalScreen::Session {
     void draw_cell(int row, int column, pc::Cell cell) const {
         const CursesLook look = curses_look(cell.attribute, palette);
         const wchar_t glyph[] = {
-            unicode ? static_cast<wchar_t>(authoring::cp437_glyph(cell.character)) : static_cast<wchar_t>(authoring::cp437_lookalike(cell.character)),
+            unicode ? static_cast<wchar_t>(text::cp437_glyph(cell.character)) : static_cast<wchar_t>(text::cp437_lookalike(cell.character)),
             L'\0'};
         cchar_t shown;
         setcchar(&shown, glyph, look.attributes, look.pair, nullptr);

@@ -2,7 +2,7 @@
 // capture files, and the devices that discard what they get or show it.
 #pragma once
 
-#include "platform/pc/dos_names.h"
+#include "services/dos_names.h"
 
 #include <cstdint>
 #include <filesystem>

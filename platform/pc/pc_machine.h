@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/pc/dos_files.h"
-#include "platform/pc/text_screen.h"
+#include "services/text_screen.h"
 
 #include <array>
 #include <bitset>

@@ -1,7 +1,7 @@
 #include "authoring/document_encoding.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST(DocumentEncoding, EveryPrintableGlyphReadsBackToItsByte) {
     std::string cp437_file, utf8_file;
     for (int byte = 0x20; byte < 0x100; ++byte) {
         cp437_file.push_back(static_cast<char>(byte));
-        authoring::append_utf8(utf8_file, authoring::cp437_glyph(static_cast<uint8_t>(byte)));
+        text::append_utf8(utf8_file, text::cp437_glyph(static_cast<uint8_t>(byte)));
     }
     const auto from_cp437 = read_document(bytes(cp437_file), {});
     const auto from_utf8 = read_document(bytes(utf8_file), {});

@@ -1,5 +1,5 @@
 // selfdoc convert and selfdoc build of a Markdown file, run as a user runs them.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/support/selfdoc_process.h"
@@ -33,7 +33,7 @@ protected:
         return names;
     }
     std::string file(std::string_view name) const {
-        const auto bytes = read_whole_file(folder.path() / name);
+        const auto bytes = host::read_whole_file(folder.path() / name);
         return {bytes.begin(), bytes.end()};
     }
 
@@ -52,7 +52,7 @@ TEST_F(ConvertCommand, WritesTheTextBesideTheInputAndBuildMakesTheSameProgram) {
     const ProcessOutcome built = selfdoc({"build", path("guide.md"), "--theme=dark"});
     EXPECT_EQ(built.status, 0) << built.err;
     const std::vector<uint8_t> stored(text.begin(), text.end());
-    EXPECT_EQ(read_whole_file(folder.path() / "GUIDE.EXE"), image::make_exe(viewer_area::bytes(), image::prepare_text(stored)));
+    EXPECT_EQ(host::read_whole_file(folder.path() / "GUIDE.EXE"), image::make_exe(viewer_area::bytes(), image::prepare_text(stored)));
     EXPECT_EQ(listing(), (std::vector<std::string>{"GUIDE.EXE", "guide.TXT", "guide.md"}));
 }
 

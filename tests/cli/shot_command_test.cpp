@@ -1,13 +1,13 @@
 // selfdoc shot run as a program: its pictures decoded and checked pixel by
 // pixel against the screens the emulated PC shows after the same keys.
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
 #include "render/console_font.h"
 #include "render/text_screen_raster.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/viewer_run.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ TEST_F(ShotCommand, TextIsTheScreensGlyphsAndHtmlItsColouredCells) {
     for (int row = 0; row < pc::screen_rows; ++row) {
         std::string line;  // a blank 0x00 ends a line as a space does
         for (const char byte : viewer_test::row_text(screen, row))
-            authoring::append_utf8(line, authoring::cp437_glyph(static_cast<uint8_t>(byte)));
+            text::append_utf8(line, text::cp437_glyph(static_cast<uint8_t>(byte)));
         expected += viewer_test::trimmed(line) + "\n";
     }
     const std::vector<uint8_t> text = file_bytes(path("screen.txt"));

@@ -1,7 +1,7 @@
 #include "tests/random/random_keys.h"
 
 #include "commands/command_keys.h"
-#include "image/document.h"
+#include "document/document_block.h"
 #include "tests/support/script_keys.h"
 
 #include <algorithm>
@@ -17,8 +17,8 @@ namespace {
 using pc::Key;
 namespace keys = viewer_test::keys;
 
-using text_byte_value::cr;
-using text_byte_value::lf;
+using line_break::cr;
+using line_break::lf;
 constexpr int search_cells = 63;
 constexpr int name_cells = 64;
 
