@@ -53,7 +53,7 @@ part() {
   [ $result = passed ]
 }
 not_run() { summary+=("$(printf '  %-24s %-7s' "$1" 'not run')  ($2)"); }
-counts() { echo "$passed_count passed, $failed_count failed"; }
+counts() { printf '%s passed, %s failed' "$passed_count" "$failed_count"; }
 counts_and_reruns() {
   counts
   [ ${#reruns[@]} -eq 0 ] || printf '; run again: %s' "${reruns[*]}"
@@ -83,19 +83,18 @@ dosbox_tests() {
   local failed_log=build/Testing/Temporary/LastTestsFailed.log
   rm -f "$failed_log"
   tests build -L dosbox && return 0
+  [ -s "$failed_log" ] || return 1
   local first_passed=$passed_count first_failed=$failed_count
+  reruns=("$(sed 's/^[0-9]*://' "$failed_log" | tr '\n' ' ' | sed 's/ $//')")
   for run in 2 3; do
-    [ -s "$failed_log" ] || return 1
-    local again
-    again=$(sed 's/^[0-9]*://' "$failed_log" | tr '\n' ' ')
-    reruns+=("${again% }")
     if tests build --rerun-failed; then
       passed_count=$((first_passed + first_failed)) failed_count=0
-      reruns[-1]+=" (passed on run $run)"
+      reruns[0]+=" (passed by run $run)"
       return 0
     fi
   done
   passed_count=$((first_passed + first_failed - failed_count))
+  reruns[0]+=" (failing still: $(sed 's/^[0-9]*://' "$failed_log" | tr '\n' ' ' | sed 's/ $//'))"
   return 1
 }
 
