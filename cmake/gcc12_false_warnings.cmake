@@ -16,6 +16,7 @@ set(restrict_false_positives
   emulator/memory_guard.cpp
   host/file_io.cpp
   markdown/markdown_reader.cpp
+  packaging/bash_completion.cpp
   render/console_font.cpp
   web/browser_keys.cpp
   web/web_page.cpp)
