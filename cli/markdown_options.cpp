@@ -95,7 +95,7 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
                                                markdown::ConversionOptions conversion) {
     const auto bytes = read_reported(file);
     if (!bytes) return std::nullopt;
-    conversion.transliterate = options.check.reading.transliterate;
+    conversion.transliterate = options.markdown_transliterate;
     const markdown::Conversion converted = markdown::convert_markdown(*bytes, conversion);
     std::vector<authoring::Diagnostic> said = report_conversion(file, converted, options);
     const DiagnosticCount found = count_of(said);
