@@ -54,7 +54,9 @@ constexpr std::size_t utf16_big_endian = 3;
 constexpr std::size_t fewest_utf16_characters = 8;  // without a byte-order mark
 
 // A byte of an ASCII character in UTF-16: printable, or a line end or a tab.
-bool is_ascii_text(uint8_t byte) { return (byte >= first_printable && byte < first_non_ascii) || byte == '\t' || byte == '\n' || byte == '\r'; }
+bool is_ascii_text(uint8_t byte) {
+    return (byte >= first_printable && byte < first_non_ascii) || byte == '\t' || byte == '\n' || byte == '\r';
+}
 
 // A file in UTF-16 or UTF-32: by its byte-order mark, or, for UTF-16 without
 // one, by its ASCII characters, each a byte of text and a zero on the same side.
@@ -398,7 +400,8 @@ private:
             }
         } else {
             if (!first_error_) first_error_ = source_.diagnostics.size();
-            builder_.report(Severity::error, "", description(shown) + " (--transliterate: " + quoted_glyphs(use.stand_in) + ")");
+            builder_.report(Severity::error, "",
+                            description(shown) + " (--transliterate: " + quoted_glyphs(use.stand_in) + ")");
         }
         return use;
     }
@@ -521,7 +524,8 @@ SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& op
     }
     source.encoding = encoding;
     const bool utf8 = encoding == Encoding::utf8;
-    const Characters characters = utf8 ? utf8_characters(marked ? file.subspan(std::size(byte_order_mark)) : file) : cp437_characters(file);
+    const Characters characters =
+        utf8 ? utf8_characters(marked ? file.subspan(std::size(byte_order_mark)) : file) : cp437_characters(file);
     Reading(characters, utf8, options, source, builder).run();
     if (mixed) warn_of_mixed_encodings(file, *mixed, source);
     return source;

@@ -260,6 +260,7 @@ struct Wide {
     const char* name;
     std::string_view file;
     std::string_view named;  // in the error; empty: read as a document
+    std::string_view converted_from;  // as iconv names it
 };
 
 void PrintTo(const Wide& c, std::ostream* out) { *out << c.name; }
@@ -279,9 +280,8 @@ TEST_P(WideFiles, AreNamedInEveryEncoding) {
         ASSERT_EQ(source.diagnostics.size(), 1u);
         EXPECT_EQ(source.diagnostics.front().line, 0);
         EXPECT_EQ(source.diagnostics.front().message,
-                  "the file is " + std::string(c.named) + ", which selfdoc does not read: convert it to UTF-8 first (iconv -f " +
-                      (c.named.starts_with("UTF-16, l") ? "UTF-16LE" : c.named.starts_with("UTF-16") ? "UTF-16BE" : "UTF-32LE") +
-                      " -t UTF-8 FILE > NEW)");
+                  "the file is " + std::string(c.named) + ", which selfdoc does not read: convert it to UTF-8 first " +
+                      "(iconv -f " + std::string(c.converted_from) + " -t UTF-8 FILE > NEW)");
     }
 }
 
@@ -289,12 +289,12 @@ using namespace std::string_view_literals;
 INSTANTIATE_TEST_SUITE_P(
     DocumentEncoding, WideFiles,
     testing::Values(
-        Wide{"utf16le_marked", "\xFF\xFEH\0i\0\n\0"sv, "UTF-16, little-endian"},
-        Wide{"utf16be_marked", "\xFE\xFF\0H\0i\0\n"sv, "UTF-16, big-endian"},
-        Wide{"utf16le", "T\0i\0t\0l\0e\0 \0\x14\x20 \0o\0k\0\r\0\n\0"sv, "UTF-16, little-endian"},
-        Wide{"utf16be", "\0T\0i\0t\0l\0e\0 \0o\0n\0e\0\n"sv, "UTF-16, big-endian"},
-        Wide{"utf32le_marked", "\xFF\xFE\0\0H\0\0\0"sv, "UTF-32, little-endian"},
-        Wide{"one_nul_in_a_document", "a line with one \0 in it\n"sv, ""}));
+        Wide{"utf16le_marked", "\xFF\xFEH\0i\0\n\0"sv, "UTF-16, little-endian", "UTF-16LE"},
+        Wide{"utf16be_marked", "\xFE\xFF\0H\0i\0\n"sv, "UTF-16, big-endian", "UTF-16BE"},
+        Wide{"utf16le", "T\0i\0t\0l\0e\0 \0\x14\x20 \0o\0k\0\r\0\n\0"sv, "UTF-16, little-endian", "UTF-16LE"},
+        Wide{"utf16be", "\0T\0i\0t\0l\0e\0 \0o\0n\0e\0\n"sv, "UTF-16, big-endian", "UTF-16BE"},
+        Wide{"utf32le_marked", "\xFF\xFE\0\0H\0\0\0"sv, "UTF-32, little-endian", "UTF-32LE"},
+        Wide{"one_nul_in_a_document", "a line with one \0 in it\n"sv, "", ""}));
 
 // A place in the text is reported where the author's editor shows it.
 TEST(DocumentEncoding, ByteColumnsBecomeCharacterColumns) {

@@ -92,19 +92,19 @@ TEST_F(ConvertCommand, CheckTakesAMarkdownFileAsConvertLaysItOut) {
 
 // A README with emoji is the common case: Markdown gets stand-ins unasked.
 TEST_F(ConvertCommand, ACharacterWithoutAGlyphGetsAStandInUnlessAskedNot) {
-    put("doc.md", "# Title\n\nLift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada:\n");
+    put("doc.md", "# Title\n\nLift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada: `:tada:`\n");
     put("OLD.TXT", "before");
     const ProcessOutcome refused = selfdoc({"convert", "--no-transliterate", path("doc.md"), "-o", path("OLD.TXT")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, path("doc.md") + ":3:10: error: U+1F680 ROCKET has no code page 437 glyph"
                            " (--transliterate: written as '[rocket]')\n"
-                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada:\n"
+                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada: `:tada:`\n"
                            "      |          ^\n" +
                            path("doc.md") + ": note: 2 different characters without a code page 437 glyph, 2 times"
                            " in all; --transliterate writes a readable stand-in for each\n" +
                            path("doc.md") + ":3:12: error: U+2014 EM DASH has no code page 437 glyph"
                            " (--transliterate: written as '-')\n"
-                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada:\n"
+                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada: `:tada:`\n"
                            "      |             ^\n");
     EXPECT_EQ(file("OLD.TXT"), "before");
     EXPECT_EQ(selfdoc({"build", "--no-transliterate", path("doc.md")}).status, 1);
@@ -116,7 +116,9 @@ TEST_F(ConvertCommand, ACharacterWithoutAGlyphGetsAStandInUnlessAskedNot) {
     EXPECT_EQ(converted.status, 0) << converted.err;
     EXPECT_EQ(converted.err.rfind(path("doc.md") + ":3:10: warning: U+1F680 ROCKET has no code page 437 glyph;"
                                   " written as '[rocket]' [-Wtransliterated]\n", 0), 0u) << converted.err;
-    EXPECT_NE(file("doc.txt").find("Lift-off [rocket] - now [party popper]"), std::string::npos) << file("doc.txt");
+    // A shortcode in code stays as it is written.
+    EXPECT_NE(file("doc.txt").find("Lift-off [rocket] - now [party popper] ~1A:tada:"), std::string::npos)
+        << file("doc.txt");
 
     put("dash.md", "a \xE2\x80\x94 b\n");
     const ProcessOutcome transliterated = selfdoc({"convert", "--transliterate", path("dash.md")});

@@ -52,8 +52,9 @@ std::string valid_utf8_by_chance(std::string document) {
         const auto byte = static_cast<uint8_t>(document[at]);
         if (byte < 0x80) continue;
         if (at + 1 < document.size() && static_cast<uint8_t>(document[at + 1]) >= 0x80) {
+            const auto next = static_cast<uint8_t>(document[at + 1]);
             document[at] = static_cast<char>(first_lead + byte % leads);
-            document[at + 1] = static_cast<char>(first_continuation + static_cast<uint8_t>(document[at + 1]) % continuations);
+            document[at + 1] = static_cast<char>(first_continuation + next % continuations);
             ++at;
         } else {
             document[at] = 'x';
