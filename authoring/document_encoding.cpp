@@ -502,6 +502,7 @@ SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& op
     SourceTextBuilder builder(source);
     if (const WideEncoding* wide = wide_encoding(file)) {
         source.refused = true;
+        if (options.encoding != Encoding::automatic) source.encoding = options.encoding;
         source.diagnostics.push_back(
             {Severity::error, 0, 0, "",
              "the file is " + std::string(wide->description) +

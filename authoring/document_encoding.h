@@ -30,7 +30,7 @@ class SourceTextBuilder;
 // what is needed to report a place in that text as the author sees the file.
 class SourceText {
 public:
-    Encoding encoding = Encoding::cp437;  // how the file was read: cp437 or utf8
+    Encoding encoding = Encoding::cp437;  // how the file was read: cp437 or utf8 (for a refused file, as asked)
     // In an encoding no document is read in (UTF-16, UTF-32): the one diagnostic
     // names it and says how to convert the file; there is no text.
     bool refused = false;
