@@ -1,14 +1,16 @@
 #include "cli/command_support.h"
 
-#include "cli/file_io.h"
+#include "authoring/diagnostic_printer.h"
+#include "host/file_io.h"
+#include "services/ascii.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <system_error>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace cli {
@@ -25,7 +27,7 @@ std::optional<std::vector<uint8_t>> reported_read(const std::filesystem::path& n
         return read();
     } catch (const std::system_error& error) {
         report(name, "cannot read: " + error.code().message());
-    } catch (const FileTooLarge&) {
+    } catch (const host::FileTooLarge&) {
         report(name, "larger than " + std::to_string(limit.bytes) + " bytes: " + std::string(limit.reason));
     }
     return std::nullopt;
@@ -82,7 +84,7 @@ int write_output(const std::filesystem::path& input, const std::optional<std::fi
     }
     if (const auto problem = unfit_output(input, *output)) return report(*output, *problem);
     try {
-        replace_file(*output, bytes);
+        host::replace_file(*output, bytes);
     } catch (const std::system_error& error) {
         return report(*output, "cannot write: " + error.code().message());
     }
@@ -96,20 +98,26 @@ bool colour_on_stderr() {
     return isatty(STDERR_FILENO) == 1;
 }
 
+int stderr_width() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return authoring::unknown_terminal_width;
+}
+
 std::string lower_case(std::string_view text) {
     std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::ranges::transform(lower, lower.begin(), ascii::lower);
     return lower;
 }
 
 bool names_program(const std::filesystem::path& file) { return lower_case(file.extension().string()) == ".exe"; }
 
 std::optional<std::vector<uint8_t>> read_reported(const std::filesystem::path& file, const InputLimit& limit) {
-    return reported_read(file, limit, [&] { return read_whole_file(file, limit.bytes); });
+    return reported_read(file, limit, [&] { return host::read_whole_file(file, limit.bytes); });
 }
 
 std::optional<std::vector<uint8_t>> read_standard_input_reported(const InputLimit& limit) {
-    return reported_read(standard_input_name, limit, [&] { return read_standard_input(limit.bytes); });
+    return reported_read(standard_input_name, limit, [&] { return host::read_standard_input(limit.bytes); });
 }
 
 }  // namespace cli

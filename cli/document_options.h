@@ -9,9 +9,11 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cli {
 
@@ -67,10 +69,19 @@ DiagnosticCount report_diagnostics(const std::filesystem::path& file, const auth
 struct CheckedFile {
     authoring::DocumentCheck check;
     DiagnosticCount count;
+    // A document split in volumes (--split): their texts, in order, and the
+    // check's diagnostics those of them all; else none.
+    std::vector<std::vector<uint8_t>> volumes;
 };
 
 // The document file read and checked, its diagnostics printed; nothing when
 // it cannot be read, which is reported too.
 std::optional<CheckedFile> check_file(const std::filesystem::path& file, const DocumentOptions& options);
+// The same for a document on standard input, named "<stdin>".
+std::optional<CheckedFile> check_standard_input(const DocumentOptions& options);
+
+// Puts the error that a text is too large for one program first, where the
+// author sees it before any warning, with a note on how --split helps.
+void size_fault_first(std::vector<authoring::Diagnostic>& diagnostics, std::span<const uint8_t> text);
 
 }  // namespace cli

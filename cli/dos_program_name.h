@@ -12,7 +12,8 @@ namespace cli {
 std::string dos_program_name(std::string_view document_stem);
 
 // Whether DOS could run a program under this file name: a base of one to
-// eight characters and an extension of at most three, of characters DOS takes.
+// eight characters and an extension of at most three, of characters DOS takes
+// (services/dos_names.h), and no device's name, which DOS would open instead.
 bool is_dos_file_name(std::string_view name);
 
 }  // namespace cli

@@ -5,7 +5,7 @@
 #include "cli/document_reading.h"
 #include "cli/key_script_reading.h"
 #include "cli/program_run.h"
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 #include "render/console_font.h"
 #include "render/html_writer.h"
 #include "render/png_writer.h"
@@ -193,8 +193,9 @@ std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& 
     if (!program) return std::nullopt;
     cli::KeyWaits waits;
     try {
-        TemporaryFolder sandbox;
-        waits = cli::run_with_keys(*program, *keys, sandbox.path());
+        host::TemporaryFolder sandbox;
+        waits = cli::run_with_keys(*program, *keys, sandbox.path(),
+                                   request.all ? cli::ScreensKept::every : cli::ScreensKept::last);
     } catch (const emu::LoadError& error) {
         cli::report(request.program_file, std::string("not a program that can run: ") + error.what());
         return std::nullopt;

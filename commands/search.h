@@ -4,7 +4,7 @@
 #include <stdint.h>
 
 #include "commands/command_loop.h"
-#include "image/document.h"
+#include "document/document.h"
 
 RedrawLevel jump_to_anchor(uint8_t anchor_digit);
 RedrawLevel find_text();

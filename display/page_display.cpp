@@ -1,6 +1,6 @@
 #include "display/page_display.h"
 
-#include "image/markup.h"
+#include "document/markup.h"
 #include "services/cell_run.h"
 
 int16_t top_line = 0;
@@ -34,7 +34,7 @@ constexpr RowText status_text =
 constinit RowText status_line = status_text;
 
 static_assert(cell_run::row_end == screen::columns);
-static_assert(cell_run::cr == text_byte_value::cr && cell_run::lf == text_byte_value::lf &&
+static_assert(cell_run::cr == line_break::cr && cell_run::lf == line_break::lf &&
               cell_run::tilde == text_byte_value::tilde);
 
 // A fixed row is one run of 80 cells: none of its bytes may end a run.

@@ -4,7 +4,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "image/document.h"
+#include "document/document.h"
 #include "services/bios_services.h"
 
 namespace screen {

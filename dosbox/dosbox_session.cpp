@@ -1,7 +1,8 @@
 #include "dosbox/dosbox_session.h"
 
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "dosbox/x_key_names.h"
+#include "services/ascii.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,9 +34,7 @@ constexpr std::size_t log_kept = 2000;
 
 std::string upper(std::string_view name) {
     std::string result(name);
-    for (char& character : result) {
-        if (character >= 'a' && character <= 'z') character = static_cast<char>(character - 'a' + 'A');
-    }
+    std::ranges::transform(result, result.begin(), ascii::upper);
     return result;
 }
 
@@ -86,10 +85,10 @@ Session::Session(const DosboxSetup& setup, Display display)
       drive_(folder_.path() / "drive"), captures_(folder_.path() / "captures") {
     fs::create_directory(drive_);
     fs::create_directory(captures_);
-    replace_file(drive_ / program_file_, setup.exe);
-    for (const auto& [name, bytes] : setup.files_before) replace_file(drive_ / name, bytes);
+    host::replace_file(drive_ / program_file_, setup.exe);
+    for (const auto& [name, bytes] : setup.files_before) host::replace_file(drive_ / name, bytes);
     const fs::path configuration_file = folder_.path() / "dosbox.conf";
-    replace_file(configuration_file, bytes_of(configuration(drive_, captures_, program_file_, setup.after_program)));
+    host::replace_file(configuration_file, bytes_of(configuration(drive_, captures_, program_file_, setup.after_program)));
 
     if (display == Display::own_virtual_server) {
         x_server_.emplace(folder_.path() / "xvfb.log");
@@ -156,7 +155,7 @@ std::vector<uint8_t> Session::settled_screenshot() {
             std::ranges::set_difference(pictures(), before, std::back_inserter(added));
             if (added.empty()) continue;
             const std::uintmax_t now = fs::file_size(added.front());
-            if (now > 0 && now == size) return read_whole_file(added.front());
+            if (now > 0 && now == size) return host::read_whole_file(added.front());
             size = now;
         }
         throw std::runtime_error("DOSBox wrote no screenshot in time:\n" + output());
@@ -178,7 +177,7 @@ std::optional<int> Session::wait_for_exit(std::optional<std::chrono::millisecond
     return dosbox_->wait_for_exit(*timeout);
 }
 
-FolderFiles Session::drive_files() const { return folder_files(drive_); }
+host::FolderFiles Session::drive_files() const { return host::folder_files(drive_); }
 
 std::string Session::output() const {
     std::string text = "DOSBox on display " + display_ + ":\n" + log_text(folder_.path() / "dosbox.log");

@@ -5,7 +5,7 @@
 // or on the user's display.
 #pragma once
 
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 #include "dosbox/child_process.h"
 #include "dosbox/start_failure.h"
 #include "dosbox/x_server.h"
@@ -32,7 +32,7 @@ enum class Display {
 struct DosboxSetup {
     std::string program_name;  // the DOS file name without ".EXE", as DOSBox's title shows it
     std::span<const uint8_t> exe;
-    FolderFiles files_before;   // on the drive beside the program
+    host::FolderFiles files_before;  // on the drive beside the program
     std::vector<std::string> after_program;  // DOS commands run after it, before DOSBox exits
 };
 
@@ -61,12 +61,12 @@ public:
     // after timeout; without a timeout as long as it takes.
     std::optional<int> wait_for_exit(std::optional<std::chrono::milliseconds> timeout);
 
-    FolderFiles drive_files() const;
+    host::FolderFiles drive_files() const;
     const std::string& program_file() const { return program_file_; }  // "NAME.EXE"
     std::string output() const;  // the ends of DOSBox's and the X server's logs, for a message
 
 private:
-    TemporaryFolder folder_;
+    host::TemporaryFolder folder_;
     std::string program_name_;
     std::string program_file_;
     std::filesystem::path drive_;

@@ -1,6 +1,6 @@
 #include "image/document_block_search.h"
 
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/little_endian.h"
 #include "image/viewer_area.h"
 

@@ -2,13 +2,15 @@
 // reads: CR LF line ends, no control bytes, a line end after the last line.
 #include "image/image_builder.h"
 
+#include "document/document_block.h"
+
 #include <cstdio>
 
 namespace image {
 namespace {
 
-constexpr uint8_t cr = 0x0D;
-constexpr uint8_t lf = 0x0A;
+using line_break::cr;
+using line_break::lf;
 constexpr uint8_t end_of_file_mark = 0x1A;  // editors may leave one behind the text
 
 std::string control_byte_message(uint8_t byte) {

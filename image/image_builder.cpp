@@ -2,7 +2,7 @@
 // entry stub and the listing block in front of it, the MZ header first.
 #include "image/image_builder.h"
 
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"
 #include "image/viewer_area.h"
@@ -55,13 +55,15 @@ std::string too_large_message(std::size_t text_start, std::size_t text_length, s
     const std::size_t room = text_start < image_end_limit ? image_end_limit - text_start : 0;  // text and table
     const std::string reason = " fit in the 64 KB segment beside the viewer and the stack's " +
                                std::to_string(stack_reserve) + " bytes";
+    const std::size_t needed = text_length + 2 * entries;
+    const std::string over = "document too large by " + std::to_string(needed > room ? needed - room : 0) + " bytes: ";
     // Every line takes at least its CR LF and one table entry.
     if (room < 2 * entries + 2 * lines) {
         const std::size_t most_lines = room < 2 ? 0 : (room - 2) / 4;
-        return "document too large: it has " + count_of_lines(lines) + ", and at most " +
+        return over + "it has " + count_of_lines(lines) + ", and at most " +
                count_of_lines(most_lines) + reason;
     }
-    return "document too large: with CR LF line ends its text holds " + std::to_string(text_length) + " bytes in " +
+    return over + "with CR LF line ends its text holds " + std::to_string(text_length) + " bytes in " +
            count_of_lines(lines) + "; with " + count_of_lines(lines) + " at most " +
            std::to_string(room - 2 * entries) + " bytes" + reason;
 }
@@ -132,7 +134,7 @@ std::vector<uint8_t> make_exe(std::span<const uint8_t> viewer_bytes, std::span<c
     file.insert(file.end(), entry_stub.begin(), entry_stub.end());
     for (const std::size_t length : listing_line_lengths) {
         file.insert(file.end(), length, ' ');
-        file.insert(file.end(), {0x0D, 0x0A});
+        file.insert(file.end(), {line_break::cr, line_break::lf});
     }
     file.push_back(0x1A);
     file.insert(file.end(), viewer_bytes.begin(), viewer_bytes.end());

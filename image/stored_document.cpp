@@ -1,6 +1,6 @@
 #include "image/stored_document.h"
 
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/document_block_search.h"
 #include "image/image_builder.h"
 #include "image/little_endian.h"

@@ -106,7 +106,7 @@ std::string expanded_tabs(std::string_view line) {
 
 void add(Runs& runs, Style style, std::string text) {
     if (text.empty()) return;
-    if (!runs.empty() && !runs.back().line_break && runs.back().style == style) {
+    if (!runs.empty() && !runs.back().line_break && !runs.back().link_address && runs.back().style == style) {
         runs.back().text += text;
         return;
     }
@@ -308,7 +308,7 @@ private:
                 }
                 if (!addresses || bare || address.empty()) break;
                 add(runs, style, " ");
-                add(runs, Style::address, address);
+                runs.push_back({Style::address, address, false, true});
                 break;
             }
             case CMARK_NODE_IMAGE: {

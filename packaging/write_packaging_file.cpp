@@ -1,7 +1,7 @@
 // Writes the manual page or the bash completion, made from selfdoc's own table
 // of subcommands, for the build to install.
 #include "cli/commands.h"
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "packaging/bash_completion.h"
 #include "packaging/manual_page.h"
 
@@ -20,7 +20,7 @@ constexpr std::string_view usage =
 
 std::string made_file(std::span<const std::string_view> arguments) {
     if (arguments.size() == 4 && arguments[0] == "manual-page") {
-        const std::vector<uint8_t> page_template = read_whole_file(arguments[2]);
+        const std::vector<uint8_t> page_template = host::read_whole_file(arguments[2]);
         return packaging::manual_page(std::string_view(reinterpret_cast<const char*>(page_template.data()),
                                                        page_template.size()),
                                       arguments[1], cli::subcommands());
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     try {
         const std::string text = made_file(arguments);
-        replace_file(std::string(arguments.back()), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        host::replace_file(std::string(arguments.back()), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     } catch (const std::invalid_argument&) {
         std::cerr << usage;
         return 2;

@@ -26,7 +26,7 @@ seq 1 "$cases" | xargs -P "$(nproc)" -I{} env SELFDOC_RANDOM_SEED={} SELFDOC_RAN
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-sources=$(find image display commands input -name '*.cpp' | sort)
+sources=$(find document display commands input -name '*.cpp' | sort)
 cd "$work"
 for source in $sources; do
   [ -e "$objects/$source.gcda" ] || continue

@@ -1,5 +1,6 @@
 #include "text/cp437.h"
 
+#include "document/document_block.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -51,8 +52,7 @@ constexpr std::string_view lookalikes =
 static_assert(lookalikes.size() == 256);
 
 constexpr uint8_t first_non_ascii = 0x80;
-constexpr uint8_t carriage_return = 0x0D;
-constexpr uint8_t line_feed = 0x0A;
+
 
 using Glyph = std::pair<char32_t, uint8_t>;
 
@@ -99,7 +99,7 @@ char cp437_lookalike(uint8_t byte) { return lookalikes[byte]; }
 std::string cp437_text_in_utf8(std::span<const uint8_t> text) {
     std::string converted;
     for (const uint8_t byte : text) {
-        if (byte == carriage_return || byte == line_feed) converted += static_cast<char>(byte);
+        if (byte == line_break::cr || byte == line_break::lf) converted += static_cast<char>(byte);
         else append_utf8(converted, cp437_glyph(byte));
     }
     return converted;

@@ -1,5 +1,7 @@
 #include "platform/pc/pc_keys.h"
 
+#include "services/ascii.h"
+
 #include <algorithm>
 #include <array>
 
@@ -83,7 +85,7 @@ std::optional<Key> key_typing(int code) {
 }
 
 std::optional<Key> ctrl_key(char character) {
-    const char capital = character >= 'a' && character <= 'z' ? static_cast<char>(character - 0x20) : character;
+    const char capital = ascii::upper(character);
     if (capital < 0x40 || capital > 0x5F) return std::nullopt;
     const TypingKey* key = typing_key(capital);
     if (!key) return std::nullopt;

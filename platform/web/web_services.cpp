@@ -5,8 +5,8 @@
 // the build makes it asynchronous, so the core runs unchanged.
 #include "services/dos_services.h"
 #include "services/bios_services.h"
-#include "platform/pc/dos_names.h"
-#include "platform/pc/text_screen.h"
+#include "services/dos_names.h"
+#include "services/text_screen.h"
 
 #define PAGE_IMPORT(name) __attribute__((import_module("page"), import_name(name)))
 

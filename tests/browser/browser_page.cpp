@@ -1,6 +1,6 @@
 #include "tests/browser/browser_page.h"
 
-#include "platform/web/browser_keys.h"
+#include "web/browser_keys.h"
 
 #include <cerrno>
 #include <cstring>

@@ -91,7 +91,7 @@ private:
     nlohmann::json ask(const nlohmann::json& request, int pages = 1);
 
     int channel_ = -1;
-    TemporaryFolder log_folder_;
+    host::TemporaryFolder log_folder_;
     std::optional<dosbox::ChildProcess> driver_;
 };
 

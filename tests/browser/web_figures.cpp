@@ -1,7 +1,7 @@
 // The web page's figures, printed by the test run: the page's and the viewer
 // module's size, what asyncify costs in size and time, the time to the first
 // screen and the time a PgDn takes in the page.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "tests/browser/browser_page.h"
 #include "tests/support/command_tour.h"
 #include "tests/support/selfdoc_process.h"

@@ -3,10 +3,10 @@
 // host and the real .EXE's on the emulated PC; T gives a download of the
 // stored text or opens the print dialog; Esc leaves the last screen and a
 // line to start again; the viewer's keys stay the page's.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
-#include "platform/web/web_page.h"
+#include "web/web_page.h"
 #include "render/console_font.h"
 #include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"
@@ -133,7 +133,7 @@ TEST(SamplePrograms, ShowWhatTheEmulatedPcShows) {
     for (const std::filesystem::path& program : sample_programs) {
         SCOPED_TRACE(program.filename().string());
         const Page page(program);
-        expect_same_screens(browser().run(page.file(), script), viewer_test::run_program(read_whole_file(program), script));
+        expect_same_screens(browser().run(page.file(), script), viewer_test::run_program(host::read_whole_file(program), script));
     }
 }
 
@@ -145,14 +145,14 @@ constexpr int hidden_frame = 28;
 std::string picture_faults(const Page& page, int frame, const pc::ScreenSnapshot& screen, bool cursor) {
     const test_support::TemporaryFolder pictures;
     browser().screenshot(page.file(), pictures.path() / "screen.png", frame);
-    const test_support::DecodedPng shot = test_support::decode_png(read_whole_file(pictures.path() / "screen.png"));
+    const test_support::DecodedPng shot = test_support::decode_png(host::read_whole_file(pictures.path() / "screen.png"));
     const render::ConsoleFont font = render::read_console_font(render::default_font_file());
     return test_support::picture_faults(shot.picture, screen, font, {.cursor = cursor, .bit7 = render::AttributeBit7::blink, .scale = 1});
 }
 
 TEST(SamplePrograms, OrvellosFirstScreenIsDrawnAsTheScreenPicturesDrawIt) {
     const std::filesystem::path orvello = sample_programs[0];
-    const pc::ScreenSnapshot first = viewer_test::run_program(read_whole_file(orvello), Script{}).screens.front();
+    const pc::ScreenSnapshot first = viewer_test::run_program(host::read_whole_file(orvello), Script{}).screens.front();
     EXPECT_EQ(picture_faults(Page(orvello), shown_frame, first, true), "");
 }
 
@@ -174,7 +174,7 @@ TEST(Blinking, HidesTheCursorAndTheBlinkingTextInTurn) {
 TEST(Page, WorksFromAServerAndScalesTheScreenByWholeSteps) {
     const std::filesystem::path kestane = sample_programs[1];
     const Script script{keys::page_down};
-    const viewer_test::Outcome expected = viewer_test::run_program(read_whole_file(kestane), script);
+    const viewer_test::Outcome expected = viewer_test::run_program(host::read_whole_file(kestane), script);
     const Page page(kestane);
     // The screen is 720 by 400 pixels; the line below it takes some height.
     const struct {

@@ -1,7 +1,7 @@
 // A document that view, shot and web build on the fly is read, checked and
 // laid out as build does it with the same options, and they say of it what
 // build says. (dosbox's runs are in tests/dosbox.)
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 
@@ -47,7 +47,7 @@ protected:
     void put(const Input& input) {
         folder.put(input.name, std::vector<uint8_t>(input.text.begin(), input.text.end()));
     }
-    std::vector<uint8_t> file(const std::string& name) const { return read_whole_file(folder.path() / name); }
+    std::vector<uint8_t> file(const std::string& name) const { return host::read_whole_file(folder.path() / name); }
 
     test_support::TemporaryFolder folder;
 };

@@ -1,5 +1,5 @@
 // selfdoc convert and selfdoc build of a Markdown file, run as a user runs them.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/support/selfdoc_process.h"
@@ -33,7 +33,7 @@ protected:
         return names;
     }
     std::string file(std::string_view name) const {
-        const auto bytes = read_whole_file(folder.path() / name);
+        const auto bytes = host::read_whole_file(folder.path() / name);
         return {bytes.begin(), bytes.end()};
     }
 
@@ -52,8 +52,18 @@ TEST_F(ConvertCommand, WritesTheTextBesideTheInputAndBuildMakesTheSameProgram) {
     const ProcessOutcome built = selfdoc({"build", path("guide.md"), "--theme=dark"});
     EXPECT_EQ(built.status, 0) << built.err;
     const std::vector<uint8_t> stored(text.begin(), text.end());
-    EXPECT_EQ(read_whole_file(folder.path() / "GUIDE.EXE"), image::make_exe(viewer_area::bytes(), image::prepare_text(stored)));
+    EXPECT_EQ(host::read_whole_file(folder.path() / "GUIDE.EXE"), image::make_exe(viewer_area::bytes(), image::prepare_text(stored)));
     EXPECT_EQ(listing(), (std::vector<std::string>{"GUIDE.EXE", "guide.TXT", "guide.md"}));
+}
+
+TEST_F(ConvertCommand, WritesStandardOutputForADash) {
+    put("guide.md", "# Guide\n\nSome *text*.\n");
+    ASSERT_EQ(selfdoc({"convert", path("guide.md")}).status, 0);
+    const ProcessOutcome written = selfdoc({"convert", path("guide.md"), "-o", "-"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, "");
+    EXPECT_EQ(written.out, file("guide.TXT"));
+    EXPECT_EQ(listing(), (std::vector<std::string>{"guide.TXT", "guide.md"}));
 }
 
 TEST_F(ConvertCommand, TheCommandsThatShowAProgramTakeAMarkdownFileAsBuildMakesIt) {
@@ -77,7 +87,7 @@ TEST_F(ConvertCommand, CheckTakesAMarkdownFileAsConvertLaysItOut) {
     EXPECT_EQ(fine.status, 0);
     EXPECT_EQ(fine.out, "1 warning, 0 errors\n");
     EXPECT_EQ(fine.err.rfind(path("fine.md") + ":5:6: warning: raw HTML is left out", 0), 0u) << fine.err;
-    EXPECT_NE(fine.err.find(path("fine.md") + " (converted): note: the text and its line table take "), std::string::npos)
+    EXPECT_NE(fine.err.find("\n" + path("fine.md") + ": note: the text and its line table take "), std::string::npos)
         << fine.err;
 
     put("bad.md", "a \xF0\x9F\x9A\x80 b\n");
@@ -121,7 +131,7 @@ TEST_F(ConvertCommand, ACharacterWithoutAGlyphGetsAStandInUnlessAskedNot) {
         << file("doc.txt");
 
     put("dash.md", "a \xE2\x80\x94 b\n");
-    const ProcessOutcome transliterated = selfdoc({"convert", "--transliterate", path("dash.md")});
+    const ProcessOutcome transliterated = selfdoc({"convert", "--transliterate", "--title=", path("dash.md")});
     EXPECT_EQ(transliterated.status, 0);
     EXPECT_EQ(transliterated.err.rfind(path("dash.md") + ":1:3: warning: U+2014 EM DASH has no code page 437 glyph; written as '-' [-Wtransliterated]\n", 0), 0u) << transliterated.err;
     EXPECT_EQ(file("dash.TXT"), "~17  a - b\r\n");
@@ -129,10 +139,10 @@ TEST_F(ConvertCommand, ACharacterWithoutAGlyphGetsAStandInUnlessAskedNot) {
 
 TEST_F(ConvertCommand, RawHtmlIsLeftOutWithAWarningNamingItsLine) {
     put("page.md", "Text <b>bold</b> and <i>more</i>.\n\n<div align=\"center\">\n<img src=\"logo.png\">\n</div>\n\nEnd.\n");
-    const ProcessOutcome quiet = selfdoc({"convert", "-Wno-html", path("page.md")});
+    const ProcessOutcome quiet = selfdoc({"convert", "-Wno-html", "--title=", path("page.md")});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
-    const ProcessOutcome run = selfdoc({"convert", path("page.md")});
+    const ProcessOutcome run = selfdoc({"convert", "--title=", path("page.md")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, path("page.md") + ":1:6: warning: raw HTML is left out: the screen shows only the text around it [-Whtml]\n"
                        "    1 | Text <b>bold</b> and <i>more</i>.\n"
@@ -143,11 +153,13 @@ TEST_F(ConvertCommand, RawHtmlIsLeftOutWithAWarningNamingItsLine) {
     EXPECT_EQ(file("page.TXT"), "~17  Text bold and more.\r\n\r\n  End.\r\n");
 }
 
-TEST_F(ConvertCommand, WhatCheckSaysOfTheTextNamesTheConvertedText) {
-    put("long.md", "    " + std::string(1200, 'x') + "\n");
+TEST_F(ConvertCommand, WhatCheckSaysOfTheTextIsSaidAtTheMarkdownLineItShows) {
+    // The front matter's lines count, as the author's editor numbers them.
+    put("long.md", "---\ntitle: Long\n---\n\nText.\n\n    " + std::string(1200, 'x') + "\n");
     const ProcessOutcome built = selfdoc({"build", path("long.md")});
     EXPECT_EQ(built.status, 0);
-    EXPECT_EQ(built.err.rfind(path("long.md") + " (converted):1:", 0), 0u) << built.err;
+    EXPECT_EQ(built.err.rfind(path("long.md") + ":7:5: warning: the sideways view never shows this line", 0), 0u) << built.err;
+    EXPECT_NE(built.err.find("\n    7 |     xxxx"), std::string::npos) << built.err;
     EXPECT_NE(built.err.find("[-Wlong-line]"), std::string::npos) << built.err;
     EXPECT_EQ(selfdoc({"convert", "-Werror", path("long.md")}).status, 1);
     EXPECT_EQ(listing(), (std::vector<std::string>{"LONG.EXE", "long.md"}));

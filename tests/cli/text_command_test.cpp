@@ -2,7 +2,7 @@
 // built again into the same program with build's default options, and
 // anything else refused.
 #include "authoring/document_check.h"
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/image_builder.h"
 #include "image/stored_document.h"
 #include "image/viewer_area.h"

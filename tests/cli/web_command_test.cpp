@@ -1,6 +1,6 @@
 // selfdoc web run as a program, in a fresh folder for each test. What the
 // page does in a browser is tests/browser's.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 
@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 using test_support::ProcessOutcome;
 
 std::string read_file(const fs::path& path) {
-    const std::vector<uint8_t> bytes = read_whole_file(path);
+    const std::vector<uint8_t> bytes = host::read_whole_file(path);
     return {bytes.begin(), bytes.end()};
 }
 
-void write_file(const fs::path& path, std::string_view text) { replace_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())); }
+void write_file(const fs::path& path, std::string_view text) { host::replace_file(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())); }
 
 class WebCommand : public testing::Test {
 protected:

@@ -1,11 +1,12 @@
 // selfdoc dosbox run as a program: DOSBox's own picture of a screen beside
 // selfdoc shot's of the same screen, the program's saved file copied back, and
 // the window a user sees, on a virtual X server of the test's own.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "dosbox/child_process.h"
 #include "dosbox/dosbox_session.h"
 #include "dosbox/x_key_names.h"
 #include "dosbox/x_server.h"
+#include "image/image_builder.h"
 #include "image/stored_document.h"
 #include "render/console_font.h"
 #include "tests/support/png_pixels.h"
@@ -38,7 +39,7 @@ using test_support::ProcessOutcome;
 const fs::path samples = SAMPLE_PROGRAMS;
 
 std::string text_of(const fs::path& file) {
-    const std::vector<uint8_t> bytes = read_whole_file(file);
+    const std::vector<uint8_t> bytes = host::read_whole_file(file);
     return {bytes.begin(), bytes.end()};
 }
 
@@ -115,13 +116,13 @@ TEST_F(DosboxCommand, DosboxsPictureHasTheBackgroundsOfShotsInEveryCell) {
         const ProcessOutcome real = selfdoc({"dosbox", program.string(), "--shot", path("dosbox.png"), "--keys", keys});
         ASSERT_EQ(real.status, 0) << real.err;
         ASSERT_EQ(selfdoc({"shot", program.string(), "--keys", keys, "-o", path("shot.png")}).status, 0);
-        const test_support::RgbPicture dosbox = test_support::decode_png(read_whole_file(path("dosbox.png"))).picture;
-        const test_support::RgbPicture ours = test_support::decode_png(read_whole_file(path("shot.png"))).picture;
+        const test_support::RgbPicture dosbox = test_support::decode_png(host::read_whole_file(path("dosbox.png"))).picture;
+        const test_support::RgbPicture ours = test_support::decode_png(host::read_whole_file(path("shot.png"))).picture;
         ASSERT_EQ(dosbox.width, ours.width);
         ASSERT_EQ(dosbox.height, ours.height);
 
         const pc::ScreenSnapshot screen =
-            viewer_test::run_program(read_whole_file(program), viewer_test::Script::parsed(keys)).last();
+            viewer_test::run_program(host::read_whole_file(program), viewer_test::Script::parsed(keys)).last();
         const Comparison comparison = compared(dosbox, ours, screen);
         EXPECT_EQ(comparison.background_faults, "");
         std::vector<uint8_t> differing(comparison.bytes_drawn_otherwise.begin(), comparison.bytes_drawn_otherwise.end());
@@ -137,19 +138,19 @@ TEST_F(DosboxCommand, DosboxsPictureHasTheBackgroundsOfShotsInEveryCell) {
 
 TEST_F(DosboxCommand, TheProgramsSavedFileIsCopiedBackButNeverOverAFileThere) {
     const fs::path program = samples / "ORVELLO.EXE";
-    const std::vector<uint8_t> stored = image::stored_document_text(read_whole_file(program));
+    const std::vector<uint8_t> stored = image::stored_document_text(host::read_whole_file(program));
     test_support::TemporaryFolder saved;
     const std::vector<std::string> save{"dosbox", program.string(),  "--folder", saved.path().string(),
                                         "--shot", path("saved.png"), "--keys",   "\"t\" \"saved.txt\" Enter"};
     const ProcessOutcome first = selfdoc(save);
     ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(saved.files(), (FolderFiles{{"SAVED.TXT", stored}}));
+    EXPECT_EQ(saved.files(), (host::FolderFiles{{"SAVED.TXT", stored}}));
 
     saved.put("SAVED.TXT", std::vector<uint8_t>{'m', 'i', 'n', 'e'});
     const ProcessOutcome again = selfdoc(save);
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("SAVED.TXT: error: not replaced"), std::string::npos) << again.err;
-    EXPECT_EQ(saved.files(), (FolderFiles{{"SAVED.TXT", {'m', 'i', 'n', 'e'}}}));
+    EXPECT_EQ(saved.files(), (host::FolderFiles{{"SAVED.TXT", {'m', 'i', 'n', 'e'}}}));
 }
 
 // A Markdown file is read and laid out as build does it with the same
@@ -173,7 +174,7 @@ TEST_F(DosboxCommand, ADocumentIsBuiltOnTheFlyAsBuildBuildsIt) {
     const ProcessOutcome run = selfdoc(with({"dosbox", "--transliterate", "--folder", saved.path().string(), "--shot",
                                              "s.png", "--keys", "\"t\" \"saved.txt\" Enter"}));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(saved.files(), (FolderFiles{{"SAVED.TXT", image::stored_document_text(read_whole_file(path("TEA.EXE")))}}));
+    EXPECT_EQ(saved.files(), (host::FolderFiles{{"SAVED.TXT", image::stored_document_text(host::read_whole_file(path("TEA.EXE")))}}));
 }
 
 TEST_F(DosboxCommand, WhatCannotBeRunIsRefusedBeforeDosboxStarts) {
@@ -187,7 +188,39 @@ TEST_F(DosboxCommand, WhatCannotBeRunIsRefusedBeforeDosboxStarts) {
     const ProcessOutcome keys_alone = selfdoc({"dosbox", program, "--keys", "PgDn"});
     EXPECT_EQ(keys_alone.status, 2);
     EXPECT_NE(keys_alone.err.find("keys are typed only with --shot"), std::string::npos) << keys_alone.err;
-    EXPECT_EQ(folder.files(), FolderFiles{});
+    EXPECT_EQ(folder.files(), host::FolderFiles{});
+}
+
+struct NoKeyWait {
+    const char* name;
+    std::vector<uint8_t> code;  // in place of the viewer
+    std::string said;
+};
+
+// A program that never waits for a key would leave DOSBox's own screen in the
+// picture: the emulated PC runs it first and says what it saw, DOSBox unstarted.
+TEST_F(DosboxCommand, AProgramThatNeverWaitsForAKeyIsRefusedWithWhatWasSeen) {
+    const NoKeyWait cases[] = {
+        {"an endless loop", {0xEB, 0xFE}, "on the emulated PC the program never waits for a key ("},
+        {"a program stuck writing to AUX",
+         {0xE8, 0x00, 0x00, 0x5A, 0x83, 0xC2, 0x14,  // DX: the name below, found through a call
+          0xB8, 0x02, 0x3D, 0xCD, 0x21,              // open AUX
+          0x89, 0xC3, 0xB9, 0x01, 0x00,              // its handle, one byte
+          0xB4, 0x40, 0xCD, 0x21, 0xEB, 0xFA,        // written to it for ever
+          'A', 'U', 'X', 0},
+         "on the emulated PC the program never waits for a key ("},
+        {"a program that ends at once", {0xC3}, "on the emulated PC the program ends without waiting for a key"},
+    };
+    const std::vector<uint8_t> text = image::prepare_text(std::vector<uint8_t>{'x', '\r', '\n'});
+    for (const NoKeyWait& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.put("NOWAIT.EXE", image::make_exe(c.code, text));
+        const ProcessOutcome run = selfdoc({"dosbox", path("NOWAIT.EXE"), "--shot", path("s.png"), "--keys", "Down"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("NOWAIT.EXE: error: " + c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("DOSBox's picture would show its own screen"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(path("s.png")));
+    }
 }
 
 // The window as a user has it: on the test's own X server, the keys typed
@@ -217,7 +250,7 @@ TEST_F(DosboxCommand, TheWindowEndsWithTheProgramAndLeavesItsFile) {
     const std::optional<int> status = run.wait_for_exit(30s);
     ASSERT_TRUE(status) << "DOSBox did not end with the program";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << text_of(logs.path() / "selfdoc.log");
-    EXPECT_EQ(folder.files(), (FolderFiles{{"SAVED.TXT", image::stored_document_text(read_whole_file(program))}}));
+    EXPECT_EQ(folder.files(), (host::FolderFiles{{"SAVED.TXT", image::stored_document_text(host::read_whole_file(program))}}));
 }
 
 TEST(DosboxCommandWithoutADisplay, SaysSo) {

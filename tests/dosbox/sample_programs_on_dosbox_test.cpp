@@ -2,7 +2,7 @@
 // go to DOSBox and to the emulated PC, and both must end with the same text
 // screen, cell for cell, the same cursor and the same files; a saved file
 // must hold the stored text byte for byte.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "dosbox/dosbox_session.h"
 #include "tests/dosbox/screen_copy_run.h"
 #include "tests/dosbox/screen_difference.h"
@@ -87,7 +87,7 @@ TEST_P(OnDosbox, EndsLikeTheEmulatedPc) {
         GTEST_SKIP() << "runs on DOSBox need dosbox, Xvfb and xdotool; not installed:" << names;
     }
     const auto& [program, scenario] = GetParam();
-    const std::vector<uint8_t> exe = read_whole_file(std::string(SAMPLE_PROGRAMS "/") + program.name + ".EXE");
+    const std::vector<uint8_t> exe = host::read_whole_file(std::string(SAMPLE_PROGRAMS "/") + program.name + ".EXE");
     const Script script = Script(scenario.keys) << keys::esc;
 
     const viewer_test::Outcome emulated = viewer_test::run_program(exe, script, {.files = scenario.files_before});
@@ -100,7 +100,7 @@ TEST_P(OnDosbox, EndsLikeTheEmulatedPc) {
     if (!scenario.saved_file.empty()) {
         const auto saved = dosbox.files.find(scenario.saved_file);
         ASSERT_NE(saved, dosbox.files.end()) << "DOSBox has no " << scenario.saved_file;
-        const std::vector<uint8_t> document = read_whole_file(std::string(DOCUMENTS "/") + program.document);
+        const std::vector<uint8_t> document = host::read_whole_file(std::string(DOCUMENTS "/") + program.document);
         const std::vector<uint8_t> stored = viewer_test::stored_text(std::string_view(
             reinterpret_cast<const char*>(document.data()), document.size()));
         EXPECT_TRUE(saved->second == stored) << first_difference(saved->second, stored);

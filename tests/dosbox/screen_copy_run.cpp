@@ -1,6 +1,6 @@
 #include "tests/dosbox/screen_copy_run.h"
 
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "dosbox/dosbox_session.h"
 
 #include <chrono>
@@ -31,7 +31,7 @@ pc::ScreenSnapshot screen_from(const std::vector<uint8_t>& bytes) {
 DosboxOutcome run_on_dosbox(const DosProgram& program, const viewer_test::Script& script,
                             const viewer_test::Files& files_before, const std::filesystem::path& screen_copy_program) {
     viewer_test::Files files = files_before;
-    files[screen_copy_name] = read_whole_file(screen_copy_program);
+    files[screen_copy_name] = host::read_whole_file(screen_copy_program);
     return dosbox::with_start_retries(program.name, [&] {
         dosbox::Session session({program.name, program.exe, files, {screen_copy_name}},
                                 dosbox::Display::own_virtual_server);

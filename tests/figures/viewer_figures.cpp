@@ -3,7 +3,7 @@
 // each command of the tour costs on a program: instructions, BIOS calls, and for
 // the searches the instructions per text byte scanned, all counted exactly. A
 // report, not a test of speed.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/figures/linked_viewer.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        const std::vector<uint8_t> exe = read_whole_file(argv[1]);
+        const std::vector<uint8_t> exe = host::read_whole_file(argv[1]);
         const linked_viewer::Listing listing = linked_viewer::read_listing(viewer_stack::viewer_elf());
         const std::vector<TourStep> steps = command_tour();
         RunSetup setup;

@@ -7,7 +7,7 @@
 // inputs reach the segment's limits too.
 #include "emulator/emulator_errors.h"
 #include "emulator/mz_loader.h"
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/image_builder.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"

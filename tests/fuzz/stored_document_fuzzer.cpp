@@ -1,7 +1,7 @@
 // Reading a program's document back on any file: a file is refused with an
 // ImageError and nothing else, or gives a text the builder would store, and
 // building that text with the file's own viewer area gives the file again.
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/image_builder.h"
 #include "image/mz_header.h"
 #include "image/stored_document.h"

@@ -1,6 +1,6 @@
 #include "image/image_builder.h"
 
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/little_endian.h"
 #include "image/mz_header.h"
 

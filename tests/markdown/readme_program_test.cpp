@@ -1,7 +1,7 @@
 // The project's own README.md converted and built as its author would: the
 // program shows the framed title and the contents, F1 reaches the first
 // section and the table is drawn with its frame, on both builds alike.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/support/selfdoc_process.h"
@@ -62,9 +62,9 @@ protected:
         const auto built = test_support::run_selfdoc(
             {"build", "--transliterate", "-Wno-transliterated", PROJECT_README, "-o", (folder.path() / "README.EXE").string()}, folder.path());
         ASSERT_EQ(built.status, 0) << built.err;
-        const auto text = read_whole_file(folder.path() / "README.TXT");
+        const auto text = host::read_whole_file(folder.path() / "README.TXT");
         document.assign(text.begin(), text.end());
-        program = read_whole_file(folder.path() / "README.EXE");
+        program = host::read_whole_file(folder.path() / "README.EXE");
     }
 
     test_support::TemporaryFolder folder;
@@ -89,7 +89,7 @@ TEST_F(ReadmeProgram, ItsPictureIsItsFirstScreen) {
         folder.path());
     ASSERT_EQ(shot.status, 0) << shot.err;
     EXPECT_EQ(shot.err, "");
-    EXPECT_TRUE(read_whole_file(picture) == read_whole_file(README_PICTURE))
+    EXPECT_TRUE(host::read_whole_file(picture) == host::read_whole_file(README_PICTURE))
         << "the README's first screen has changed: make its picture again with\n"
            "  build/cli/selfdoc shot --transliterate -Wno-transliterated README.md --no-cursor -o documents/readme-screen.png";
 }

@@ -237,4 +237,31 @@ TEST_F(Completion, OffersFilesForFilesAndFoldersForFolders) {
     }
 }
 
+// An option that takes one of a list gets the list, as its subcommand takes
+// it; the warnings by name, after -W in the same word too. Nothing is offered
+// for a value of any other kind.
+TEST_F(Completion, OffersTheValuesOfAnOptionThatTakesOneOfAList) {
+    struct Case {
+        std::vector<std::string> words;
+        std::set<std::string> offered;
+    };
+    const Case cases[] = {
+        {{"selfdoc", "check", "--theme", ""}, {"blue", "dark", "light"}},
+        {{"selfdoc", "view", "--theme", "=", "d"}, {"dark"}},
+        {{"selfdoc", "build", "--encoding", ""}, {"cp437", "utf-8", "auto"}},
+        {{"selfdoc", "text", "--encoding", ""}, {"cp437", "utf-8"}},
+        {{"selfdoc", "shot", "x.txt", "--color", "a"}, {"auto", "always"}},
+        {{"selfdoc", "shot", "--format", ""}, {"png", "txt", "html"}},
+        {{"selfdoc", "check", "-Wno-lo"}, {"-Wno-lost-tilde", "-Wno-long-line"}},
+        {{"selfdoc", "check", "-Werror=bl"}, {"-Werror=blink"}},
+        {{"selfdoc", "build", "-W", "lost"}, {"lost-tilde"}},
+        {{"selfdoc", "check", "--warning", "=", "error=du"}, {"error=duplicate-anchor"}},
+        {{"selfdoc", "check", "--width", ""}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        EXPECT_EQ(offered(c.words), c.offered);
+    }
+}
+
 }  // namespace

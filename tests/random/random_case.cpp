@@ -1,6 +1,6 @@
 #include "tests/random/random_case.h"
 
-#include "image/document_block.h"
+#include "document/document_block.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 #include "tests/random/dice.h"

@@ -177,6 +177,40 @@ TEST(ConsoleFont, AGzipFileAndAPlainOneReadAlike) {
     EXPECT_THROW(render::read_console_font(folder.path() / "missing.psf"), FontError);
 }
 
+// A file larger than any console font, compressed or not, is refused as soon
+// as it passes 1 MB: before the end of a gzip stream broken past that point
+// is reached. A font padded to 1 MB exactly is read.
+TEST(ConsoleFont, AFileThatExpandsPastAnyFontIsRefusedOnTheWay) {
+    constexpr std::size_t most = 1 << 20;
+    test_support::TemporaryFolder folder;
+    std::vector<uint8_t> padded = psf2({});
+    padded.resize(most);
+    folder.put("exactly.psf", padded);
+    std::vector<uint8_t> over = padded;
+    over.push_back(0);
+    folder.put("over.psf", over);
+
+    std::vector<uint8_t> huge = padded;
+    huge.resize(64 * most);
+    uLongf packed_size = compressBound(static_cast<uLong>(huge.size()));
+    std::vector<uint8_t> packed(packed_size);
+    ASSERT_EQ(compress2(packed.data(), &packed_size, huge.data(), static_cast<uLong>(huge.size()), 9), Z_OK);
+    // A gzip header, the deflate stream out of zlib's wrapping, cut short of its end.
+    std::vector<uint8_t> gzip{0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    gzip.insert(gzip.end(), packed.begin() + 2, packed.begin() + static_cast<std::ptrdiff_t>(packed_size / 2));
+    folder.put("broken.psf.gz", gzip);
+
+    EXPECT_EQ(render::read_console_font(folder.path() / "exactly.psf").width(), 8);
+    for (const char* name : {"over.psf", "broken.psf.gz"}) {
+        try {
+            render::read_console_font(folder.path() / name);
+            ADD_FAILURE() << name << " read";
+        } catch (const FontError& error) {
+            EXPECT_STREQ(error.what(), "more than 1048576 bytes, decompressed: no console font is that large") << name;
+        }
+    }
+}
+
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, std::size_t size) {
     bytes.resize(size);
     return bytes;

@@ -1,9 +1,9 @@
 // The figures of screen pictures: how large a PNG of a sample program's screen
 // is and how long drawing and encoding one takes, averaged over many. A
 // report, not a test of speed.
-#include "cli/file_io.h"
+#include "host/file_io.h"
 #include "cli/program_run.h"
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 #include "platform/pc/key_script.h"
 #include "render/console_font.h"
 #include "render/png_writer.h"
@@ -32,8 +32,8 @@ constexpr Screen screens[] = {
 };
 
 void report(const std::filesystem::path& folder, const Screen& screen, const render::ConsoleFont& font) {
-    const TemporaryFolder sandbox;
-    const std::vector<uint8_t> program = read_whole_file(folder / screen.program);
+    const host::TemporaryFolder sandbox;
+    const std::vector<uint8_t> program = host::read_whole_file(folder / screen.program);
     const pc::ScreenSnapshot shown =
         cli::run_with_keys(program, pc::parse_key_script(screen.keys), sandbox.path()).screens.back();
     using milliseconds = std::chrono::duration<double, std::milli>;

@@ -1,6 +1,6 @@
 #include "tests/support/recorded_cases.h"
 
-#include "cli/file_io.h"
+#include "host/file_io.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,7 +38,7 @@ void record_case(std::string_view document, const Script& script, const RunSetup
         {"name", name}, {"document", std::vector<uint8_t>(document.begin(), document.end())}, {"keys", keys}};
     std::filesystem::create_directories(folder);
     const std::string text = recorded.dump();
-    replace_file(std::filesystem::path(folder) / file_name_of(name),
+    host::replace_file(std::filesystem::path(folder) / file_name_of(name),
                  std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
@@ -47,7 +47,7 @@ std::vector<RecordedCase> read_recorded_cases(const std::filesystem::path& folde
     if (!std::filesystem::is_directory(folder)) return cases;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.path().extension() != ".json") continue;
-        const std::vector<uint8_t> bytes = read_whole_file(entry.path());
+        const std::vector<uint8_t> bytes = host::read_whole_file(entry.path());
         const nlohmann::json recorded = nlohmann::json::parse(bytes);
         RecordedCase read{recorded.at("name").get<std::string>(), {}, {}};
         const auto document = recorded.at("document").get<std::vector<uint8_t>>();

@@ -34,7 +34,7 @@ ProcessOutcome run_process(const std::vector<std::string>& command, const std::f
     const std::vector<char*> argv = pointers_to(words);
     const std::vector<char*> envp = pointers_to(settings);
 
-    const TemporaryFolder streams;
+    const host::TemporaryFolder streams;
     const std::filesystem::path out = streams.path() / "stdout", err = streams.path() / "stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

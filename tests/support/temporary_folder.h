@@ -2,7 +2,7 @@
 // afterwards; files are put into it and read back by name.
 #pragma once
 
-#include "cli/temporary_folder.h"
+#include "host/temporary_folder.h"
 
 #include <cstdint>
 #include <fstream>
@@ -12,9 +12,9 @@
 
 namespace test_support {
 
-using FolderFiles = ::FolderFiles;
+using FolderFiles = host::FolderFiles;
 
-class TemporaryFolder : public ::TemporaryFolder {
+class TemporaryFolder : public host::TemporaryFolder {
 public:
     void put(const std::string& name, std::span<const uint8_t> bytes) const {
         std::ofstream out(path() / name, std::ios::binary);

@@ -1,0 +1,32 @@
+// Reading a whole file (or standard input) and replacing one in a single
+// step, for the commands.
+// They throw std::system_error whose code tells why.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+namespace host {
+
+// A file that holds more than the reader was asked to take.
+struct FileTooLarge : std::length_error {
+    using std::length_error::length_error;
+};
+
+// Reads at most most_bytes and one byte more, so that an endless or a huge
+// file is refused at once: FileTooLarge when that byte is there.
+std::vector<uint8_t> read_whole_file(const std::filesystem::path& path,
+                                     std::size_t most_bytes = std::numeric_limits<std::size_t>::max());
+
+// Standard input read to its end in the same way.
+std::vector<uint8_t> read_standard_input(std::size_t most_bytes);
+
+// Writes a temporary file in path's folder and renames it onto path, so that a
+// failure leaves no partial file and whatever path held before untouched.
+void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+}  // namespace host
