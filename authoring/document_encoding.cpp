@@ -272,7 +272,8 @@ public:
           options_(options),
           source_(source),
           builder_(builder),
-          ends_(in_graphemes ? text::grapheme_ends(characters_) : every_character(characters_.size())) {}
+          ends_(in_graphemes && !is_ascii(characters_) ? text::grapheme_ends(characters_)
+                                                        : every_character(characters_.size())) {}
 
     void run() {
         for (std::size_t index = 0; index < ends_.size();) index = read_from(index);
@@ -280,6 +281,10 @@ public:
     }
 
 private:
+    // ASCII needs no break rules: each character stands alone (CR LF too, read as two).
+    static bool is_ascii(std::u32string_view characters) {
+        return std::ranges::all_of(characters, [](char32_t character) { return character < first_non_ascii; });
+    }
     static std::vector<std::size_t> every_character(std::size_t count) {
         std::vector<std::size_t> ends(count);
         for (std::size_t end = 0; end < count; ++end) ends[end] = end + 1;
