@@ -72,4 +72,11 @@ DrawnRow draw_row(std::span<const uint8_t> line, uint8_t attribute, std::size_t 
     return row;
 }
 
+std::optional<uint8_t> leading_colour(std::span<const uint8_t> text) {
+    constexpr std::size_t code_length = 3;
+    if (text.size() < code_length || text[0] != '~' || !is_hex_digit(text[1]) || !is_hex_digit(text[2]))
+        return std::nullopt;
+    return read_forms(text.first(code_length)).front().value;
+}
+
 }  // namespace authoring

@@ -55,4 +55,7 @@ DrawnRow draw_row(std::span<const uint8_t> line, uint8_t attribute, std::size_t 
 
 bool is_hex_digit(uint8_t byte);
 
+// The colour a code at the very start of a text gives the whole window, if it opens with one.
+std::optional<uint8_t> leading_colour(std::span<const uint8_t> text);
+
 }  // namespace authoring

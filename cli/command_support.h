@@ -76,6 +76,9 @@ struct InputLimit {
 };
 inline constexpr InputLimit document_limit{
     largest_input_file, "no document or program that fits in the 64 KB segment is that large"};
+// A document split in volumes may be larger, but not without end.
+inline constexpr InputLimit split_input_limit{64 * largest_input_file,
+                                              "no document split in volumes is read that large"};
 
 // The bytes of a file, or nothing when it cannot be read or holds more than
 // the limit, which is reported; a larger file is refused before it is read whole.

@@ -14,6 +14,7 @@ struct Run {
     Style style = Style::plain;
     std::string text;
     bool line_break = false;
+    bool link_address = false;  // a link's address after its text, which a table shows under itself
 };
 
 using Runs = std::vector<Run>;

@@ -68,40 +68,54 @@ class Layout {
 public:
     explicit Layout(const LayoutOptions& options) : theme_(*options.theme), width_(options.width) {}
 
-    ScreenLines run(std::vector<Block> blocks, std::optional<std::string> title) {
-        if (!title) {
-            const auto first = std::ranges::find(blocks, BlockKind::heading, &Block::kind);
-            if (first != blocks.end()) {
-                title = plain_text(first->runs);
-                blocks.erase(first);
-            }
-        }
+    std::vector<LaidOutBlock> blocks(const std::vector<Block>& blocks) const {
         const auto ranks = heading_ranks_of(blocks);
-        std::vector<ContentsEntry> contents;
+        std::vector<LaidOutBlock> laid;
         for (const Block& block : blocks) {
-            if (block.kind != BlockKind::heading) {
-                blank_line();
-                append(lines_, indented(block_lines(block, width_ - margin, 0), margin, theme_.text));
-                continue;
+            LaidOutBlock& out = laid.emplace_back();
+            if (block.kind == BlockKind::heading) {
+                const std::size_t rank = ranks.at(block.level);
+                out.lines = heading(block.runs, rank);
+                out.heading = LaidOutHeading{rank, plain_text(block.runs)};
+            } else {
+                out.lines = indented(block_lines(block, width_ - margin, 0), margin, theme_.text);
             }
-            const std::size_t rank = ranks.at(block.level);
-            std::optional<uint8_t> anchor;
-            if (rank < anchored_ranks && contents.size() < anchor_names.size()) {
-                anchor = static_cast<uint8_t>(anchor_names[contents.size()]);
-                contents.push_back({rank, static_cast<char>(*anchor), plain_text(block.runs)});
-            }
-            heading(block.runs, rank, anchor);
+            place_at(out.lines, block.line);
         }
-        ScreenLines body = std::exchange(lines_, {});
-        if (title && !title->empty()) title_block(*title);
-        contents_block(contents);
+        return laid;
+    }
+
+    ScreenLines opening(std::span<const LaidOutBlock> blocks, const TitleFrame& frame) {
+        if (!frame.title.empty()) {
+            title_block(frame.title, frame.below);
+        } else {
+            for (const std::string& line : frame.below) lines_.push_back(spaces(margin, theme_.text).put(line, theme_.title));
+        }
+        place_at(lines_, frame.source_line);
+        contents_block(blocks);
+        return std::exchange(lines_, {});
+    }
+
+    ScreenLines document(std::span<const LaidOutBlock> blocks, const TitleFrame& frame) {
+        ScreenLines opened = opening(blocks, frame);
+        lines_ = std::move(opened);
+        std::size_t anchored = 0;
         blank_line();
-        append(lines_, std::move(body));
+        for (const LaidOutBlock& block : blocks) {
+            blank_line();
+            const std::size_t first = lines_.size();
+            append(lines_, block.lines);
+            if (listed(block) && anchored < anchor_names.size() && first < lines_.size())
+                lines_[first].anchor = static_cast<uint8_t>(anchor_names[anchored++]);
+            if (block.heading) blank_line();
+        }
         while (!lines_.empty() && lines_.back().cells.empty()) lines_.pop_back();
         return std::move(lines_);
     }
 
 private:
+    static bool listed(const LaidOutBlock& block) { return block.heading && block.heading->rank < anchored_ranks; }
+
     void blank_line() {
         if (!lines_.empty() && !lines_.back().cells.empty()) lines_.emplace_back();
     }
@@ -117,7 +131,9 @@ private:
         return ranks;
     }
 
-    void title_block(const std::string& title) {
+    // The title spaced out in capitals when it is one word that fits so, and
+    // the lines below it, all centred in a double frame.
+    void title_block(const std::string& title, const std::vector<std::string>& below) {
         const std::size_t inner = width_ - margin - 2;
         const std::size_t spaced = title.size() * (title_letter_gap + 1) - title_letter_gap;
         ScreenLines text;
@@ -131,6 +147,7 @@ private:
         } else {
             text = flowed({{Style::plain, title, false}}, theme_, inner - 2, theme_.title);
         }
+        for (const std::string& line : below) append(text, flowed({{Style::plain, line, false}}, theme_, inner - 2, theme_.frame));
         lines_.push_back(title_frame(title_corners[0], title_fill, title_corners[1], inner));
         for (const ScreenLine& line : text) {
             const std::size_t before = (inner - line.width()) / 2;
@@ -147,50 +164,51 @@ private:
         return line;
     }
 
-    void contents_block(const std::vector<ContentsEntry>& contents) {
-        if (contents.empty()) return;
-        blank_line();
-        lines_.push_back(spaces(margin, theme_.text).put(contents_heading, theme_.headings[0]));
-        for (const ContentsEntry& entry : contents) {
-            const std::string key = entry.key == '0' ? "F10" : std::string("F") + entry.key;
-            const std::size_t column = contents_text_column + entry.rank * contents_rank_indent;
+    void contents_block(std::span<const LaidOutBlock> blocks) {
+        std::size_t listed_count = 0;
+        for (const LaidOutBlock& block : blocks) {
+            if (!listed(block)) continue;
+            if (listed_count == anchor_names.size()) break;
+            if (listed_count == 0) {
+                blank_line();
+                lines_.push_back(spaces(margin, theme_.text).put(contents_heading, theme_.headings[0]));
+            }
+            const char name = anchor_names[listed_count++];
+            const std::string key = name == '0' ? "F10" : std::string("F") + name;
+            const std::size_t column = contents_text_column + block.heading->rank * contents_rank_indent;
             ScreenLine first = spaces(margin, theme_.text);
             first.put(key, theme_.key).put(blank, column - margin - key.size(), theme_.text);
-            append(lines_, prefixed(flowed({{Style::plain, entry.text, false}}, theme_, width_ - column),
-                                    first, spaces(column, theme_.text)));
+            ScreenLines entry = prefixed(flowed({{Style::plain, block.heading->text, false}}, theme_, width_ - column),
+                                         first, spaces(column, theme_.text));
+            if (!block.lines.empty()) place_at(entry, block.lines.front().source_line);
+            append(lines_, std::move(entry));
         }
     }
 
-    void heading(const Runs& runs, std::size_t rank, std::optional<uint8_t> anchor) {
+    ScreenLines heading(const Runs& runs, std::size_t rank) const {
         const uint8_t colour = theme_.headings[rank];
-        blank_line();
-        ScreenLines lines;
-        if (rank < anchored_ranks) {
-            const HeadingRule& rule = heading_rules[rank];
-            ScreenLine lead;
-            lead.put(rule.fill, heading_rule_lead, theme_.frame).put(rule.opening, 1, theme_.frame).put(blank, 1, colour);
-            const std::size_t room = width_ - lead.width() - 2 - heading_rule_least_tail;
-            const bool beside_its_rule = natural_width(runs) <= room;
-            lines = flowed(runs, theme_, beside_its_rule ? room : width_ - lead.width(), colour);
-            if (beside_its_rule && lines.size() == 1) {
-                ScreenLine& line = lines.front();
-                line.put(blank, 1, colour).put(rule.closing, 1, theme_.frame);
-                line.put(rule.fill, width_ - lead.width() - line.width(), theme_.frame);
-            }
-            lines = prefixed(std::move(lines), lead, spaces(lead.width(), colour));
-        } else {
-            lines = indented(flowed(runs, theme_, width_ - margin, colour), margin, colour);
+        if (rank >= anchored_ranks) return indented(flowed(runs, theme_, width_ - margin, colour), margin, colour);
+        const HeadingRule& rule = heading_rules[rank];
+        ScreenLine lead;
+        lead.put(rule.fill, heading_rule_lead, theme_.frame).put(rule.opening, 1, theme_.frame).put(blank, 1, colour);
+        const std::size_t room = width_ - lead.width() - 2 - heading_rule_least_tail;
+        const bool beside_its_rule = natural_width(runs) <= room;
+        ScreenLines lines = flowed(runs, theme_, beside_its_rule ? room : width_ - lead.width(), colour);
+        if (beside_its_rule && lines.size() == 1) {
+            ScreenLine& line = lines.front();
+            line.put(blank, 1, colour).put(rule.closing, 1, theme_.frame);
+            line.put(rule.fill, width_ - lead.width() - line.width(), theme_.frame);
         }
-        if (anchor && !lines.empty()) lines.front().anchor = anchor;
-        append(lines_, std::move(lines));
-        blank_line();
+        return prefixed(std::move(lines), lead, spaces(lead.width(), colour));
     }
 
     ScreenLines blocks_lines(const std::vector<Block>& blocks, std::size_t width, std::size_t depth, bool spaced) const {
         ScreenLines lines;
         for (const Block& block : blocks) {
             if (spaced && !lines.empty()) lines.emplace_back();
-            append(lines, block_lines(block, width, depth));
+            ScreenLines more = block_lines(block, width, depth);
+            place_at(more, block.line);
+            append(lines, std::move(more));
         }
         return lines;
     }
@@ -255,8 +273,16 @@ private:
 
 }  // namespace
 
-ScreenLines laid_out(std::vector<Block> blocks, const LayoutOptions& options) {
-    return Layout(options).run(std::move(blocks), options.title);
+std::vector<LaidOutBlock> laid_out_blocks(const std::vector<Block>& blocks, const LayoutOptions& options) {
+    return Layout(options).blocks(blocks);
+}
+
+ScreenLines opening_lines(std::span<const LaidOutBlock> blocks, const TitleFrame& frame, const LayoutOptions& options) {
+    return Layout(options).opening(blocks, frame);
+}
+
+ScreenLines laid_out(std::span<const LaidOutBlock> blocks, const TitleFrame& frame, const LayoutOptions& options) {
+    return Layout(options).document(blocks, frame);
 }
 
 }  // namespace markdown

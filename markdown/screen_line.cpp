@@ -71,6 +71,7 @@ ScreenLines prefixed(ScreenLines lines, const ScreenLine& first, const ScreenLin
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ScreenLine line = i == 0 ? first : rest;
         line.anchor = lines[i].anchor;
+        line.source_line = lines[i].source_line;
         lines[i] = line.put(lines[i]);
     }
     return lines;
@@ -84,6 +85,12 @@ ScreenLines indented(ScreenLines lines, std::size_t columns, uint8_t attribute) 
 
 void append(ScreenLines& lines, ScreenLines more) {
     lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+void place_at(ScreenLines& lines, int source_line) {
+    for (ScreenLine& line : lines) {
+        if (line.source_line == 0) line.source_line = source_line;
+    }
 }
 
 std::string markup_text(const ScreenLines& lines, uint8_t document_colour) {

@@ -1,10 +1,7 @@
 // Markdown converted to tilde markup: each construct, alone and nested, against
 // the exact text it must give. Texts are written with their glyphs and "\n"
 // for CR LF; the theme is dark, whose own colour is ~07.
-#include "authoring/document_check.h"
-#include "authoring/document_encoding.h"
-#include "image/viewer_area.h"
-#include "markdown/markdown_conversion.h"
+#include "tests/markdown/converted_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +10,9 @@
 
 namespace {
 
-// The document's text with its glyphs, one line a "\n".
-std::string shown(const std::vector<uint8_t>& text) {
-    const std::string bytes(text.begin(), text.end());
-    std::string lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start);
-        lines += authoring::glyphs_of(std::string_view(bytes).substr(start, end - start)) + "\n";
-        start = end + 2;
-    }
-    return lines;
-}
+using markdown_test::check_findings;
+using markdown_test::converted;
+using markdown_test::shown;
 
 struct Fixture {
     const char* name;
@@ -34,32 +23,14 @@ struct Fixture {
 
 void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
 
-markdown::Conversion converted(std::string_view text, std::size_t width, std::optional<std::string> title = {}) {
-    markdown::ConversionOptions options;
-    options.width = width;
-    options.theme = markdown::theme_named("dark");
-    options.title = std::move(title);
-    return markdown::convert_markdown(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), options);
-}
-
 class Construct : public testing::TestWithParam<Fixture> {};
-
-// What check says of a converted text, as "LINE:COL message" lines.
-std::string check_findings(const std::vector<uint8_t>& text) {
-    authoring::CheckOptions options;
-    options.reading.encoding = authoring::Encoding::cp437;
-    std::string findings;
-    for (const auto& diagnostic : authoring::check_document(text, options, viewer_area::bytes().size()).diagnostics)
-        findings += std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column) + " " + diagnostic.message + "\n";
-    return findings;
-}
 
 TEST_P(Construct, GivesItsMarkupWhichCheckPasses) {
     const Fixture& fixture = GetParam();
     const markdown::Conversion conversion = converted(fixture.markdown, fixture.width);
     EXPECT_FALSE(conversion.has_errors());
-    EXPECT_EQ(shown(conversion.text), fixture.expected);
-    EXPECT_EQ(check_findings(conversion.text), "");
+    EXPECT_EQ(shown(conversion.whole.text), fixture.expected);
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "  fit then one more word\n"
                 "  wraps.\n"},
         Fixture{"HardBreaksKept", "One  \ntwo\\\nthree\nfour\n", "~07  One\n  two\n  three four\n"},
-        Fixture{"WordLongerThanTheWidthCut", "a 0123456789012345678901234567890123 b\n",
-                "~07  a\n  0123456789012345678901234567\n  890123 b\n"},
+        Fixture{"WordLongerThanTheWidthCutWithAMark", "a 0123456789012345678901234567890123 b\n",
+                "~07  a\n  012345678901234567890123456~08»~07\n  7890123 b\n"},
         Fixture{"EmphasisStrongCodeStrikethrough", "a *em* **strong** `co de` ~~gone~~ ***both***\n",
                 "~07  a ~0Bem ~0Fstrong ~0Aco de ~08gone ~0Fboth~07\n"},
         Fixture{"LinksAutolinksImages",
@@ -148,9 +119,8 @@ TEST(Themes, PassCheckWithEveryConstruct) {
     for (const markdown::Theme& theme : markdown::themes()) {
         markdown::ConversionOptions options;
         options.theme = &theme;
-        const auto conversion = markdown::convert_markdown(
-            std::span(reinterpret_cast<const uint8_t*>(every_construct.data()), every_construct.size()), options);
-        EXPECT_EQ(check_findings(conversion.text), "") << theme.name;
+        const auto conversion = converted(every_construct, options);
+        EXPECT_EQ(check_findings(conversion.whole.text), "") << theme.name;
     }
 }
 
@@ -160,8 +130,8 @@ TEST(Headings, TitleContentsAndAnchors) {
     const markdown::Conversion conversion = converted(
         "# Tool\n\nIntro.\n\n## Start here\n\nText.\n\n### Details of it\n\n#### Fine print\n\n## A heading far too long to fit beside its rule\n",
         40);
-    EXPECT_EQ(check_findings(conversion.text), "");
-    EXPECT_EQ(shown(conversion.text),
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
+    EXPECT_EQ(shown(conversion.whole.text),
               "~07  ~0E╔════════════════════════════════════╗~07\n"
               "  ~0E║             ~0FT  O  O  L             ~0E║~07\n"
               "  ~0E╚════════════════════════════════════╝~07\n"
@@ -187,12 +157,12 @@ TEST(Headings, TitleContentsAndAnchors) {
 }
 
 TEST(Headings, TooLongForItsRuleButOneLineStandsAlone) {
-    const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).text);
+    const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).whole.text);
     EXPECT_NE(text.find("\n~#1~0E══╡ abcdefghij klmnopqrstuvw~07\n"), std::string::npos) << text;
 }
 
 TEST(Headings, AnEmptyTitleFramesNothing) {
-    EXPECT_EQ(shown(converted("# Only\n\nText.\n", 30, "").text),
+    EXPECT_EQ(shown(converted("# Only\n\nText.\n", 30, "").whole.text),
               "~07  ~0ECONTENTS~07\n  ~0FF1    ~07Only\n\n~#1~0E══╡ Only ╞════════════════════~07\n\n  Text.\n");
 }
 
@@ -200,8 +170,8 @@ TEST(Headings, TheEleventhGetsNoAnchor) {
     std::string text;
     for (int number = 1; number <= 11; ++number) text += "## Step " + std::to_string(number) + "\n\n";
     const markdown::Conversion conversion = converted(text, 40, "Steps");
-    EXPECT_EQ(check_findings(conversion.text), "");
-    const std::string shown_text = shown(conversion.text);
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
+    const std::string shown_text = shown(conversion.whole.text);
     // With a title given, the first heading stays a heading of its own.
     EXPECT_NE(shown_text.find("~0FS  T  E  P  S"), std::string::npos);
     EXPECT_NE(shown_text.find("  ~0FF1    ~07Step 1\n"), std::string::npos);
