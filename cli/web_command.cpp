@@ -7,10 +7,12 @@
 #include "image/stored_document.h"
 #include "image/viewer_area.h"
 #include "web/web_page.h"
+#include "web/web_page_assets.h"
 #include "render/console_font.h"
 
 #include <array>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <span>
 
@@ -114,6 +116,11 @@ int make_page(const fs::path& input, const cli::ReadingOptions& reading, const f
 
 int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
+    if (web::assets::viewer_module().empty()) {
+        std::cerr << "selfdoc web: this selfdoc was built without the viewer for the browser: configure\n"
+                     "its build with -DSELFDOC_WEB=ON, which needs clang, lld and binaryen\n";
+        return cli::exit_refused;
+    }
     const auto output = arguments.value("output");
     const auto font = arguments.value("font");
     const auto title = arguments.value("title");

@@ -1,6 +1,7 @@
 #include "markdown/markdown_reader.h"
 
 #include "text/character_names.h"
+#include "text/shortcodes.h"
 #include "text/utf8.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -180,6 +181,12 @@ private:
         return text;
     }
 
+    // A text node's UTF-8, its emoji shortcodes (":rocket:") read as the emoji
+    // they name when characters get stand-ins; never in code.
+    std::string text_of(cmark_node* node) const {
+        return transliterate_ ? text::with_shortcode_emoji(literal_of(node)) : std::string(literal_of(node));
+    }
+
     void drop_html(cmark_node* node, bool block) {
         const int first = line_of(node), last = cmark_node_get_end_line(node);
         if (block) {
@@ -274,7 +281,7 @@ private:
     void inlines(cmark_node* parent, Style style, Runs& runs, bool addresses) {
         for (cmark_node* node = cmark_node_first_child(parent); node; node = cmark_node_next(node)) {
             switch (cmark_node_get_type(node)) {
-            case CMARK_NODE_TEXT: add(runs, style, cp437(literal_of(node), node)); break;
+            case CMARK_NODE_TEXT: add(runs, style, cp437(text_of(node), node)); break;
             case CMARK_NODE_SOFTBREAK: add(runs, style, " "); break;
             case CMARK_NODE_LINEBREAK: runs.push_back({style, "", true}); break;
             case CMARK_NODE_CODE: add(runs, Style::code, cp437(literal_of(node), node)); break;
@@ -330,6 +337,10 @@ private:
 MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate) {
     MarkdownDocument document;
     document.source = authoring::read_document(file, {authoring::Encoding::utf8, transliterate});
+    if (document.source.refused) {  // UTF-16: nothing to parse
+        document.diagnostics = document.source.diagnostics;
+        return document;
+    }
     if (file.size() >= 3 && std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), file.begin()))
         file = file.subspan(3);
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());

@@ -9,7 +9,6 @@ function(bytes_of file variable)
   set(${variable}_size ${size} PARENT_SCOPE)
 endfunction()
 
-bytes_of(${MODULE} module)
 # The template's style comments and indentation are left out of the page.
 file(READ ${TEMPLATE} template_text)
 string(REGEX REPLACE "/\\*[^*]*\\*/\n?" "" template_text "${template_text}")
@@ -33,21 +32,30 @@ foreach(script_file ${script_files})
 endforeach()
 bytes_of(${joined} script)
 file(REMOVE ${joined})
-message(STATUS "viewer module for the browser: ${module_size} bytes")
+# A build without SELFDOC_WEB has no module, and selfdoc web says so.
+if(MODULE)
+  bytes_of(${MODULE} module)
+  message(STATUS "viewer module for the browser: ${module_size} bytes")
+  set(module_array "const uint8_t module_bytes[${module_size}] = {${module}};")
+  set(module_span module_bytes)
+else()
+  set(module_array "")
+  set(module_span "{}")
+endif()
 
 file(WRITE ${OUTPUT}.new
 "// Generated from the browser's viewer module and the page's sources; do not edit.
 #include \"web/web_page_assets.h\"
 namespace web::assets {
 namespace {
-const uint8_t module_bytes[${module_size}] = {${module}};
+${module_array}
 const uint8_t template_text[${template_size}] = {${template}};
 const uint8_t script_text[${script_size}] = {${script}};
 std::string_view text(std::span<const uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 }
-std::span<const uint8_t> viewer_module() { return module_bytes; }
+std::span<const uint8_t> viewer_module() { return ${module_span}; }
 std::string_view page_template() { return text(template_text); }
 std::string_view page_script() { return text(script_text); }
 }  // namespace web::assets
