@@ -6,8 +6,8 @@ namespace authoring {
 namespace {
 
 constexpr WarningKind kinds[] = {
-    {"encoding", "a file like UTF-8 but for a stray byte, read as cp437"},
-    {"transliterated", "a character written as a stand-in (--transliterate)"},
+    {"encoding", "UTF-8 letters beside bytes that are not, read as cp437"},
+    {"transliterated", "a character written as a stand-in (--transliterate, .md)"},
     {"lost-tilde", "a tilde before one hex digit, which disappears"},
     {"invisible-text", "text in a colour whose foreground is its background"},
     {"blink", "a colour code with the blink bit"},

@@ -29,10 +29,16 @@ std::string document_options_help() {
     return "      --encoding E       how the document is read: cp437, utf-8 or auto (the\n"
            "                         default: UTF-8 when the file is valid UTF-8 with a\n"
            "                         character beyond ASCII or opens with a byte-order\n"
-           "                         mark, else code page 437)\n"
-           "      --transliterate    a well-known stand-in for a character that code page\n"
-           "                         437 lacks (- for an em dash, \" for curly quotes),\n"
-           "                         with a warning\n"
+           "                         mark, else code page 437, with a warning when UTF-8\n"
+           "                         letters stand beside bytes that are not); a UTF-16\n"
+           "                         file is refused, named as such\n"
+           "      --transliterate    a readable stand-in for each character that code\n"
+           "                         page 437 lacks, with a warning: - for an em dash,\n"
+           "                         Latin letters for other scripts (Privet), a\n"
+           "                         look-alike glyph or a name for emoji ([rocket]),\n"
+           "                         nothing for control characters. A Markdown file\n"
+           "                         gets them unasked, its :shortcodes: read as emoji\n"
+           "      --no-transliterate each such character an error, in a Markdown file too\n"
            "      --color WHEN       colour the diagnostics: auto (on a terminal, unless\n"
            "                         NO_COLOR is set), always or never\n"
            "  -Werror                make every warning an error; -Werror=NAME one kind\n"
@@ -62,7 +68,10 @@ DocumentOptions document_options(const ParsedOptions& parsed) {
         if (!encoding) throw UsageError("--encoding takes cp437, utf-8 or auto, not '" + *name + "'");
         options.check.reading.encoding = *encoding;
     }
+    if (parsed.has("transliterate") && parsed.has("no-transliterate"))
+        throw UsageError("--transliterate and --no-transliterate ask for opposite things");
     options.check.reading.transliterate = parsed.has("transliterate");
+    options.markdown_transliterate = !parsed.has("no-transliterate");
     for (const std::string& warning : parsed.values("warning")) {
         if (const auto problem = options.check.warnings.take(warning)) throw UsageError(*problem);
     }

@@ -1,5 +1,5 @@
 // What build and check share: the options that say how a document is read and
-// which warnings count (--encoding, --transliterate, --color, -W), and the
+// which warnings count (--encoding, --[no-]transliterate, --color, -W), and the
 // report of a document's diagnostics.
 #pragma once
 
@@ -17,9 +17,10 @@
 
 namespace cli {
 
-inline constexpr std::array<OptionSpec, 4> document_option_specs = {{
+inline constexpr std::array<OptionSpec, 5> document_option_specs = {{
     {"encoding", 0, "cp437, utf-8 or auto"},
     {"transliterate"},
+    {"no-transliterate"},
     {"color", 0, "auto, always or never"},
     {"warning", 'W', "error, error=NAME, no-NAME or NAME", true},
 }};
@@ -48,7 +49,8 @@ std::string document_options_help();
 std::string diagnostics_help();
 
 struct DocumentOptions {
-    authoring::CheckOptions check;
+    authoring::CheckOptions check;  // its stand-ins as a document takes them: only when asked for
+    bool markdown_transliterate = true;  // a Markdown file's: unless asked not to
     bool colour = false;  // diagnostics in colour
 };
 

@@ -119,7 +119,7 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
                                                markdown::ConversionOptions conversion) {
     const auto bytes = read_reported(file, conversion.split ? split_input_limit : document_limit);
     if (!bytes) return std::nullopt;
-    conversion.transliterate = options.check.reading.transliterate;
+    conversion.transliterate = options.markdown_transliterate;
     conversion.file_name = file.stem().string();
     const markdown::Conversion converted = markdown::convert_markdown(*bytes, conversion);
 

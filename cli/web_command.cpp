@@ -7,10 +7,12 @@
 #include "image/stored_document.h"
 #include "image/viewer_area.h"
 #include "web/web_page.h"
+#include "web/web_page_assets.h"
 #include "render/console_font.h"
 
 #include <array>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <span>
 
@@ -50,7 +52,9 @@ const std::string help = std::string(
     "                         the screen shows (default: the one the screen\n"
     "                         pictures use)\n") +
     cli::split_help("                         pages, one a volume, OUT1.html, OUT2.html, ...,\n"
-                    "                         each naming the next page in its closing line\n") +
+                    "                         each naming the next page in its closing line (the\n"
+                    "                         name a link to it) and linking below the screen to\n"
+                    "                         the pages before and after it\n") +
     cli::document_options_help() + cli::markdown_options_help(title_help) +
     "  -h, --help             show this help\n"
     "\n" + std::string(cli::built_on_the_fly_help) +
@@ -87,10 +91,15 @@ int make_page(const fs::path& input, const cli::ReadingOptions& reading, const f
     std::vector<std::string> pages;
     try {
         const render::ConsoleFont font = render::read_console_font(font_file);
-        for (std::size_t index = 0; index < blocks.size(); ++index) {
-            const std::string part = blocks.size() == 1 ? "" : ", part " + std::to_string(index + 1) + " of " +
-                                                                   std::to_string(blocks.size());
-            pages.push_back(web::page_html({.title = title + part, .block = blocks[index], .font = font}));
+        const std::size_t count = blocks.size();
+        // The pages beside a volume's, by the names the closing lines give them.
+        const auto page_of = [&](std::size_t number) {
+            return count == 1 || number < 1 || number > count ? std::string() : reading.split->name(number, count);
+        };
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::string part = count == 1 ? "" : ", part " + std::to_string(index + 1) + " of " + std::to_string(count);
+            pages.push_back(web::page_html({.title = title + part, .block = blocks[index], .font = font,
+                                            .previous_page = page_of(index), .next_page = page_of(index + 2)}));
         }
     } catch (const render::FontError& error) {
         return cli::report(font_file, error.what());
@@ -107,6 +116,11 @@ int make_page(const fs::path& input, const cli::ReadingOptions& reading, const f
 
 int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
+    if (web::assets::viewer_module().empty()) {
+        std::cerr << "selfdoc web: this selfdoc was built without the viewer for the browser: configure\n"
+                     "its build with -DSELFDOC_WEB=ON, which needs clang, lld and binaryen\n";
+        return cli::exit_refused;
+    }
     const auto output = arguments.value("output");
     const auto font = arguments.value("font");
     const auto title = arguments.value("title");

@@ -11,18 +11,24 @@ if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERS
 endif()
 
 set(restrict_false_positives
+  authoring/document_encoding.cpp
   authoring/document_lint.cpp
   emulator/emulated_pc.cpp
   emulator/memory_guard.cpp
   host/file_io.cpp
   markdown/markdown_reader.cpp
+  markdown/table_layout.cpp
+  packaging/bash_completion.cpp
   render/console_font.cpp
+  text/transliteration.cpp
   web/browser_keys.cpp
   web/web_page.cpp)
 set(vector_insert_false_positives
   image/image_builder.cpp)
 if(BUILD_TESTING)
   list(APPEND restrict_false_positives
+    tests/authoring/text_volumes_test.cpp
+    tests/cli/convert_command_test.cpp
     tests/markdown/generated_markdown_test.cpp
     tests/random/case_file.cpp)
 endif()

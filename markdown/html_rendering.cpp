@@ -1,7 +1,8 @@
 #include "markdown/html_rendering.h"
 
-#include "text/character_names.h"
 #include "markdown/bare_links.h"
+#include "text/character_names.h"
+#include "text/shortcodes.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
@@ -71,7 +72,7 @@ const char* alignment_attribute(uint8_t alignment) {
 
 class Renderer {
 public:
-    explicit Renderer(bool html_as_text) : html_as_text_(html_as_text) {}
+    explicit Renderer(const RenderingOptions& options) : options_(options) {}
 
     RenderedHtml run(cmark_node* document) {
         cmark_consolidate_text_nodes(document);
@@ -160,8 +161,8 @@ private:
 
     void raw_html(cmark_node* node, bool block) {
         if (!block) follow_raw_links(literal_of(node));
-        mark(node, 0, 0, !html_as_text_);
-        if (!html_as_text_) return text(literal_of(node), node, Escape::none);
+        mark(node, 0, 0, !options_.html_as_text);
+        if (!options_.html_as_text) return text(literal_of(node), node, Escape::none);
         if (block) out_ += "<p>";
         text(literal_of(node), node);
         if (block) out_ += "</p>\n";
@@ -245,7 +246,8 @@ private:
             break;
         case CMARK_NODE_TEXT:
             mark(node);
-            linked_text(literal_of(node), node);
+            linked_text(options_.shortcodes ? text::with_shortcode_emoji(literal_of(node)) : std::string(literal_of(node)),
+                        node);
             break;
         case CMARK_NODE_SOFTBREAK: out_ += "\n"; break;
         case CMARK_NODE_LINEBREAK: out_ += "<br>\n"; break;
@@ -339,7 +341,7 @@ private:
         }
     }
 
-    bool html_as_text_;
+    RenderingOptions options_;
     std::string out_;
     PlaceMap places_;
     std::vector<Finding> findings_;
@@ -392,6 +394,6 @@ SourcePlace PlaceMap::place_of(std::size_t offset) const {
             mark.continuation_column + static_cast<int>(offset - line_starts_[line_of(offset)])};
 }
 
-RenderedHtml rendered_html(cmark_node* document, bool html_as_text) { return Renderer(html_as_text).run(document); }
+RenderedHtml rendered_html(cmark_node* document, const RenderingOptions& options) { return Renderer(options).run(document); }
 
 }  // namespace markdown

@@ -52,7 +52,11 @@ struct RenderedHtml {
     std::vector<Finding> findings;  // control characters, which HTML cannot carry, and nesting laid out flat
 };
 
-// With html_as_text, the file's raw HTML is written as the text it is.
-RenderedHtml rendered_html(cmark_node* document, bool html_as_text);
+struct RenderingOptions {
+    bool html_as_text = false;  // the file's raw HTML written as the text it is
+    bool shortcodes = false;    // ":rocket:" in the Markdown's text (not in code) written as the emoji it names
+};
+
+RenderedHtml rendered_html(cmark_node* document, const RenderingOptions& options);
 
 }  // namespace markdown

@@ -122,6 +122,10 @@ Diagnostic diagnostic_of(const Finding& finding, const FileLines& lines) {
 MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate) {
     MarkdownDocument document;
     document.source = authoring::read_document(file, {authoring::Encoding::utf8, transliterate});
+    if (document.source.refused) {  // UTF-16: nothing to parse
+        document.diagnostics = document.source.diagnostics;
+        return document;
+    }
     if (file.size() >= 3 && std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), file.begin()))
         file = file.subspan(3);
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
@@ -130,13 +134,15 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate
     DefusedText defused = markdown::defused(text);
     std::vector<Finding> findings = std::move(defused.findings);
     const Tree tree = parse(defused.text);
-    RenderedHtml html = rendered_html(tree.get(), false);
+    RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};
+    RenderedHtml html = rendered_html(tree.get(), rendering);
     HtmlTree parsed = parsed_html(html.html);
     if (parsed.runaway) {
         findings.push_back({html.places.place_of(parsed.runaway_at), Severity::warning, input_limit_kind,
                             "HTML nested or crowded with attributes past what can be read in good time: "
                             "the file's HTML is shown as the text it is"});
-        html = rendered_html(tree.get(), true);
+        rendering.html_as_text = true;
+        html = rendered_html(tree.get(), rendering);
         parsed = parsed_html(html.html);
     }
     std::ranges::move(html.findings, std::back_inserter(findings));

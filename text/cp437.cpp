@@ -1,5 +1,8 @@
 #include "text/cp437.h"
 
+#include "document/document_block.h"
+#include "text/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -50,6 +53,7 @@ static_assert(lookalikes.size() == 256);
 
 constexpr uint8_t first_non_ascii = 0x80;
 
+
 using Glyph = std::pair<char32_t, uint8_t>;
 
 // Characters that editors and keyboards give for a glyph the table names by
@@ -91,6 +95,15 @@ static_assert(std::ranges::adjacent_find(by_character, {}, &Glyph::first) == by_
 char32_t cp437_glyph(uint8_t byte) { return glyphs[byte]; }
 
 char cp437_lookalike(uint8_t byte) { return lookalikes[byte]; }
+
+std::string cp437_text_in_utf8(std::span<const uint8_t> text) {
+    std::string converted;
+    for (const uint8_t byte : text) {
+        if (byte == line_break::cr || byte == line_break::lf) converted += static_cast<char>(byte);
+        else append_utf8(converted, cp437_glyph(byte));
+    }
+    return converted;
+}
 
 std::optional<uint8_t> cp437_byte(char32_t character) {
     if (character < first_non_ascii) return static_cast<uint8_t>(character);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 
 namespace text {
 
@@ -14,6 +16,10 @@ char32_t cp437_glyph(uint8_t byte);
 
 // A printable ASCII character that looks like the byte's glyph.
 char cp437_lookalike(uint8_t byte);
+
+// A code page 437 text in UTF-8: each byte as the character of its glyph, but
+// CR and LF kept as line ends. Read as UTF-8, it gives the same bytes again.
+std::string cp437_text_in_utf8(std::span<const uint8_t> text);
 
 // The byte whose glyph the character is, if any. ASCII, control characters
 // included, is itself; above it every glyph of the table counts, those of the

@@ -23,6 +23,10 @@ struct PageContents {
     std::string title;
     std::span<const uint8_t> block;  // the document block as the image builder makes it
     const render::ConsoleFont& font;  // drawn as the screen pictures draw it; all 256 glyphs
+    // Of a volume of a split document: the file names of the pages of the
+    // volumes before and after it, empty for none.
+    std::string previous_page = {};
+    std::string next_page = {};
 };
 
 std::string page_html(const PageContents& contents);

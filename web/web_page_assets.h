@@ -10,6 +10,6 @@ namespace web::assets {
 
 std::span<const uint8_t> viewer_module();
 std::string_view page_template();  // page.html, with its @...@ places to fill
-std::string_view page_script();    // page.js
+std::string_view page_script();    // the page's script files, joined
 
 }  // namespace web::assets

@@ -56,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "doc.txt:2:1: error: U+2014 EM DASH has no code page 437 glyph"},
         CheckCase{"transliterated", "\xE2\x80\x94\n", {"--transliterate"}, 0, "1 warning, 0 errors\n",
                   "[-Wtransliterated]"},
-        CheckCase{"read_as_cp437", "\xE2\x80\x94\n", {"--encoding=cp437"}, 0, "0 warnings, 0 errors\n", ""}));
+        CheckCase{"read_as_cp437", "\xE2\x80\x94\n", {"--encoding=cp437"}, 0, "0 warnings, 0 errors\n", ""},
+        CheckCase{"mixed_encodings", "caf\xC3\xA9 and \xE9\n", {}, 0, "1 warning, 0 errors\n",
+                  "doc.txt:1:4: warning: '\xC3\xA9' is UTF-8 (C3 A9)"},
+        // One error that names the file's encoding, not one for each zero byte.
+        CheckCase{"utf16", std::string("\xFF\xFEO\0k\0\n\0", 8), {}, 1, "0 warnings, 1 error\n",
+                  "doc.txt: error: the file is UTF-16, little-endian, which selfdoc does not read: convert it to "
+                  "UTF-8 first (iconv -f UTF-16LE -t UTF-8 FILE > NEW)\n"}));
 
 TEST(CheckCommand, ColourWhenAskedForAndNeverOtherwiseOffATerminal) {
     test_support::TemporaryFolder folder;

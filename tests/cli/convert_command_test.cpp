@@ -76,7 +76,7 @@ TEST_F(ConvertCommand, TheCommandsThatShowAProgramTakeAMarkdownFileAsBuildMakesI
     EXPECT_NE(file("md.txt").find("First"), std::string::npos);
 
     put("bad.md", "\xF0\x9F\x9A\x80\n");
-    const ProcessOutcome refused = selfdoc({"shot", path("bad.md"), "-o", path("bad.txt")});
+    const ProcessOutcome refused = selfdoc({"shot", "--no-transliterate", path("bad.md"), "-o", path("bad.txt")});
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err.rfind(path("bad.md") + ":1:1: error: U+1F680 ROCKET", 0), 0u) << refused.err;
 }
@@ -92,7 +92,7 @@ TEST_F(ConvertCommand, CheckTakesAMarkdownFileAsConvertLaysItOut) {
         << fine.err;
 
     put("bad.md", "a \xF0\x9F\x9A\x80 b\n");
-    const ProcessOutcome bad = selfdoc({"check", "-Wno-html", path("bad.md")});
+    const ProcessOutcome bad = selfdoc({"check", "-Wno-html", "--no-transliterate", path("bad.md")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "0 warnings, 1 error\n");
     const ProcessOutcome werror = selfdoc({"check", "-Werror", path("fine.md")});
@@ -101,21 +101,35 @@ TEST_F(ConvertCommand, CheckTakesAMarkdownFileAsConvertLaysItOut) {
     EXPECT_EQ(listing(), (std::vector<std::string>{"bad.md", "fine.md"}));
 }
 
-TEST_F(ConvertCommand, ACharacterWithoutAGlyphIsAnErrorAtItsPlaceUnlessTransliterated) {
-    put("doc.md", "# Title\n\nLift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now\n");
+// A README with emoji is the common case: Markdown gets stand-ins unasked.
+TEST_F(ConvertCommand, ACharacterWithoutAGlyphGetsAStandInUnlessAskedNot) {
+    put("doc.md", "# Title\n\nLift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada: `:tada:`\n");
     put("OLD.TXT", "before");
-    const ProcessOutcome refused = selfdoc({"convert", path("doc.md"), "-o", path("OLD.TXT")});
+    const ProcessOutcome refused = selfdoc({"convert", "--no-transliterate", path("doc.md"), "-o", path("OLD.TXT")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, path("doc.md") + ":3:10: error: U+1F680 ROCKET has no code page 437 glyph\n"
-                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now\n"
+    EXPECT_EQ(refused.err, path("doc.md") + ":3:10: error: U+1F680 ROCKET has no code page 437 glyph"
+                           " (--transliterate: written as '[rocket]')\n"
+                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada: `:tada:`\n"
                            "      |          ^\n" +
+                           path("doc.md") + ": note: 2 different characters without a code page 437 glyph, 2 times"
+                           " in all; --transliterate writes a readable stand-in for each\n" +
                            path("doc.md") + ":3:12: error: U+2014 EM DASH has no code page 437 glyph"
                            " (--transliterate: written as '-')\n"
-                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now\n"
+                           "    3 | Lift-off \xF0\x9F\x9A\x80 \xE2\x80\x94 now :tada: `:tada:`\n"
                            "      |             ^\n");
     EXPECT_EQ(file("OLD.TXT"), "before");
-    EXPECT_EQ(selfdoc({"build", path("doc.md")}).status, 1);
+    EXPECT_EQ(selfdoc({"build", "--no-transliterate", path("doc.md")}).status, 1);
     EXPECT_EQ(listing(), (std::vector<std::string>{"OLD.TXT", "doc.md"}));
+    const ProcessOutcome both = selfdoc({"convert", "--transliterate", "--no-transliterate", path("doc.md")});
+    EXPECT_EQ(both.status, 2);
+
+    const ProcessOutcome converted = selfdoc({"convert", "--title", "", path("doc.md"), "-o", path("doc.txt")});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.err.rfind(path("doc.md") + ":3:10: warning: U+1F680 ROCKET has no code page 437 glyph;"
+                                  " written as '[rocket]' [-Wtransliterated]\n", 0), 0u) << converted.err;
+    // A shortcode in code stays as it is written.
+    EXPECT_NE(file("doc.txt").find("Lift-off [rocket] - now [party popper] ~1A:tada:"), std::string::npos)
+        << file("doc.txt");
 
     put("dash.md", "a \xE2\x80\x94 b\n");
     const ProcessOutcome transliterated = selfdoc({"convert", "--transliterate", "--title=", path("dash.md")});

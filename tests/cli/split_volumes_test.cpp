@@ -156,7 +156,8 @@ TEST_F(SplitVolumes, ATextSplitsBetweenLinesAndIsCheckedAtItsOwnLines) {
 }
 
 // web --split writes a page a volume: the page of that volume's text, whose
-// closing line names the next page where the program's names the next program.
+// closing line names the next page where the program's names the next program,
+// with the names of the pages beside it for its links.
 TEST_F(SplitVolumes, WebWritesAPageAVolume) {
     std::string text;
     for (int line = 1; line <= 3000; ++line) text += "line " + std::to_string(line) + " of the text\n";
@@ -165,7 +166,9 @@ TEST_F(SplitVolumes, WebWritesAPageAVolume) {
     ASSERT_EQ(pages.status, 0) << pages.err;
     ASSERT_EQ(volume_names(listing(), ".html"), (std::vector<std::string>{"LONG1.html", "LONG2.html"}));
     ASSERT_EQ(selfdoc({"build", "--split", path("long.txt"), "-o", path("LONG.EXE")}).status, 0);
-    for (const std::string number : {"1", "2"}) {
+    const std::pair<std::string, std::string> links[] = {{"1", ",\"volumes\":{\"next\":\"LONG2.html\"}"},
+                                                         {"2", ",\"volumes\":{\"previous\":\"LONG1.html\"}"}};
+    for (const auto& [number, linked] : links) {
         std::string volume = text_of(file("LONG" + number + ".EXE"));
         if (const std::size_t next = volume.find("Continued in LONG2.EXE."); next != std::string::npos)
             volume.replace(next, 23, "Continued in LONG2.html.");
@@ -173,7 +176,13 @@ TEST_F(SplitVolumes, WebWritesAPageAVolume) {
         const ProcessOutcome page = selfdoc({"web", path("VOLUME.TXT"), "--title", "long.txt, part " + number + " of 2",
                                              "-o", path("volume.html")});
         ASSERT_EQ(page.status, 0) << page.err;
-        EXPECT_TRUE(file("volume.html") == file("LONG" + number + ".html")) << "page " << number;
+        const std::vector<uint8_t> split_page = file("LONG" + number + ".html");
+        std::string unlinked(split_page.begin(), split_page.end());
+        const std::size_t at = unlinked.find(linked);
+        ASSERT_NE(at, std::string::npos) << "page " << number << " names the pages beside it";
+        unlinked.erase(at, linked.size());
+        const std::vector<uint8_t> one_page = file("volume.html");
+        EXPECT_TRUE(std::string(one_page.begin(), one_page.end()) == unlinked) << "page " << number;
     }
 }
 

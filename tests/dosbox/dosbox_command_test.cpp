@@ -163,15 +163,16 @@ TEST_F(DosboxCommand, ADocumentIsBuiltOnTheFlyAsBuildBuildsIt) {
         arguments.insert(arguments.end(), layout.begin(), layout.end());
         return arguments;
     };
-    const ProcessOutcome refused_build = selfdoc(with({"build", "-o", "TEA.EXE"}));
+    // Markdown gets stand-ins unless told not to: then the dash has no glyph.
+    const ProcessOutcome refused_build = selfdoc(with({"build", "--no-transliterate", "-o", "TEA.EXE"}));
     ASSERT_EQ(refused_build.status, 1);
-    const ProcessOutcome refused = selfdoc(with({"dosbox", "--shot", "s.png"}));
+    const ProcessOutcome refused = selfdoc(with({"dosbox", "--no-transliterate", "--shot", "s.png"}));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, refused_build.err);
 
-    ASSERT_EQ(selfdoc(with({"build", "--transliterate", "-o", "TEA.EXE"})).status, 0);
+    ASSERT_EQ(selfdoc(with({"build", "-o", "TEA.EXE"})).status, 0);
     test_support::TemporaryFolder saved;
-    const ProcessOutcome run = selfdoc(with({"dosbox", "--transliterate", "--folder", saved.path().string(), "--shot",
+    const ProcessOutcome run = selfdoc(with({"dosbox", "--folder", saved.path().string(), "--shot",
                                              "s.png", "--keys", "\"t\" \"saved.txt\" Enter"}));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(saved.files(), (host::FolderFiles{{"SAVED.TXT", image::stored_document_text(host::read_whole_file(path("TEA.EXE")))}}));

@@ -148,7 +148,8 @@ TEST(FrontMatter, KeepsTheLinesOfTheFileBelowIt) {
     ASSERT_EQ(conversion.diagnostics.size(), 2u);
     EXPECT_EQ(conversion.diagnostics[0].line, 2);
     EXPECT_EQ(conversion.diagnostics[0].column, 8);
-    EXPECT_EQ(conversion.diagnostics[0].message, "U+1F680 ROCKET has no code page 437 glyph");
+    EXPECT_EQ(conversion.diagnostics[0].message,
+              "U+1F680 ROCKET has no code page 437 glyph (--transliterate: written as '[rocket]')");
     EXPECT_EQ(conversion.diagnostics[1].line, 7);
     EXPECT_EQ(conversion.diagnostics[1].column, 6);
     EXPECT_EQ(conversion.diagnostics[1].kind, "html");

@@ -44,7 +44,7 @@ TEST(HtmlReading, ACharacterWithoutAGlyphIsSaidWhereTheFileHoldsIt) {
         40);
     EXPECT_EQ(said(held),
               "4:21 U+2014 EM DASH has no code page 437 glyph (--transliterate: written as '-')\n"
-              "7:19 U+2603 SNOWMAN has no code page 437 glyph\n");
+              "7:19 U+2603 SNOWMAN has no code page 437 glyph (--transliterate: written as '[snowman]')\n");
 
     const markdown::Conversion made = converted("Intro.\n\n<div>\nsee &mdash; here\n</div>\n", 40);
     EXPECT_EQ(said(made), "3:6 U+2014 EM DASH has no code page 437 glyph (--transliterate: written as '-')\n");
@@ -57,6 +57,17 @@ TEST(HtmlReading, WhatTheScreenNeverShowsIsNeverFaulted) {
         40);
     EXPECT_FALSE(conversion.has_errors()) << said(conversion);
     EXPECT_EQ(seen(conversion.whole.text), "  Intro text.\n\n  Shown\n");
+}
+
+// Shortcodes stand for their emoji in the Markdown's text, between HTML tags
+// too, but never in code, in raw HTML's own text or in an address.
+TEST(HtmlReading, ShortcodesAreReadInTheMarkdownsTextOnly) {
+    markdown::ConversionOptions options;
+    options.width = 60;
+    options.transliterate = true;
+    const markdown::Conversion conversion = converted(
+        "Lift-off :rocket: `:tada:` <b>:tada:</b> [:x:](http://a/:x:)\n\n<p>:rocket:</p>\n", options);
+    EXPECT_EQ(seen(conversion.whole.text), "  Lift-off [rocket] :tada: [party popper] x http://a/:x:\n\n  :rocket:\n");
 }
 
 }  // namespace

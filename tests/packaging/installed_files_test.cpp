@@ -1,7 +1,8 @@
 // selfdoc as "cmake --install" leaves it under DESTDIR: the tool, the sample
-// programs and their documents, the manual page and the bash completion. The
-// page and the completion are checked against what the installed tool's own
-// --help texts name, so a new subcommand or option is covered as it comes.
+// programs and their documents, the manual page and the bash completion, the
+// copyright file and the changelog. The page and the completion are checked
+// against what the installed tool's own --help texts name, so a new
+// subcommand or option is covered as it comes.
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
 
@@ -126,7 +127,9 @@ TEST_F(Installed, PutsTheToolTheSamplesTheManualPageAndTheCompletionInTheirPlace
         {"share/selfdoc/KESTANE.EXE", fs::path(BUILD_TREE) / "KESTANE.EXE"},
         {"share/selfdoc/orvello.txt", fs::path(SOURCE_TREE) / "documents/orvello.txt"},
         {"share/selfdoc/kestane.txt", fs::path(SOURCE_TREE) / "documents/kestane.txt"},
-        {"share/man/man1/selfdoc.1", fs::path(BUILD_TREE) / "packaging/selfdoc.1"},
+        {"share/man/man1/selfdoc.1.gz", fs::path(BUILD_TREE) / "packaging/selfdoc.1.gz"},
+        {"share/doc/selfdoc/copyright", fs::path(BUILD_TREE) / "packaging/copyright"},
+        {"share/doc/selfdoc/changelog.gz", fs::path(BUILD_TREE) / "packaging/changelog.gz"},
         {"share/bash-completion/completions/selfdoc", fs::path(BUILD_TREE) / "packaging/selfdoc.bash"},
     };
     for (const Copy& copy : copies) {
@@ -149,7 +152,7 @@ TEST_F(Installed, TellsItsVersion) {
 }
 
 TEST_F(Installed, TheManualPageRendersAndNamesEverySubcommandAndOptionThatHelpNames) {
-    const fs::path page = installed("share/man/man1/selfdoc.1");
+    const fs::path page = installed("share/man/man1/selfdoc.1.gz");
     const ProcessOutcome checked = run_process({"man", "--warnings", "-l", page.string()}, work.path());
     EXPECT_EQ(checked.status, 0);
     EXPECT_EQ(checked.err, "") << "roff warnings";
