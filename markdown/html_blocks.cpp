@@ -201,7 +201,7 @@ void append(Runs& runs, const Runs& more) {
 
 // Without spaces and breaks at either end.
 void trim(Runs& runs) {
-    while (!runs.empty() && (runs.front().line_break || is_blank(runs.front().text))) runs.erase(runs.begin());
+    runs.erase(runs.begin(), std::ranges::find_if(runs, [](const Run& run) { return !run.line_break && !is_blank(run.text); }));
     while (!runs.empty() && (runs.back().line_break || is_blank(runs.back().text))) runs.pop_back();
     if (runs.empty()) return;
     std::string& first = runs.front().text;

@@ -67,6 +67,9 @@ const Pattern patterns[] = {
      }},
     {"HTML table cells spanning", [](std::size_t size) { return "<table>" + repeated("<tr><td colspan=1000>x", size); }},
     {"HTML comments unclosed", [](std::size_t size) { return repeated("<p><!-- ", size); }},
+    {"HTML line breaks alone", [](std::size_t size) { return repeated("<br> ", size) + "x"; }},
+    {"HTML anchors alone", [](std::size_t size) { return repeated("<a name=x></a>\n\n", size) + "# x"; }},
+    {"HTML lists of stray text", [](std::size_t size) { return "<ul>" + repeated("x <b>y</b> ", size); }},
 };
 
 struct Measure {
