@@ -1,5 +1,7 @@
 #include "authoring/markup_reading.h"
 
+#include <cstdio>
+
 namespace authoring {
 namespace {
 
@@ -16,6 +18,12 @@ uint8_t hex_value(uint8_t byte) {
 
 bool is_hex_digit(uint8_t byte) {
     return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
+}
+
+std::string colour_code(uint8_t attribute) {
+    char code[4];
+    std::snprintf(code, sizeof code, "~%02X", attribute);
+    return code;
 }
 
 std::vector<MarkupForm> read_forms(std::span<const uint8_t> line, std::size_t from) {

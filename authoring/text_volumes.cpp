@@ -3,7 +3,6 @@
 #include "authoring/markup_reading.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 namespace authoring {
@@ -12,12 +11,6 @@ namespace {
 constexpr std::string_view line_end = "\r\n";
 constexpr std::size_t table_entry = 2;  // a line's place in the line table
 constexpr std::size_t least_digits = 1;
-
-std::string colour_code(uint8_t attribute) {
-    char code[4];
-    std::snprintf(code, sizeof code, "~%02X", attribute);
-    return code;
-}
 
 // What a volume starting with the colour attribute in force opens with, in
 // a document whose window has the colour window.
