@@ -27,6 +27,10 @@ bool DocumentCheck::has_errors() const {
 
 DocumentCheck check_document(std::span<const uint8_t> file, const CheckOptions& options, std::size_t viewer_size) {
     DocumentCheck check{read_document(file, options.reading), {}, {}};
+    if (check.source.refused) {  // no text to check
+        check.diagnostics = check.source.diagnostics;
+        return check;
+    }
     std::vector<Diagnostic> found = check.source.diagnostics;
     image::PreparedText prepared = image::prepare_document(check.source.text);
     for (const image::TextFault& fault : prepared.faults) found.push_back(placed(fault, check.source));

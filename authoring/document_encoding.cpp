@@ -1,48 +1,126 @@
 #include "authoring/document_encoding.h"
 
-#include "authoring/character_names.h"
-#include "authoring/cp437.h"
-#include "authoring/transliteration.h"
-#include "authoring/utf8.h"
+#include "text/character_names.h"
+#include "text/cp437.h"
+#include "text/graphemes.h"
+#include "text/transliteration.h"
+#include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 
 #include <unicode/uchar.h>
-#include <unicode/unorm2.h>
 
 namespace authoring {
 namespace {
 
 constexpr uint8_t first_printable = 0x20;
 constexpr char32_t first_non_ascii = 0x80;
+constexpr char32_t tab = U'\t';
+constexpr char32_t line_feed = U'\n';
+constexpr char32_t carriage_return = U'\r';
+constexpr char32_t end_of_file_mark = 0x1A;  // the builder drops one behind the text
 constexpr char32_t replacement_character = U'\uFFFD';
+constexpr uint8_t line_feed_byte = 0x0A;
 constexpr uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
+// Code page 437's line drawing, shades and blocks, 0xB0 to 0xDF, hold every
+// lead byte of a two-byte UTF-8 sequence and the last quarter of the
+// continuation bytes: "─┤" (C4 B4) is valid UTF-8 by chance.
+constexpr uint8_t first_line_drawing = 0xB0;
+constexpr uint8_t last_line_drawing = 0xDF;
 
-bool opens_with_byte_order_mark(std::span<const uint8_t> file) {
-    return file.size() >= 3 && std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), file.begin());
+bool opens_with(std::span<const uint8_t> file, std::span<const uint8_t> mark) {
+    return file.size() >= mark.size() && std::ranges::equal(file.first(mark.size()), mark);
 }
 
-// Where the file first breaks UTF-8, how often, and how many characters beyond
-// ASCII it holds.
+// The encodings a file may be in that no document is read in.
+struct WideEncoding {
+    std::string_view name;         // as iconv takes it
+    std::string_view description;  // for the message
+    std::array<uint8_t, 4> mark;
+    std::size_t mark_length;
+};
+
+constexpr WideEncoding wide_encodings[] = {
+    {"UTF-32LE", "UTF-32, little-endian", {0xFF, 0xFE, 0x00, 0x00}, 4},
+    {"UTF-32BE", "UTF-32, big-endian", {0x00, 0x00, 0xFE, 0xFF}, 4},
+    {"UTF-16LE", "UTF-16, little-endian", {0xFF, 0xFE}, 2},
+    {"UTF-16BE", "UTF-16, big-endian", {0xFE, 0xFF}, 2},
+};
+constexpr std::size_t utf16_little_endian = 2;
+constexpr std::size_t utf16_big_endian = 3;
+constexpr std::size_t fewest_utf16_characters = 8;  // without a byte-order mark
+
+// A byte of an ASCII character in UTF-16: printable, or a line end or a tab.
+bool is_ascii_text(uint8_t byte) {
+    return (byte >= first_printable && byte < first_non_ascii) || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// A file in UTF-16 or UTF-32: by its byte-order mark, or, for UTF-16 without
+// one, by its ASCII characters, each a byte of text and a zero on the same side.
+const WideEncoding* wide_encoding(std::span<const uint8_t> file) {
+    for (const WideEncoding& encoding : wide_encodings) {
+        if (opens_with(file, std::span(encoding.mark).first(encoding.mark_length))) return &encoding;
+    }
+    const std::size_t pairs = file.size() / 2;
+    std::size_t ascii[2] = {0, 0};  // characters with their zero byte second (little-endian) or first
+    std::size_t zeros[2] = {0, 0};  // zero bytes at even and at odd places
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        const uint8_t first = file[2 * pair], second = file[2 * pair + 1];
+        ascii[0] += second == 0 && is_ascii_text(first);
+        ascii[1] += first == 0 && is_ascii_text(second);
+        zeros[0] += first == 0;
+        zeros[1] += second == 0;
+    }
+    // Enough characters to tell, most of them ASCII, and hardly a zero on the other side.
+    const auto one_sided = [pairs](std::size_t characters, std::size_t other_zeros) {
+        return pairs >= fewest_utf16_characters && characters * 2 >= pairs && other_zeros * 8 < characters;
+    };
+    if (one_sided(ascii[0], zeros[0])) return &wide_encodings[utf16_little_endian];
+    if (one_sided(ascii[1], zeros[1])) return &wide_encodings[utf16_big_endian];
+    return nullptr;
+}
+
+// A character decoded from the file, and where its bytes lie.
+struct DecodedAt {
+    std::size_t at;
+    std::size_t length;
+    char32_t character;
+};
+
+// What tells a file read as code page 437 that it holds UTF-8: the first byte
+// that breaks UTF-8, and the first UTF-8 character that code page 437 text
+// does not form by chance.
 struct Utf8Survey {
     std::optional<std::size_t> first_fault;
-    std::size_t faults = 0;
+    std::optional<DecodedAt> first_character;
     std::size_t beyond_ascii = 0;
 };
+
+// A letter, a sign or a glyph, from bytes that are not all line drawing.
+bool tells_of_utf8(std::span<const uint8_t> bytes, char32_t character) {
+    const bool all_line_drawing = std::ranges::all_of(
+        bytes, [](uint8_t byte) { return byte >= first_line_drawing && byte <= last_line_drawing; });
+    const auto c = static_cast<UChar32>(character);
+    return !all_line_drawing && (text::cp437_byte(character) || u_isalpha(c) || u_ispunct(c));
+}
 
 Utf8Survey survey(std::span<const uint8_t> file) {
     Utf8Survey found;
     for (std::size_t at = 0; at < file.size();) {
-        const auto decoded = decode_utf8(file.subspan(at));
+        const auto decoded = text::decode_utf8(file.subspan(at));
         if (!decoded) {
             if (!found.first_fault) found.first_fault = at;
-            ++found.faults;
             ++at;
             continue;
         }
-        if (decoded->length > 1) ++found.beyond_ascii;
+        if (decoded->length > 1) {
+            ++found.beyond_ascii;
+            if (!found.first_character && tells_of_utf8(file.subspan(at, decoded->length), decoded->character))
+                found.first_character = DecodedAt{at, decoded->length, decoded->character};
+        }
         at += decoded->length;
     }
     return found;
@@ -54,8 +132,48 @@ std::string byte_text(uint8_t byte) {
     return text;
 }
 
+std::string bytes_text(std::span<const uint8_t> bytes) {
+    std::string text;
+    for (const uint8_t byte : bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", byte);
+        text += (text.empty() ? "" : " ") + std::string(hex);
+    }
+    return text;
+}
+
 std::string quoted_glyphs(std::string_view bytes) {
     return bytes.empty() ? "left out" : "written as '" + glyphs_of(bytes) + "'";
+}
+
+// The line and column of a byte of a file read as code page 437, where each
+// byte is a character.
+std::pair<int, int> place_of(std::span<const uint8_t> file, std::size_t at) {
+    const auto before = file.first(at);
+    const auto line_start = std::find(before.rbegin(), before.rend(), line_feed_byte).base();
+    return {1 + static_cast<int>(std::ranges::count(before, line_feed_byte)),
+            1 + static_cast<int>(before.end() - line_start)};
+}
+
+// UTF-8 letters beside bytes that are no UTF-8, in a file read as code page
+// 437: said at the first letter, with the first such byte as its note.
+void warn_of_mixed_encodings(std::span<const uint8_t> file, const Utf8Survey& found, SourceText& source) {
+    const DecodedAt& letter = *found.first_character;
+    const auto bytes = file.subspan(letter.at, letter.length);
+    std::string character;
+    text::append_utf8(character, letter.character);
+    const auto [line, column] = place_of(file, letter.at);
+    const auto [fault_line, fault_column] = place_of(file, *found.first_fault);
+    source.diagnostics.push_back(
+        {Severity::warning, line, column, "encoding",
+         "'" + character + "' is UTF-8 (" + bytes_text(bytes) +
+             "), but the file holds bytes that are not, so it is read as code page 437 and this shows as '" +
+             glyphs_of(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) + "'",
+         {{Severity::note, fault_line, fault_column, "",
+           "byte " + byte_text(file[*found.first_fault]) +
+               " is not UTF-8; --encoding utf-8 reads the file as UTF-8 and reports each such byte, "
+               "--encoding cp437 says code page 437 is meant",
+           {}}}});
 }
 
 }  // namespace
@@ -75,7 +193,7 @@ public:
             source_.text.push_back(static_cast<uint8_t>(byte));
             source_.byte_columns_.push_back(static_cast<uint32_t>(column_));
         }
-        if (character == U'\n') {
+        if (character == line_feed) {
             ++line_;
             column_ = 1;
             source_.line_starts_.push_back(source_.characters_.size());
@@ -89,8 +207,10 @@ public:
         source_.diagnostics.push_back({severity, line_, column_, std::move(kind), std::move(message), {}});
     }
 
-    int line() const { return line_; }
-    int column() const { return column_; }
+    // How many of the file's characters are in: the index of the next one.
+    std::size_t characters_put() const { return source_.characters_.size(); }
+    // Nothing of the text on this line yet.
+    bool line_empty() const { return source_.text.size() == source_.text_line_starts_.back(); }
 
 private:
     SourceText& source_;
@@ -100,79 +220,259 @@ private:
 
 namespace {
 
-void read_cp437(std::span<const uint8_t> file, SourceTextBuilder& reader) {
-    for (const uint8_t byte : file) {
-        const char32_t shown = byte < first_printable ? char32_t{byte} : cp437_glyph(byte);
-        reader.put(shown, std::string_view(reinterpret_cast<const char*>(&byte), 1));
-    }
-}
-
-// The stand-ins used, each reported once at its first place with the count of all.
-struct Transliterated {
-    std::size_t diagnostic;  // its warning in the source's diagnostics
-    int count;
-    std::string bytes;
+// The file's characters: code page 437 bytes as their glyphs (the control
+// bytes as themselves), or UTF-8 decoded, each byte that is no UTF-8 kept.
+struct Characters {
+    std::u32string characters;
+    std::vector<std::optional<uint8_t>> faults;  // for each character: the byte that is no UTF-8
 };
 
-void read_utf8(std::span<const uint8_t> file, const ReadingOptions& options, SourceText& source, SourceTextBuilder& reader) {
-    UErrorCode status = U_ZERO_ERROR;
-    const UNormalizer2* composition = unorm2_getNFCInstance(&status);
-    std::map<char32_t, Transliterated> transliterated;
-
-    for (std::size_t at = 0; at < file.size();) {
-        const auto decoded = decode_utf8(file.subspan(at));
-        if (!decoded) {
-            reader.report(Severity::error, "", "byte " + byte_text(file[at]) + " is not valid UTF-8");
-            reader.put(replacement_character, "");
-            ++at;
-            continue;
-        }
-        at += decoded->length;
-        char32_t character = decoded->character;
-        const int line = reader.line(), column = reader.column();
-        // An accent written as a mark of its own joins its letter, as the editor shows them.
-        std::u32string marks;
-        while (U_SUCCESS(status) && at < file.size()) {
-            const auto next = decode_utf8(file.subspan(at));
-            if (!next || u_getCombiningClass(static_cast<UChar32>(next->character)) == 0) break;
-            const UChar32 joined = unorm2_composePair(composition, static_cast<UChar32>(character),
-                                                      static_cast<UChar32>(next->character));
-            if (joined < 0) break;
-            character = static_cast<char32_t>(joined);
-            marks.push_back(next->character);
-            at += next->length;
-        }
-
-        const auto byte = cp437_byte(character);
-        const bool printable = byte && (*byte >= first_printable || character < first_non_ascii);
-        const auto stand_in = printable ? std::nullopt : transliteration(character);
-        std::string bytes;
-        if (printable) {
-            bytes.push_back(static_cast<char>(*byte));
-        } else if (options.transliterate && stand_in) {
-            bytes = *stand_in;
-            auto [entry, fresh] = transliterated.try_emplace(character, Transliterated{source.diagnostics.size(), 0, bytes});
-            if (fresh)
-                source.diagnostics.push_back({Severity::warning, line, column, "transliterated",
-                                              character_name(character) + " has no code page 437 glyph", {}});
-            ++entry->second.count;
-        } else {
-            std::string message = character_name(character);
-            message += byte ? " is the glyph of control byte " + byte_text(*byte) + ", which a document cannot hold"
-                            : " has no code page 437 glyph";
-            if (stand_in) message += " (--transliterate: " + quoted_glyphs(*stand_in) + ")";
-            source.diagnostics.push_back({Severity::error, line, column, "", message, {}});
-        }
-        reader.put(character, bytes);
-        for (const char32_t mark : marks) reader.put(mark, "");
-    }
-
-    for (const auto& [character, use] : transliterated) {
-        std::string& message = source.diagnostics[use.diagnostic].message;
-        message += "; " + quoted_glyphs(use.bytes);
-        if (use.count > 1) message += " (" + std::to_string(use.count) + " times)";
-    }
+Characters cp437_characters(std::span<const uint8_t> file) {
+    Characters read;
+    for (const uint8_t byte : file)
+        read.characters.push_back(byte < first_printable ? char32_t{byte} : text::cp437_glyph(byte));
+    read.faults.resize(read.characters.size());
+    return read;
 }
+
+Characters utf8_characters(std::span<const uint8_t> file) {
+    Characters read;
+    for (std::size_t at = 0; at < file.size();) {
+        const auto decoded = text::decode_utf8(file.subspan(at));
+        read.characters.push_back(decoded ? decoded->character : replacement_character);
+        read.faults.push_back(decoded ? std::nullopt : std::optional<uint8_t>(file[at]));
+        at += decoded ? decoded->length : 1;
+    }
+    return read;
+}
+
+// The byte a character shows as: its glyph, or ASCII, controls included,
+// which the builder's own check reports.
+std::optional<uint8_t> shown_byte(char32_t character) {
+    const auto byte = text::cp437_byte(character);
+    if (byte && (*byte >= first_printable || character < first_non_ascii)) return byte;
+    return std::nullopt;
+}
+
+// A grapheme without a glyph, said once with its count (stand-ins) or at each
+// place (errors).
+struct Use {
+    std::string stand_in;                // code page 437
+    std::optional<std::size_t> warning;  // its diagnostic, when stood in for
+    int count = 0;
+};
+
+// The characters read into the text, one grapheme at a time.
+class Reading {
+public:
+    Reading(const Characters& read, bool in_graphemes, const ReadingOptions& options, SourceText& source,
+            SourceTextBuilder& builder)
+        : characters_(read.characters),
+          faults_(read.faults),
+          options_(options),
+          source_(source),
+          builder_(builder),
+          ends_(in_graphemes && !is_ascii(characters_) ? text::grapheme_ends(characters_)
+                                                        : every_character(characters_.size())) {}
+
+    void run() {
+        for (std::size_t index = 0; index < ends_.size();) index = read_from(index);
+        finish();
+    }
+
+private:
+    // ASCII needs no break rules: each character stands alone (CR LF too, read as two).
+    static bool is_ascii(std::u32string_view characters) {
+        return std::ranges::all_of(characters, [](char32_t character) { return character < first_non_ascii; });
+    }
+    static std::vector<std::size_t> every_character(std::size_t count) {
+        std::vector<std::size_t> ends(count);
+        for (std::size_t end = 0; end < count; ++end) ends[end] = end + 1;
+        return ends;
+    }
+
+    std::size_t start_of(std::size_t index) const { return index == 0 ? 0 : ends_[index - 1]; }
+    std::u32string_view span(std::size_t first, std::size_t last) const {  // the graphemes first to last - 1
+        return std::u32string_view(characters_).substr(start_of(first), ends_[last - 1] - start_of(first));
+    }
+    std::u32string_view grapheme(std::size_t index) const { return span(index, index + 1); }
+    bool faulty(std::size_t index) const {
+        return std::any_of(faults_.begin() + static_cast<std::ptrdiff_t>(start_of(index)),
+                           faults_.begin() + static_cast<std::ptrdiff_t>(ends_[index]),
+                           [](const auto& fault) { return fault.has_value(); });
+    }
+    bool letter(std::size_t index) const { return !faulty(index) && text::is_letter(grapheme(index)); }
+    bool has_glyph(std::size_t index) const {
+        const auto composed = text::composed_character(grapheme(index));
+        return composed && shown_byte(*composed);
+    }
+
+    // A control character that gives way to a stand-in: not a line end or a
+    // tab (the builder says to use spaces), nor the end-of-file mark it drops.
+    bool gives_way(char32_t character) const {
+        if (!options_.transliterate || !text::is_control(character)) return false;
+        if (character == line_feed || character == carriage_return || character == tab) return false;
+        return character != end_of_file_mark || builder_.characters_put() + 1 < characters_.size();
+    }
+
+    // Reads the grapheme at index, or the run of letters that starts there;
+    // gives the index after them.
+    std::size_t read_from(std::size_t index) {
+        const std::u32string_view shown = grapheme(index);
+        if (shown.size() == 1 && shown.front() < first_non_ascii && !gives_way(shown.front())) {
+            const auto byte = static_cast<char>(shown.front());
+            builder_.put(shown.front(), std::string_view(&byte, 1));
+        } else if (faulty(index)) {
+            // A byte that is no UTF-8 ends what it stood in.
+            for (std::size_t at = start_of(index); at < ends_[index]; ++at) {
+                if (const auto fault = faults_[at]) {
+                    builder_.report(Severity::error, "", "byte " + byte_text(*fault) + " is not valid UTF-8");
+                    builder_.put(replacement_character, "");
+                } else {
+                    put_grapheme(std::u32string_view(characters_).substr(at, 1));
+                }
+            }
+        } else if (letter(index)) {
+            return read_letters(index);
+        } else {
+            put_grapheme(shown);
+        }
+        return index + 1;
+    }
+
+    void put_grapheme(std::u32string_view shown) {
+        const auto composed = text::composed_character(shown);
+        if (composed && gives_way(*composed)) return put_control(*composed);
+        if (const auto byte = composed ? shown_byte(*composed) : std::nullopt) {
+            builder_.put(*composed, std::string_view(reinterpret_cast<const char*>(&*byte), 1));
+            for (const char32_t mark : shown.substr(1)) builder_.put(mark, "");
+        } else if (!composed && std::ranges::all_of(shown, [](char32_t c) { return shown_byte(c).has_value(); })) {
+            for (const char32_t character : shown) {  // CR LF
+                const auto each = static_cast<char>(*shown_byte(character));
+                builder_.put(character, std::string_view(&each, 1));
+            }
+        } else {
+            no_glyph(shown, [&] { return text::stand_in(shown); });
+        }
+    }
+
+    // Letters that share a reading: a run of them, written in Latin letters
+    // together, unless each one has its glyph.
+    std::size_t read_letters(std::size_t index) {
+        std::size_t end = index;
+        while (end < ends_.size() && letter(end)) ++end;
+        bool all_glyphs = true;
+        for (std::size_t at = index; at < end; ++at) all_glyphs = all_glyphs && has_glyph(at);
+        if (all_glyphs || !options_.transliterate) {
+            for (std::size_t at = index; at < end; ++at) {
+                if (has_glyph(at)) put_grapheme(grapheme(at));
+                else no_glyph(grapheme(at), [&] { return text::latin_letters(grapheme(at)); });
+            }
+            return end;
+        }
+        // The run's letters all belong to the column of its first character.
+        std::string letters = text::latin_letters(span(index, end));
+        for (std::size_t at = index; at < end; ++at) {
+            if (!has_glyph(at)) said(grapheme(at), [&] { return text::latin_letters(grapheme(at)); });
+            for (const char32_t character : grapheme(at)) {
+                builder_.put(character, letters);
+                letters.clear();
+            }
+        }
+        return end;
+    }
+
+    // A grapheme without a glyph: its stand-in, or an error at its place.
+    template <typename StandIn>
+    void no_glyph(std::u32string_view shown, StandIn stand_in) {
+        const Use& use = said(shown, stand_in);
+        builder_.put(shown.front(), options_.transliterate ? std::string_view(use.stand_in) : "");
+        for (const char32_t character : shown.substr(1)) builder_.put(character, "");
+    }
+
+    // The grapheme's use counted: a warning at its first place with
+    // stand-ins, else an error at each.
+    template <typename StandIn>
+    const Use& said(std::u32string_view shown, StandIn stand_in) {
+        auto [entry, fresh] = uses_.try_emplace(std::u32string(shown));
+        Use& use = entry->second;
+        if (fresh) use.stand_in = stand_in();
+        ++use.count;
+        if (options_.transliterate) {
+            if (!use.warning) {
+                use.warning = source_.diagnostics.size();
+                builder_.report(Severity::warning, "transliterated", description(shown));
+            }
+        } else {
+            if (!first_error_) first_error_ = source_.diagnostics.size();
+            builder_.report(Severity::error, "",
+                            description(shown) + " (--transliterate: " + quoted_glyphs(use.stand_in) + ")");
+        }
+        return use;
+    }
+
+    // A control character: nothing where a line starts or ends, and for one
+    // that ends a line or a page, a space between text, so that no two words
+    // run together. (A line break would give the text a line the file lacks.)
+    void put_control(char32_t character) {
+        const bool between_text = !builder_.line_empty() && !rest_of_line_empty();
+        said(std::u32string_view(&character, 1), [] { return std::string(); });
+        builder_.put(character, text::ends_line(character) && between_text ? " " : "");
+    }
+
+    // Only control characters after the one being read, to the line's end.
+    bool rest_of_line_empty() const {
+        for (std::size_t at = builder_.characters_put() + 1; at < characters_.size(); ++at) {
+            const char32_t character = characters_[at];
+            if (character == line_feed || character == carriage_return) return true;
+            if (!text::is_control(character)) return false;
+        }
+        return true;
+    }
+
+    static std::string description(std::u32string_view shown) {
+        const auto composed = text::composed_character(shown);
+        if (!composed) return text::grapheme_name(shown) + " has no code page 437 glyph";
+        const std::string name = text::character_name(*composed);
+        if (text::is_control(*composed)) return name + " is a control character";
+        if (const auto byte = text::cp437_byte(*composed))
+            return name + " is the glyph of control byte " + byte_text(*byte) + ", which a document cannot hold";
+        return name + " has no code page 437 glyph";
+    }
+
+    // The stand-ins' warnings completed with what was written and how often;
+    // the first error with how many characters lack a glyph.
+    void finish() {
+        for (const auto& [shown, use] : uses_) {
+            if (!use.warning) continue;
+            std::string& message = source_.diagnostics[*use.warning].message;
+            const bool breaks = shown.size() == 1 && text::ends_line(shown.front());
+            message += "; " + (breaks ? "left out at a line's start or end, else written as a space"
+                                      : quoted_glyphs(use.stand_in));
+            if (use.count > 1) message += " (" + std::to_string(use.count) + " times)";
+        }
+        if (!first_error_) return;
+        int errors = 0;
+        for (const auto& [shown, use] : uses_) errors += use.count;
+        if (errors < 2) return;
+        const std::string characters =
+            uses_.size() == 1 ? "1 character" : std::to_string(uses_.size()) + " different characters";
+        source_.diagnostics[*first_error_].notes.push_back(
+            {Severity::note, 0, 0, "",
+             characters + " without a code page 437 glyph, " + std::to_string(errors) +
+                 " times in all; --transliterate writes a readable stand-in for each",
+             {}});
+    }
+
+    const std::u32string& characters_;
+    const std::vector<std::optional<uint8_t>>& faults_;
+    const ReadingOptions& options_;
+    SourceText& source_;
+    SourceTextBuilder& builder_;
+    std::vector<std::size_t> ends_;
+    std::map<std::u32string, Use> uses_;
+    std::optional<std::size_t> first_error_;
+};
 
 }  // namespace
 
@@ -204,40 +504,42 @@ int SourceText::column(int line, int byte_column) const {
 
 SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& options) {
     SourceText source;
-    SourceTextBuilder reader(source);
-    const bool marked = opens_with_byte_order_mark(file);
+    SourceTextBuilder builder(source);
+    if (const WideEncoding* wide = wide_encoding(file)) {
+        source.refused = true;
+        if (options.encoding != Encoding::automatic) source.encoding = options.encoding;
+        source.diagnostics.push_back(
+            {Severity::error, 0, 0, "",
+             "the file is " + std::string(wide->description) +
+                 ", which selfdoc does not read: convert it to UTF-8 first (iconv -f " + std::string(wide->name) +
+                 " -t UTF-8 FILE > NEW)",
+             {}});
+        return source;
+    }
+    const bool marked = opens_with(file, byte_order_mark);
     Encoding encoding = options.encoding;
+    std::optional<Utf8Survey> mixed;
     if (encoding == Encoding::automatic) {
         const Utf8Survey found = survey(file);
         if (marked || (!found.first_fault && found.beyond_ascii > 0)) {
             encoding = Encoding::utf8;
         } else {
             encoding = Encoding::cp437;
-            // Code page 437 text forms a UTF-8 sequence now and then; more of them
-            // than bytes that break UTF-8 means a UTF-8 file with a stray byte.
-            if (found.beyond_ascii > found.faults) {
-                read_cp437(file.first(*found.first_fault), reader);
-                reader.report(Severity::warning, "encoding",
-                              "byte " + byte_text(file[*found.first_fault]) +
-                                  " is not UTF-8, so the file is read as code page 437 and its UTF-8 "
-                                  "characters show as two or three glyphs each (--encoding utf-8 reports "
-                                  "every such byte, --encoding cp437 says this is meant)");
-                file = file.subspan(*found.first_fault);
-            }
+            if (found.first_fault && found.first_character) mixed = found;
         }
     }
     source.encoding = encoding;
-    if (encoding == Encoding::utf8) {
-        read_utf8(marked ? file.subspan(3) : file, options, source, reader);
-    } else {
-        read_cp437(file, reader);
-    }
+    const bool utf8 = encoding == Encoding::utf8;
+    const Characters characters =
+        utf8 ? utf8_characters(marked ? file.subspan(std::size(byte_order_mark)) : file) : cp437_characters(file);
+    Reading(characters, utf8, options, source, builder).run();
+    if (mixed) warn_of_mixed_encodings(file, *mixed, source);
     return source;
 }
 
 std::string glyphs_of(std::string_view bytes) {
     std::string text;
-    for (const char byte : bytes) append_utf8(text, cp437_glyph(static_cast<uint8_t>(byte)));
+    for (const char byte : bytes) text::append_utf8(text, text::cp437_glyph(static_cast<uint8_t>(byte)));
     return text;
 }
 

@@ -21,7 +21,7 @@ std::optional<Encoding> encoding_named(std::string_view name);
 
 struct ReadingOptions {
     Encoding encoding = Encoding::automatic;
-    bool transliterate = false;  // well-known stand-ins for characters without a glyph, each with a warning
+    bool transliterate = false;  // a readable stand-in for every character without a glyph, each with a warning
 };
 
 class SourceTextBuilder;
@@ -30,7 +30,10 @@ class SourceTextBuilder;
 // what is needed to report a place in that text as the author sees the file.
 class SourceText {
 public:
-    Encoding encoding = Encoding::cp437;  // how the file was read: cp437 or utf8
+    Encoding encoding = Encoding::cp437;  // how the file was read: cp437 or utf8 (for a refused file, as asked)
+    // In an encoding no document is read in (UTF-16, UTF-32): the one diagnostic
+    // names it and says how to convert the file; there is no text.
+    bool refused = false;
     std::vector<uint8_t> text;
     std::vector<Diagnostic> diagnostics;  // what reading found, in the order of the file
 
@@ -53,7 +56,18 @@ private:
 
 // With Encoding::automatic, a file that is valid UTF-8 and holds at least one
 // character beyond ASCII, or that opens with a byte-order mark, is read as
-// UTF-8; any other as code page 437. A leading byte-order mark is dropped.
+// UTF-8; any other as code page 437, with a warning when UTF-8 letters stand
+// beside bytes that are no UTF-8 (but never for the line drawing that code
+// page 437 text forms as UTF-8 by chance). A leading byte-order mark is
+// dropped. A UTF-16 or UTF-32 file, known by its byte-order mark or its zero
+// bytes, is refused in any encoding, named as what it is.
+//
+// Read as UTF-8, each grapheme is one glyph, its marks composed with it, or it
+// has none: an error at its place, or, with transliterate, a stand-in with one
+// warning for each different grapheme; control characters then give way too
+// (a form feed alone on its line leaves the line empty). Pieces of a larger
+// file, such as the text of a Markdown paragraph, are read the same way: whole
+// runs at a time, for transliteration reads letters with their neighbours.
 SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& options);
 
 // Code page 437 bytes as the UTF-8 of their glyphs, for messages.

@@ -18,7 +18,6 @@ using line_break::cr;
 using line_break::lf;
 constexpr uint8_t tilde = '~';
 constexpr uint8_t blink_bit = 0x80;
-constexpr int room_warning_percent = 5;
 
 constexpr std::array<std::string_view, 16> colour_names = {
     "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "light grey",
@@ -84,8 +83,8 @@ std::string key_name(uint8_t name) { return name == '0' ? "F10" : std::string("F
 class Lint {
 public:
     Lint(std::span<const uint8_t> text, const SourceText& source) : source_(source), lines_(lines_of(text)) {
-        if (text.size() >= 3 && text[0] == tilde && is_hex_digit(text[1]) && is_hex_digit(text[2])) {
-            document_colour_ = read_forms(text.first(3)).front().value;
+        if (const auto colour = leading_colour(text)) {
+            document_colour_ = *colour;
             leading_code_ = true;
         }
     }

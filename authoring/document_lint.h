@@ -12,6 +12,9 @@
 
 namespace authoring {
 
+// A document with less than this share of its room left is warned of.
+constexpr int room_warning_percent = 5;
+
 struct LintOptions {
     std::size_t viewer_size = 0;  // the viewer area's bytes, for the room left
     bool room_note = false;       // say how much room is left even when there is enough

@@ -1,5 +1,7 @@
 #include "authoring/markup_reading.h"
 
+#include <cstdio>
+
 namespace authoring {
 namespace {
 
@@ -16,6 +18,12 @@ uint8_t hex_value(uint8_t byte) {
 
 bool is_hex_digit(uint8_t byte) {
     return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
+}
+
+std::string colour_code(uint8_t attribute) {
+    char code[4];
+    std::snprintf(code, sizeof code, "~%02X", attribute);
+    return code;
 }
 
 std::vector<MarkupForm> read_forms(std::span<const uint8_t> line, std::size_t from) {
@@ -70,6 +78,13 @@ DrawnRow draw_row(std::span<const uint8_t> line, uint8_t attribute, std::size_t 
         if (form.kind == FormKind::shown) row.cells.push_back({form.value, row.attribute_after, form.place});
     }
     return row;
+}
+
+std::optional<uint8_t> leading_colour(std::span<const uint8_t> text) {
+    constexpr std::size_t code_length = 3;
+    if (text.size() < code_length || text[0] != '~' || !is_hex_digit(text[1]) || !is_hex_digit(text[2]))
+        return std::nullopt;
+    return read_forms(text.first(code_length)).front().value;
 }
 
 }  // namespace authoring

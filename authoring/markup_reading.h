@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace authoring {
@@ -54,5 +55,11 @@ struct DrawnRow {
 DrawnRow draw_row(std::span<const uint8_t> line, uint8_t attribute, std::size_t column_offset);
 
 bool is_hex_digit(uint8_t byte);
+
+// The code that sets the attribute, as a writer of markup puts it: "~1F".
+std::string colour_code(uint8_t attribute);
+
+// The colour a code at the very start of a text gives the whole window, if it opens with one.
+std::optional<uint8_t> leading_colour(std::span<const uint8_t> text);
 
 }  // namespace authoring

@@ -6,8 +6,8 @@ namespace authoring {
 namespace {
 
 constexpr WarningKind kinds[] = {
-    {"encoding", "a file like UTF-8 but for a stray byte, read as cp437"},
-    {"transliterated", "a character written as a stand-in (--transliterate)"},
+    {"encoding", "UTF-8 letters beside bytes that are not, read as cp437"},
+    {"transliterated", "a character written as a stand-in (--transliterate, .md)"},
     {"lost-tilde", "a tilde before one hex digit, which disappears"},
     {"invisible-text", "text in a colour whose foreground is its background"},
     {"blink", "a colour code with the blink bit"},
@@ -19,7 +19,9 @@ constexpr WarningKind kinds[] = {
     {"cut-code", "a code cut by a sideways step, shown in part", false},
     {"open-colour", "a colour left in force after its line"},
     {"size", "a document that leaves less than 5 % of its room free"},
-    {"html", "raw HTML in a Markdown file, which is left out"},
+    {"html", "an HTML tag in a Markdown file that the screen cannot show"},
+    {"nesting", "Markdown or HTML nested too deep to show: laid out flat"},
+    {"input-limit", "Markdown that would take far too long to read: read simply"},
 };
 
 const WarningKind* kind_named(std::string_view name) {

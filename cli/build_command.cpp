@@ -4,6 +4,7 @@
 #include "cli/document_reading.h"
 #include "cli/dos_program_name.h"
 #include "cli/markdown_options.h"
+#include "cli/volumes.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
 
@@ -13,6 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr auto build_options = cli::joined_options(std::array{cli::split_option}, cli::markdown_command_options);
 
 const std::string help =
     "\n"
@@ -24,6 +27,13 @@ const std::string help =
     "                         keeps it, in capitals and cut to 8 characters, with\n"
     "                         the extension .EXE, in the same folder: mydoc.txt\n"
     "                         gives MYDOC.EXE); a name that is not 8.3 is warned of\n" +
+    cli::split_help("                         volumes OUT1.EXE, OUT2.EXE, ... (the stem cut so\n"
+                    "                         that it and the number fit 8 letters), each within\n"
+                    "                         the room, with the title, its part, the contents of\n"
+                    "                         its own headings and a line that names the next; a\n"
+                    "                         Markdown file is split before a heading, else\n"
+                    "                         between two blocks, a document between two lines;\n"
+                    "                         one that fits is one program, OUT.EXE\n") +
     cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help             show this help\n"
     "\n" +
@@ -39,12 +49,18 @@ const std::string help =
     "Exit status: 0 written, 1 document errors or not written, 2 wrong usage.\n";
 
 int build(const fs::path& input, const fs::path& output, const cli::ParsedOptions& arguments) {
-    const auto checked = cli::check_input(input, cli::reading_options(arguments, input));
+    cli::ReadingOptions reading = cli::reading_options(arguments, input);
+    if (arguments.has(cli::split_option.long_name)) reading.split = cli::volume_split(output, cli::program_extension);
+    const auto checked = cli::check_input(input, reading);
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
-    if (!cli::is_dos_file_name(output.filename().string())) {
-        cli::warn(output, "not an 8.3 DOS name: DOS cannot run the program under it");
+    const std::vector<std::span<const uint8_t>> texts = cli::texts_of(*checked);
+    const fs::path first = texts.size() == 1 ? output : cli::volume_file(output, 1, texts.size());
+    if (!cli::is_dos_file_name(first.filename().string())) {
+        cli::warn(first, "not an 8.3 DOS name: DOS cannot run the program under it");
     }
-    return cli::write_output(input, output, image::make_exe(viewer_area::bytes(), checked->check.text));
+    return cli::write_volumes(input, output, texts, [](std::span<const uint8_t> text) {
+        return image::make_exe(viewer_area::bytes(), text);
+    });
 }
 
 int run(const cli::ParsedOptions& arguments) {
@@ -59,8 +75,8 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand build_command = {
     .name = "build",
     .summary = "make the self-displaying DOS program for a document",
-    .usage = "Usage: selfdoc build [OPTIONS] IN.TXT|IN.md [-o OUT.EXE]\n",
+    .usage = "Usage: selfdoc build [OPTIONS] IN.TXT|IN.md [-o OUT.EXE] [--split]\n",
     .help = help,
-    .options = cli::markdown_command_options,
+    .options = build_options,
     .run = run,
 };

@@ -12,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view standard_input = "-";
+
 constexpr auto check_options = cli::with_document_options(cli::layout_option_specs);
 
 const std::string help =
@@ -21,7 +23,8 @@ const std::string help =
     "look as meant (a lost tilde, invisible text, an anchor no key reaches, a line\n"
     "too long to be seen, a colour left open after its line), and the room left in\n"
     "the 64 KB segment. A one-line summary follows on stdout: '2 warnings, 0 errors'.\n"
-    "A Markdown file, IN.md, is checked as 'selfdoc convert' lays it out.\n"
+    "A Markdown file, IN.md, is checked as 'selfdoc convert' lays it out; \"-\" reads\n"
+    "a document (not Markdown) from standard input, named <stdin> in the messages.\n"
     "\n" +
     cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help             show this help\n"
@@ -35,7 +38,8 @@ int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
     cli::ReadingOptions options = cli::reading_options(arguments, input);
     options.document.check.room_note = true;
-    const auto checked = cli::check_input(input, options);
+    const auto checked =
+        input.native() == standard_input ? cli::check_standard_input(options.document) : cli::check_input(input, options);
     if (!checked) return cli::exit_refused;
     const cli::DiagnosticCount count = checked->count;
     std::cerr.flush();
@@ -48,7 +52,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand check_command = {
     .name = "check",
     .summary = "report a document's errors and warnings, building nothing",
-    .usage = "Usage: selfdoc check [OPTIONS] IN.TXT|IN.md\n",
+    .usage = "Usage: selfdoc check [OPTIONS] IN.TXT|IN.md|-\n",
     .help = help,
     .options = check_options,
     .run = run,

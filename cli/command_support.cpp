@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include "authoring/diagnostic_printer.h"
 #include "host/file_io.h"
 #include "services/ascii.h"
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace cli {
@@ -94,6 +96,12 @@ bool colour_on_stderr() {
     const char* terminal = std::getenv("TERM");
     if ((no_colour && *no_colour) || (terminal && std::string_view(terminal) == "dumb")) return false;
     return isatty(STDERR_FILENO) == 1;
+}
+
+int stderr_width() {
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return authoring::unknown_terminal_width;
 }
 
 std::string lower_case(std::string_view text) {

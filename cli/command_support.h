@@ -59,6 +59,10 @@ int write_output(const std::filesystem::path& input, const std::optional<std::fi
 // terminal, NO_COLOR is unset or empty, and TERM is not "dumb".
 bool colour_on_stderr();
 
+// The columns of the terminal stderr goes to, for the diagnostics' quoted
+// lines; the printer's own figure when stderr is no terminal.
+int stderr_width();
+
 // The reason an output path cannot take what a command writes from input, if any.
 std::optional<std::string> unfit_output(const std::filesystem::path& input, const std::filesystem::path& output);
 
@@ -72,6 +76,9 @@ struct InputLimit {
 };
 inline constexpr InputLimit document_limit{
     largest_input_file, "no document or program that fits in the 64 KB segment is that large"};
+// A document split in volumes may be larger, but not without end.
+inline constexpr InputLimit split_input_limit{64 * largest_input_file,
+                                              "no document split in volumes is read that large"};
 
 // The bytes of a file, or nothing when it cannot be read or holds more than
 // the limit, which is reported; a larger file is refused before it is read whole.

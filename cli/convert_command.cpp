@@ -1,13 +1,20 @@
 // selfdoc convert: writes the tilde-markup text of a Markdown document, laid
 // out for the screen, for its author to read, tune and build.
+#include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/document_reading.h"
 #include "cli/markdown_options.h"
+#include "cli/volumes.h"
 
+#include <array>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr auto convert_options = cli::joined_options(std::array{cli::split_option}, cli::markdown_command_options);
 
 const std::string help =
     "\n"
@@ -15,33 +22,55 @@ const std::string help =
     "Markdown file IN.md on the 80x25 screen; 'selfdoc build OUT.TXT' makes it a\n"
     "program, as 'selfdoc build IN.md' does at once.\n"
     "\n"
-    "  -o, --output OUT.TXT   the text to write (default: IN.md's name with the\n"
-    "                         extension .TXT, in the same folder)\n" +
+    "  -o, --output OUT.TXT   the text to write; \"-\": standard output (default:\n"
+    "                         IN.md's name with the extension .TXT, in the same\n"
+    "                         folder)\n" +
+    cli::split_help("                         texts OUT1.TXT, OUT2.TXT, ..., those that\n"
+                    "                         'selfdoc build --split' puts in its programs, each\n"
+                    "                         naming the next one's program (OUT2.EXE); not\n"
+                    "                         with -o -\n") +
     cli::markdown_options_help() + cli::document_options_help() +
     "  -h, --help             show this help\n"
     "\n" +
     cli::diagnostics_help() +
     "\n"
     "IN.md is CommonMark in UTF-8, with GitHub's tables, strikethrough, bare links\n"
-    "and task lists. The first heading is framed as the title; the first ten\n"
+    "and task lists. The title framed at the top is --title, else the title of the\n"
+    "YAML front matter (whose description goes under it; front matter is never\n"
+    "shown as text), else a heading that opens the document (with nothing before\n"
+    "it but images, badges and HTML comments), else the file's name. The first ten\n"
     "headings of the two top levels get anchors, which the contents below the\n"
     "title lists with their keys, F1 to F10. Paragraphs are set to the width, code\n"
     "keeps its lines (the sideways view reaches the long ones), links show their\n"
-    "address after the text, images their alternative text in brackets; raw HTML\n"
-    "is left out with a warning (-Wno-html keeps quiet). The text is then checked\n"
-    "as 'selfdoc check' checks a document; what it says of the text, it says of\n"
-    "'IN.md (converted)'.\n"
+    "address after the text, images their alternative text in brackets. A table's\n"
+    "columns are at least as wide as their widest words, a link's address in a\n"
+    "cell is noted under the table, and a table whose words cannot fit whole side\n"
+    "by side is laid out as records of 'Header: value' lines. A word longer than\n"
+    "its line is cut with a mark, '\xC2\xBB'. Footnotes gather under Notes at the\n"
+    "end, and a link to a section names the key that reaches it. HTML is laid out\n"
+    "as the Markdown of the same meaning; a tag the screen cannot show keeps its\n"
+    "text, with a warning (-Wno-html keeps quiet). The text is then checked as\n"
+    "'selfdoc check' checks a document, and what that finds is said at the line of\n"
+    "IN.md that it shows.\n"
     "OUT.TXT is replaced only by a complete text; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
 int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
     const auto named = arguments.value("output");
-    const fs::path output = named ? fs::path(*named) : fs::path(input).replace_extension(".TXT");
-    const auto checked =
-        cli::check_markdown_file(input, cli::document_options(arguments), cli::markdown_options(arguments));
+    const std::optional<fs::path> output =
+        named ? cli::output_file(*named) : fs::path(input).replace_extension(".TXT");
+    const bool split = arguments.has(cli::split_option.long_name);
+    if (split && !output) throw cli::UsageError("--split writes a file a volume, which standard output cannot take");
+    cli::ReadingOptions reading{cli::document_options(arguments), cli::markdown_options(arguments), {}};
+    if (split) reading.split = cli::volume_split(*output, cli::program_extension);
+    const auto checked = cli::check_input(input, reading);
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
-    return cli::write_output(input, output, checked->check.text);
+    if (!output) return cli::write_output(input, std::nullopt, checked->check.text);
+    const std::vector<std::span<const uint8_t>> texts = cli::texts_of(*checked);
+    return cli::write_volumes(input, *output, texts, [](std::span<const uint8_t> text) {
+        return std::vector<uint8_t>(text.begin(), text.end());
+    });
 }
 
 }  // namespace
@@ -49,8 +78,8 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand convert_command = {
     .name = "convert",
     .summary = "write the document text that shows a Markdown file",
-    .usage = "Usage: selfdoc convert [OPTIONS] IN.md [-o OUT.TXT]\n",
+    .usage = "Usage: selfdoc convert [OPTIONS] IN.md [-o OUT.TXT|-] [--split]\n",
     .help = help,
-    .options = cli::markdown_command_options,
+    .options = convert_options,
     .run = run,
 };

@@ -1,5 +1,5 @@
 // What build and check share: the options that say how a document is read and
-// which warnings count (--encoding, --transliterate, --color, -W), and the
+// which warnings count (--encoding, --[no-]transliterate, --color, -W), and the
 // report of a document's diagnostics.
 #pragma once
 
@@ -9,15 +9,18 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace cli {
 
-inline constexpr std::array<OptionSpec, 4> document_option_specs = {{
+inline constexpr std::array<OptionSpec, 5> document_option_specs = {{
     {"encoding", 0, "cp437, utf-8 or auto"},
     {"transliterate"},
+    {"no-transliterate"},
     {"color", 0, "auto, always or never"},
     {"warning", 'W', "error, error=NAME, no-NAME or NAME", true},
 }};
@@ -46,7 +49,8 @@ std::string document_options_help();
 std::string diagnostics_help();
 
 struct DocumentOptions {
-    authoring::CheckOptions check;
+    authoring::CheckOptions check;  // its stand-ins as a document takes them: only when asked for
+    bool markdown_transliterate = true;  // a Markdown file's: unless asked not to
     bool colour = false;  // diagnostics in colour
 };
 
@@ -65,10 +69,19 @@ DiagnosticCount report_diagnostics(const std::filesystem::path& file, const auth
 struct CheckedFile {
     authoring::DocumentCheck check;
     DiagnosticCount count;
+    // A document split in volumes (--split): their texts, in order, and the
+    // check's diagnostics those of them all; else none.
+    std::vector<std::vector<uint8_t>> volumes;
 };
 
 // The document file read and checked, its diagnostics printed; nothing when
 // it cannot be read, which is reported too.
 std::optional<CheckedFile> check_file(const std::filesystem::path& file, const DocumentOptions& options);
+// The same for a document on standard input, named "<stdin>".
+std::optional<CheckedFile> check_standard_input(const DocumentOptions& options);
+
+// Puts the error that a text is too large for one program first, where the
+// author sees it before any warning, with a note on how --split helps.
+void size_fault_first(std::vector<authoring::Diagnostic>& diagnostics, std::span<const uint8_t> text);
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 
 #include "cli/command_options.h"
 #include "cli/document_options.h"
+#include "authoring/text_volumes.h"
 #include "cli/markdown_options.h"
 #include "markdown/markdown_conversion.h"
 
@@ -29,14 +30,22 @@ extern const std::string_view built_on_the_fly_help;
 struct ReadingOptions {
     DocumentOptions document;
     markdown::ConversionOptions layout;  // for a Markdown file
+    // With --split: how a document too large for one program becomes volumes.
+    std::optional<authoring::VolumeSplit> split;
 };
+
+// What one volume may take of a program's room: all but the share below
+// which check warns that the room runs out.
+std::size_t volume_room();
 
 // Throws UsageError for a value the options do not take; the layout options
 // are taken only for a Markdown file, as build takes them.
 ReadingOptions reading_options(const ParsedOptions& parsed, const std::filesystem::path& file);
 
 // The document, or the Markdown file laid out, read and checked as build
-// checks it, its diagnostics printed; nothing when it cannot be read.
+// checks it, its diagnostics printed; nothing when it cannot be read. With a
+// split, a document too large for one program is made volumes, each checked,
+// their findings placed in the file.
 std::optional<CheckedFile> check_input(const std::filesystem::path& file, const ReadingOptions& options);
 
 // The program a file holds: an .EXE as it is, a document or a Markdown file

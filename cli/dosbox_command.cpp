@@ -5,8 +5,11 @@
 #include "cli/document_reading.h"
 #include "host/file_io.h"
 #include "cli/key_script_reading.h"
+#include "cli/program_run.h"
+#include "host/temporary_folder.h"
 #include "dosbox/dosbox_session.h"
 #include "dosbox/x_key_names.h"
+#include "emulator/emulator_errors.h"
 
 #include <array>
 #include <chrono>
@@ -25,6 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+constexpr std::string_view ended_on_the_keys = "the program ended on the keys, before DOSBox's picture of its screen";
 
 // How long DOSBox may take to end once its window is gone.
 constexpr auto exit_grace = 2s;
@@ -51,7 +56,10 @@ const std::string help_text = std::string(
     "      --shot OUT.png     run DOSBox without a window instead, on a virtual X\n"
     "                         server, press the keys of the script, and write\n"
     "                         DOSBox's own picture of the screen; \"-\" writes it\n"
-    "                         to standard output\n") +
+    "                         to standard output. The program and the keys run\n"
+    "                         on the emulated PC first: a program that never\n"
+    "                         waits for a key there, or ends on the keys, is\n"
+    "                         refused, as DOSBox would show only its own screen\n") +
     std::string(cli::key_options_help) +
     "                         (with --shot; the program must not end on them)\n" +
     cli::document_options_help() + cli::markdown_options_help() +
@@ -120,7 +128,7 @@ DosboxRun shot(const dosbox::DosboxSetup& setup, const std::vector<pc::Key>& key
         dosbox::Session session(setup, dosbox::Display::own_virtual_server);
         session.wait_for_program();
         session.type(keys);
-        const std::runtime_error ended("the program ended on the keys, before DOSBox's picture of its screen");
+        const std::runtime_error ended{std::string(ended_on_the_keys)};
         std::vector<uint8_t> picture;
         try {
             picture = session.settled_screenshot();
@@ -131,6 +139,27 @@ DosboxRun shot(const dosbox::DosboxSetup& setup, const std::vector<pc::Key>& key
         if (session.wait_for_exit(0ms)) throw ended;
         return without_program(session, std::move(picture));
     });
+}
+
+// DOSBox gives no sign of a program that never waits for a key: its picture
+// would be of its own screen. The program and its keys run on the emulated PC
+// first, which tells; a fault of another kind (a service the emulated PC
+// does not serve) is left for DOSBox, the real DOS, to judge.
+std::optional<std::string> seen_on_the_emulated_pc(std::span<const uint8_t> program, std::span<const pc::Key> keys) {
+    try {
+        const host::TemporaryFolder sandbox;
+        const cli::KeyWaits waits = cli::run_with_keys(program, keys, sandbox.path());
+        if (waits.screens.empty())
+            return "on the emulated PC the program ends without waiting for a key: DOSBox's picture would show "
+                   "its own screen";
+        if (waits.ended) return std::string(ended_on_the_keys);
+    } catch (const emu::Runaway& runaway) {
+        return std::string("on the emulated PC the program never waits for a key (") + runaway.what() +
+               "): DOSBox's picture would show its own screen";
+    } catch (const emu::Fault&) {
+    } catch (const emu::LoadError&) {
+    }
+    return std::nullopt;
 }
 
 // The keys DOSBox can be given, checked before it starts.
@@ -198,6 +227,9 @@ int run(const cli::ParsedOptions& arguments) {
     if (const auto fault = key_fault(*keys)) return cli::report(file, *fault);
     const std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
     if (!program) return cli::exit_refused;
+    if (picture_file) {
+        if (const auto seen = seen_on_the_emulated_pc(*program, *keys)) return cli::report(file, *seen);
+    }
 
     const dosbox::DosboxSetup setup{dosbox::dos_program_name(file), *program, {}, {}};
     DosboxRun outcome;

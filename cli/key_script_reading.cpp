@@ -25,7 +25,7 @@ std::optional<std::vector<pc::Key>> parsed(std::span<const uint8_t> script, cons
     try {
         return pc::parse_key_script(text);
     } catch (const pc::KeyScriptError& error) {
-        authoring::DiagnosticPrinter printer(std::cerr, source_name, &source, colour_on_stderr());
+        authoring::DiagnosticPrinter printer(std::cerr, source_name, &source, colour_on_stderr(), stderr_width());
         authoring::Diagnostic fault;
         fault.line = error.line;
         fault.column = source.column(error.line, error.column);
@@ -41,6 +41,7 @@ const std::string_view key_options_help =
     "  -k, --keys SCRIPT      the keys to press, as a key script (below)\n"
     "      --keys-file FILE   the key script in a file; \"-\" reads standard input\n";
 
+static_assert(pc::most_keys == 1'000'000, "the help names the most keys a script presses");
 const std::string_view key_script_help =
     "A key script names PC keys in order, apart by spaces or line ends; names are\n"
     "matched without regard to case:\n"
@@ -53,8 +54,9 @@ const std::string_view key_script_help =
     "  SS:CC           any key by its scan and character code in hex (3B:00 is F1)\n"
     "  KEY*N           a key or a text N times, 1 to 999 (Down*5, \"ab\"*2)\n"
     "  # ...           a comment, to the end of the line\n"
-    "For example: --keys 'F2 PgDn \"f\" \"colour\" Enter'. A fault in the script is\n"
-    "reported with its line and column, and nothing is run.\n";
+    "For example: --keys 'F2 PgDn \"f\" \"colour\" Enter'. A script presses at most\n"
+    "1000000 keys. A fault in the script is reported with its line and column, and\n"
+    "nothing is run.\n";
 
 std::optional<std::vector<pc::Key>> script_keys(const ParsedOptions& arguments) {
     const auto text = arguments.value(keys_option.long_name);

@@ -18,11 +18,12 @@ emu::Options emulator_options(std::span<const uint8_t> program) {
 }
 
 KeyWaits run_with_keys(std::span<const uint8_t> program, std::span<const pc::Key> keys,
-                       const std::filesystem::path& sandbox) {
+                       const std::filesystem::path& sandbox, ScreensKept kept) {
     pc::Machine machine(sandbox);
     emu::EmulatedPc computer(program, machine, emulator_options(program));
     KeyWaits waits;
     while (computer.run() == emu::Stop::waiting_for_key) {
+        if (kept == ScreensKept::last) waits.screens.clear();
         waits.screens.push_back(machine.snapshot());
         if (waits.keys_taken == keys.size()) return waits;
         machine.push_key(keys[waits.keys_taken++]);

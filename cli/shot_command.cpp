@@ -58,8 +58,10 @@ const std::string help_text = std::string(
     "  -o, --output OUT       the picture to write; \"-\" writes to standard output\n") +
     std::string(cli::key_options_help) +
     "      --format FORMAT    png (the default), txt (25 lines of UTF-8 text) or\n"
-    "                         html (coloured text in a monospace grid); without\n"
-    "                         it OUT's extension tells: .png, .txt, .html or .htm\n"
+    "                         html (a page of the cells as text, each in its box\n"
+    "                         in its colours, the console font inside as a web\n"
+    "                         font); without it OUT's extension tells: .png,\n"
+    "                         .txt, .html or .htm\n"
     "      --all              one picture for every key wait, the first before any\n"
     "                         key: OUT-000.png, OUT-001.png and so on\n"
     "      --no-cursor        leave the cursor out (png and html)\n"
@@ -68,8 +70,8 @@ const std::string help_text = std::string(
     "                         and the picture shows the foreground (png and html)\n"
     "      --scale N          each pixel as N x N, N from 1 to 16 (png)\n"
     "      --font FONT        an 8x16 (or any size) PSF1 or PSF2 console font, plain\n"
-    "                         or gzip'ed (png); a font without a Unicode table is\n"
-    "                         taken to be in code page 437 order. Default:\n"
+    "                         or gzip'ed (png and html); a font without a Unicode\n"
+    "                         table is taken to be in code page 437 order. Default:\n"
     "                         " + render::default_font_file().string() + "\n" +
     cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help             show this help\n"
@@ -130,7 +132,7 @@ void refuse_unused(const cli::ParsedOptions& arguments, Format format) {
                                   (format == Format::text ? "txt" : "html") + " output");
     };
     refuse("scale", format == Format::png);
-    refuse("font", format == Format::png);
+    refuse("font", format != Format::text);
     refuse("no-cursor", format != Format::text);
     refuse("bright-backgrounds", format != Format::text);
 }
@@ -176,7 +178,7 @@ public:
         case Format::html: break;
         }
         return bytes_of(render::screen_html(
-            screen, {.title = title_, .cursor = request_.raster.cursor, .bit7 = request_.raster.bit7}));
+            screen, *font_, {.title = title_, .cursor = request_.raster.cursor, .bit7 = request_.raster.bit7}));
     }
 
 private:
@@ -194,7 +196,8 @@ std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& 
     cli::KeyWaits waits;
     try {
         host::TemporaryFolder sandbox;
-        waits = cli::run_with_keys(*program, *keys, sandbox.path());
+        waits = cli::run_with_keys(*program, *keys, sandbox.path(),
+                                   request.all ? cli::ScreensKept::every : cli::ScreensKept::last);
     } catch (const emu::LoadError& error) {
         cli::report(request.program_file, std::string("not a program that can run: ") + error.what());
         return std::nullopt;
@@ -219,9 +222,9 @@ fs::path font_file(const ShotRequest& request) { return request.font_file.value_
 
 int run(const cli::ParsedOptions& arguments) {
     const ShotRequest request = request_from(arguments);
-    std::optional<render::ConsoleFont> font;  // only pictures need one
+    std::optional<render::ConsoleFont> font;  // pictures and pages need one
     try {
-        if (request.format == Format::png) font = render::read_console_font(font_file(request));
+        if (request.format != Format::text) font = render::read_console_font(font_file(request));
     } catch (const render::FontError& error) {
         std::string message = error.what();
         if (!request.font_file) message += " (the console-data package installs it; or give --font)";

@@ -1,11 +1,9 @@
-// selfdoc text: the document a program carries, written back out as stored or
-// in UTF-8.
-#include "authoring/cp437.h"
+// selfdoc text: the document a program carries, written back out in UTF-8 (so
+// that build reads it back as the same bytes) or as stored.
 #include "authoring/document_encoding.h"
-#include "authoring/utf8.h"
 #include "cli/commands.h"
-#include "document/document_block.h"
 #include "image/stored_document.h"
+#include "text/cp437.h"
 
 #include <filesystem>
 #include <optional>
@@ -18,42 +16,34 @@ namespace fs = std::filesystem;
 
 constexpr cli::OptionSpec text_options[] = {
     {"output", 'o', "a file name"},
-    {"encoding", 0, "cp437 or utf-8"},
+    {"encoding", 0, "utf-8 or cp437"},
 };
 
 constexpr std::string_view help =
     "\n"
-    "Writes the document that the program FILE.EXE carries: the text byte for\n"
-    "byte as the program stores it, colour codes included, with CR LF line ends.\n"
-    "Building that text again gives the same program. Any program laid out as\n"
-    "selfdoc lays them out is read, whatever the size of its viewer; any other\n"
-    "file is refused with what is wrong with it.\n"
+    "Writes the document that the program FILE.EXE carries, colour codes included,\n"
+    "with CR LF line ends. Building that text again with build's default options\n"
+    "gives the same program. Any program laid out as selfdoc lays them out is\n"
+    "read, whatever the size of its viewer; any other file is refused with what\n"
+    "is wrong with it.\n"
     "\n"
     "  -o, --output OUT.TXT   the file to write; \"-\" or none: standard output\n"
-    "      --encoding ENC     cp437: the bytes as stored (the default); utf-8:\n"
-    "                         each byte as the character its code page 437 glyph\n"
-    "                         shows, the line ends kept\n"
+    "      --encoding ENC     utf-8 (the default): each byte as the character its\n"
+    "                         code page 437 glyph shows, as editors and terminals\n"
+    "                         show text; cp437: the bytes as the program stores\n"
+    "                         them, for DOS editors (build them with --encoding\n"
+    "                         cp437, as a code page 437 text may read as UTF-8)\n"
     "  -h, --help             show this help\n"
     "\n"
     "OUT.TXT is replaced only by the complete text; on any error it stays as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
-// The stored text in UTF-8, as the builder reads it back into the same bytes.
-std::vector<uint8_t> in_utf8(std::span<const uint8_t> text) {
-    std::string converted;
-    for (const uint8_t byte : text) {
-        if (byte == line_break::cr || byte == line_break::lf) converted += static_cast<char>(byte);
-        else authoring::append_utf8(converted, authoring::cp437_glyph(byte));
-    }
-    return {converted.begin(), converted.end()};
-}
-
 authoring::Encoding encoding_given(const cli::ParsedOptions& arguments) {
     const auto name = arguments.value("encoding");
-    if (!name) return authoring::Encoding::cp437;
+    if (!name) return authoring::Encoding::utf8;
     const auto encoding = authoring::encoding_named(cli::lower_case(*name));
     if (!encoding || *encoding == authoring::Encoding::automatic)
-        throw cli::UsageError("--encoding takes cp437 or utf-8, not '" + *name + "'");
+        throw cli::UsageError("--encoding takes utf-8 or cp437, not '" + *name + "'");
     return *encoding;
 }
 
@@ -70,7 +60,10 @@ int run(const cli::ParsedOptions& arguments) {
     } catch (const image::ImageError& error) {
         return cli::report(program, error.what());
     }
-    if (encoding == authoring::Encoding::utf8) text = in_utf8(text);
+    if (encoding == authoring::Encoding::utf8) {
+        const std::string utf8 = text::cp437_text_in_utf8(text);
+        text.assign(utf8.begin(), utf8.end());
+    }
 
     return cli::write_output(program, output ? cli::output_file(*output) : std::nullopt, text);
 }
@@ -80,7 +73,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand text_command = {
     .name = "text",
     .summary = "write the document a program carries",
-    .usage = "Usage: selfdoc text FILE.EXE [-o OUT.TXT] [--encoding cp437|utf-8]\n",
+    .usage = "Usage: selfdoc text FILE.EXE [-o OUT.TXT] [--encoding utf-8|cp437]\n",
     .help = help,
     .options = text_options,
     .run = run,

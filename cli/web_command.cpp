@@ -2,14 +2,17 @@
 // for the browser, shows a document as the DOS program does.
 #include "cli/commands.h"
 #include "cli/document_reading.h"
+#include "cli/volumes.h"
 #include "image/image_builder.h"
 #include "image/stored_document.h"
 #include "image/viewer_area.h"
-#include "platform/web/web_page.h"
+#include "web/web_page.h"
+#include "web/web_page_assets.h"
 #include "render/console_font.h"
 
 #include <array>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <span>
 
@@ -18,9 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // --title is the layout's own, which titles the page as well.
-constexpr auto web_options = cli::with_reading_options(std::array<cli::OptionSpec, 2>{{
+constexpr auto web_options = cli::with_reading_options(std::array<cli::OptionSpec, 3>{{
     {"output", 'o', "a file name"},
     {"font", 0, "a console font file"},
+    cli::split_option,
 }});
 
 constexpr std::string_view title_help =
@@ -47,6 +51,10 @@ const std::string help = std::string(
     "  --font FONT            the console font (PSF, may be gzip'ed) whose glyphs\n"
     "                         the screen shows (default: the one the screen\n"
     "                         pictures use)\n") +
+    cli::split_help("                         pages, one a volume, OUT1.html, OUT2.html, ...,\n"
+                    "                         each naming the next page in its closing line (the\n"
+                    "                         name a link to it) and linking below the screen to\n"
+                    "                         the pages before and after it\n") +
     cli::document_options_help() + cli::markdown_options_help(title_help) +
     "  -h, --help             show this help\n"
     "\n" + std::string(cli::built_on_the_fly_help) +
@@ -54,44 +62,72 @@ const std::string help = std::string(
     "OUT.HTML is replaced only by a complete page; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
-// The document block as build lays it behind our viewer, for the document a
-// program carries (or the one a document becomes).
-std::optional<std::vector<uint8_t>> document_block(const fs::path& input, const cli::ReadingOptions& reading) {
+// The document blocks as build lays them behind our viewer, for the document a
+// program carries (or the one a document becomes, or each of its volumes).
+std::vector<std::vector<uint8_t>> document_blocks(const fs::path& input, const cli::ReadingOptions& reading) {
+    if (reading.split && !cli::names_program(input)) {
+        const auto checked = cli::check_input(input, reading);
+        if (!checked || checked->check.has_errors()) return {};
+        std::vector<std::vector<uint8_t>> blocks;
+        for (const std::span<const uint8_t> text : cli::texts_of(*checked))
+            blocks.push_back(image::make_block(text, viewer_area::block_address()));
+        return blocks;
+    }
     const std::optional<std::vector<uint8_t>> program = cli::read_program(input, reading);
-    if (!program) return std::nullopt;
+    if (!program) return {};
     try {
-        return image::make_block(image::stored_document_text(*program), viewer_area::block_address());
+        return {image::make_block(image::stored_document_text(*program), viewer_area::block_address())};
     } catch (const image::ImageError& error) {
         cli::report(input, std::string("not a selfdoc program: ") + error.what());
     }
-    return std::nullopt;
+    return {};
 }
 
 int make_page(const fs::path& input, const cli::ReadingOptions& reading, const fs::path& output,
               const fs::path& font_file, const std::string& title) {
-    const std::optional<std::vector<uint8_t>> block = document_block(input, reading);
-    if (!block) return cli::exit_refused;
+    const std::vector<std::vector<uint8_t>> blocks = document_blocks(input, reading);
+    if (blocks.empty()) return cli::exit_refused;
 
-    std::string page;
+    std::vector<std::string> pages;
     try {
         const render::ConsoleFont font = render::read_console_font(font_file);
-        page = web::page_html({.title = title, .block = *block, .font = font});
+        const std::size_t count = blocks.size();
+        // The pages beside a volume's, by the names the closing lines give them.
+        const auto page_of = [&](std::size_t number) {
+            return count == 1 || number < 1 || number > count ? std::string() : reading.split->name(number, count);
+        };
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::string part = count == 1 ? "" : ", part " + std::to_string(index + 1) + " of " + std::to_string(count);
+            pages.push_back(web::page_html({.title = title + part, .block = blocks[index], .font = font,
+                                            .previous_page = page_of(index), .next_page = page_of(index + 2)}));
+        }
     } catch (const render::FontError& error) {
         return cli::report(font_file, error.what());
     } catch (const web::PageError& error) {
         return cli::report(font_file, error.what());
     }
 
-    return cli::write_output(input, output, std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
+    std::vector<std::span<const uint8_t>> bytes;
+    for (const std::string& page : pages) bytes.emplace_back(reinterpret_cast<const uint8_t*>(page.data()), page.size());
+    return cli::write_volumes(input, output, bytes, [](std::span<const uint8_t> page) {
+        return std::vector<uint8_t>(page.begin(), page.end());
+    });
 }
 
 int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
+    if (web::assets::viewer_module().empty()) {
+        std::cerr << "selfdoc web: this selfdoc was built without the viewer for the browser: configure\n"
+                     "its build with -DSELFDOC_WEB=ON, which needs clang, lld and binaryen\n";
+        return cli::exit_refused;
+    }
     const auto output = arguments.value("output");
     const auto font = arguments.value("font");
     const auto title = arguments.value("title");
-    return make_page(input, cli::reading_options(arguments, input),
-                     output ? fs::path(*output) : fs::path(input).replace_extension(".html"),
+    const fs::path page = output ? fs::path(*output) : fs::path(input).replace_extension(".html");
+    cli::ReadingOptions reading = cli::reading_options(arguments, input);
+    if (arguments.has(cli::split_option.long_name)) reading.split = cli::volume_split(page);
+    return make_page(input, reading, page,
                      font ? fs::path(*font) : render::default_font_file(),
                      title ? *title : input.filename().string());
 }

@@ -1,5 +1,6 @@
 #include "commands/command_loop.h"
 
+#include "commands/command_keys.h"
 #include "commands/go_to_line.h"
 #include "commands/navigation.h"
 #include "commands/print_or_save.h"
@@ -11,30 +12,6 @@
 #include "services/key_codes.h"
 
 namespace {
-
-// Commands 0 to 12 by scan code; F1 to F10 together are command 13.
-enum Command : uint8_t {
-    scroll_left_command,
-    scroll_right_command,
-    go_home_command,
-    go_end_command,
-    quit_command,
-    page_up_command,
-    page_down_command,
-    line_down_command,
-    line_up_command,
-    print_or_save_command,
-    find_text_command,
-    continue_find_command,
-    go_to_line_command,
-    jump_to_anchor_command,
-};
-
-constexpr uint8_t command_key_count = 13;
-constinit const uint8_t command_keys[command_key_count] = {
-    scan::left,    scan::right, scan::home,  scan::end,   scan::escape, scan::page_up, scan::page_down,
-    scan::down,    scan::up,    scan::key_t, scan::key_f, scan::key_c,  scan::key_n,
-};
 
 constexpr uint8_t f1_to_digit = 0x0A;  // F1 (0x3B) less this is "1"
 
@@ -66,10 +43,12 @@ void quit() {
 
 // The commands' entry points by command number; quit leaves the loop instead.
 using CommandEntry = RedrawLevel (*)();
-constinit const CommandEntry command_entries[command_key_count] = {
+constinit const CommandEntry command_entries[] = {
     scroll_left, scroll_right, go_home, go_end, nullptr, page_up, page_down,
     line_down,   line_up,      print_or_save, find_text, continue_find, go_to_line,
 };
+static_assert(sizeof(command_entries) / sizeof(command_entries[0]) == command_key_count,
+              "one entry point for each command before jump_to_anchor_command, at its number");
 
 }  // namespace
 

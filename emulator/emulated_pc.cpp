@@ -220,8 +220,8 @@ void EmulatedPc::State::serve(uint8_t number) {
 
 void EmulatedPc::State::count_block() {
     if (++blocks_since_key > options.runaway_blocks)
-        throw_fault("runaway: more than " + std::to_string(options.runaway_blocks) +
-                    " blocks executed since the last key read");
+        throw Runaway(here() + ": runaway: more than " + std::to_string(options.runaway_blocks) +
+                      " blocks executed since the last key read");
 }
 
 void EmulatedPc::State::check_write(uint64_t address, int size) {

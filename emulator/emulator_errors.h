@@ -15,6 +15,11 @@ struct Fault : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The program ran on and on without waiting for a key: it would hang.
+struct Runaway : Fault {
+    using Fault::Fault;
+};
+
 // The emulated CPU refused a request of ours: no fault of the program.
 struct EngineError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -13,12 +13,8 @@ namespace {
 constexpr uint8_t int_instruction_size = 2;
 constexpr uint16_t cursor_shape = 0x0607;  // the colour text mode's underline cursor
 
-// Error codes in AX, with the carry flag set.
-enum DosError : uint16_t {
-    file_not_found = 2,
-    path_not_found = 3,
-    invalid_handle = 6,
-};
+// Error codes in AX, with the carry flag set; a create's or an open's is the machine's.
+constexpr uint16_t invalid_handle = 6;
 
 uint8_t high(uint16_t value) { return static_cast<uint8_t>(value >> 8); }
 uint8_t low(uint16_t value) { return static_cast<uint8_t>(value); }
@@ -99,21 +95,22 @@ private:
             return ServiceResult::done;
         case 0x3C:
             if (r.cx != 0) fail("attribute CX = " + hex(r.cx, 4) + "; only 0, a normal file, is served");
-            return handle_result(machine_.create_file(file_name()), path_not_found);
+            return opened(machine_.create_file(file_name()));
         case 0x3D:
             if (low(r.ax) != 2) fail("access mode AL = " + hex(low(r.ax), 2) + "; only 2, read and write, is served");
-            return handle_result(machine_.open_file(file_name()), file_not_found);
+            return opened(machine_.open_file(file_name()));
         case 0x3E:
             if (machine_.close_file(r.bx)) return succeed(r.ax);
             return dos_error(invalid_handle);
         case 0x40:
-            return handle_result(machine_.write_file(r.bx, buffer()), invalid_handle);
+            if (const auto count = machine_.write_file(r.bx, buffer())) return succeed(*count);
+            return dos_error(invalid_handle);
         default: unknown();
         }
     }
 
-    ServiceResult handle_result(std::optional<uint16_t> value, DosError error) {
-        return value ? succeed(*value) : dos_error(error);
+    ServiceResult opened(std::optional<uint16_t> handle) {
+        return handle ? succeed(*handle) : dos_error(static_cast<uint16_t>(machine_.file_error()));
     }
 
     ServiceResult succeed(uint16_t ax) {
@@ -122,7 +119,7 @@ private:
         return ServiceResult::done;
     }
 
-    ServiceResult dos_error(DosError error) {
+    ServiceResult dos_error(uint16_t error) {
         r.ax = error;
         r.carry = true;
         return ServiceResult::done;

@@ -55,13 +55,15 @@ std::string too_large_message(std::size_t text_start, std::size_t text_length, s
     const std::size_t room = text_start < image_end_limit ? image_end_limit - text_start : 0;  // text and table
     const std::string reason = " fit in the 64 KB segment beside the viewer and the stack's " +
                                std::to_string(stack_reserve) + " bytes";
+    const std::size_t needed = text_length + 2 * entries;
+    const std::string over = "document too large by " + std::to_string(needed > room ? needed - room : 0) + " bytes: ";
     // Every line takes at least its CR LF and one table entry.
     if (room < 2 * entries + 2 * lines) {
         const std::size_t most_lines = room < 2 ? 0 : (room - 2) / 4;
-        return "document too large: it has " + count_of_lines(lines) + ", and at most " +
+        return over + "it has " + count_of_lines(lines) + ", and at most " +
                count_of_lines(most_lines) + reason;
     }
-    return "document too large: with CR LF line ends its text holds " + std::to_string(text_length) + " bytes in " +
+    return over + "with CR LF line ends its text holds " + std::to_string(text_length) + " bytes in " +
            count_of_lines(lines) + "; with " + count_of_lines(lines) + " at most " +
            std::to_string(room - 2 * entries) + " bytes" + reason;
 }

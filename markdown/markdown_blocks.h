@@ -1,5 +1,6 @@
 // A Markdown document as the screen layout takes it: blocks and the runs of
 // their text, already in code page 437, with the styles the author marked.
+// Markdown and the HTML written in it give the same records.
 #pragma once
 
 #include <string>
@@ -7,13 +8,17 @@
 
 namespace markdown {
 
-enum class Style : unsigned char { plain, emphasis, strong, code, strikethrough, address, image };
+// section_link is a link to a heading of the document: its text is the
+// address's fragment ("install" of "#install"), which the layout names by
+// the key that reaches the heading; key is the colour of a key's name.
+enum class Style : unsigned char { plain, emphasis, strong, code, strikethrough, address, image, section_link, key };
 
 // A stretch of text in one style (code page 437 bytes, no line end), or a hard line break.
 struct Run {
     Style style = Style::plain;
     std::string text;
     bool line_break = false;
+    bool link_address = false;  // a link's address after its text, which a table shows under itself
 };
 
 using Runs = std::vector<Run>;
@@ -32,7 +37,9 @@ struct Table {
     std::vector<std::vector<Runs>> rows;  // the header row first; every row has a cell a column
 };
 
-enum class BlockKind : unsigned char { paragraph, heading, code, quote, list, item, rule, table };
+// centred: its blocks each line centred, as <center> shows them; indented: its
+// blocks set in, as a definition (<dd>) is; note: a footnote, its number before it.
+enum class BlockKind : unsigned char { paragraph, heading, code, quote, list, item, rule, table, centred, indented, note };
 
 enum class Task : unsigned char { none, open, done };
 
@@ -41,10 +48,11 @@ struct Block {
     int line = 0;                        // where it starts in the Markdown file, from 1
     int level = 0;                       // a heading's, 1 to 6
     Runs runs;                           // a paragraph's or a heading's text
+    std::vector<std::string> names;      // a heading's names that links may give (HTML id and name), code page 437
     std::vector<std::string> code_lines;  // a code block's, tabs expanded
-    std::vector<Block> children;         // a quote's blocks, a list's items, an item's blocks
+    std::vector<Block> children;         // a container's blocks: a quote's, a list's items, an item's
     bool ordered = false;                // a list's kind, first number, delimiter and spacing
-    int start = 1;
+    int start = 1;                       // and a note's number
     char delimiter = '.';
     bool tight = true;
     Task task = Task::none;  // an item's check box

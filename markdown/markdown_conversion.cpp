@@ -1,5 +1,7 @@
 #include "markdown/markdown_conversion.h"
 
+#include "markdown/document_title.h"
+#include "markdown/front_matter.h"
 #include "markdown/markdown_reader.h"
 
 #include <algorithm>
@@ -11,18 +13,11 @@ namespace {
 using authoring::Diagnostic;
 using authoring::Severity;
 
-// The title in code page 437; what it cannot show is said of the document as a whole.
-std::optional<std::string> title_text(const ConversionOptions& options, std::vector<Diagnostic>& diagnostics) {
-    if (!options.title) return std::nullopt;
-    const authoring::SourceText read = authoring::read_document(
-        std::span(reinterpret_cast<const uint8_t*>(options.title->data()), options.title->size()),
-        {authoring::Encoding::utf8, options.transliterate});
-    for (Diagnostic diagnostic : read.diagnostics) {
-        diagnostic.message = "--title: " + diagnostic.message;
-        diagnostic.line = diagnostic.column = 0;
-        diagnostics.push_back(std::move(diagnostic));
-    }
-    return std::string(read.text.begin(), read.text.end());
+ConvertedText text_of(const ScreenLines& lines, const Theme& theme) {
+    const std::string text = markup_text(lines, theme.text);
+    ConvertedText converted{{text.begin(), text.end()}, {}};
+    for (const ScreenLine& line : lines) converted.source_lines.push_back(line.source_line);
+    return converted;
 }
 
 }  // namespace
@@ -32,13 +27,29 @@ bool Conversion::has_errors() const {
 }
 
 Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptions& options) {
-    MarkdownDocument document = read_markdown(file, options.transliterate);
-    Conversion conversion{std::move(document.source), {}, {}};
-    const std::optional<std::string> title = title_text(options, conversion.diagnostics);
+    const FrontMatter front = front_matter(file);
+    MarkdownDocument document = read_markdown(front.blanked, options.transliterate);
+    Conversion conversion;
+    // Quoted as written, front matter and all.
+    conversion.source = authoring::read_document(file, {authoring::Encoding::utf8, options.transliterate});
+    const DocumentTitle title = document_title({options.title, options.file_name, options.transliterate}, front,
+                                               document.blocks, conversion.diagnostics);
     std::ranges::move(document.diagnostics, std::back_inserter(conversion.diagnostics));
-    const ScreenLines lines = laid_out(std::move(document.blocks), {options.width, title, options.theme});
-    const std::string text = markup_text(lines, options.theme->text);
-    conversion.text.assign(text.begin(), text.end());
+    std::ranges::stable_sort(conversion.diagnostics, {}, [](const Diagnostic& diagnostic) {
+        return std::pair(diagnostic.line, diagnostic.column);
+    });
+
+    const LayoutOptions layout{options.width, options.theme};
+    TitleFrame frame{title.text, {}, title.line};
+    if (!title.text.empty() && !title.subtitle.empty()) frame.below.push_back(title.subtitle);
+    const std::vector<LaidOutBlock> blocks = laid_out_blocks(document.blocks, layout);
+    conversion.whole = text_of(laid_out(blocks, frame, layout), *options.theme);
+    if (options.split && authoring::room_taken(conversion.whole.text) > options.split->room) {
+        LayoutOptions in_volumes = layout;
+        in_volumes.section_keys = false;
+        for (const ScreenLines& volume : volumes_of(laid_out_blocks(document.blocks, in_volumes), frame, layout, *options.split))
+            conversion.volumes.push_back(text_of(volume, *options.theme));
+    }
     return conversion;
 }
 

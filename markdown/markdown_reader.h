@@ -1,6 +1,10 @@
 // A Markdown file read with the CommonMark library (GitHub's tables,
-// strikethrough, bare links and task lists included) into the blocks the
-// screen layout takes, its text turned into code page 437 as a document's is.
+// strikethrough, task lists and footnotes included, bare links read by
+// bare_links.h) into the blocks the screen layout takes, the HTML written in
+// it laid out too: the file's patterns that would cost the library quadratic
+// time are defused first, the tree is written as one HTML text with the raw
+// HTML in place, and that is read with libxml2 into the blocks. Its text is
+// turned into code page 437 as a document's is.
 #pragma once
 
 #include "authoring/diagnostic.h"
@@ -20,8 +24,8 @@ struct MarkdownDocument {
 };
 
 // The file is UTF-8. A character without a code page 437 glyph is an error, or,
-// with transliterate, its well-known stand-in with a warning; raw HTML is left
-// out with a warning on each line that holds some.
+// with transliterate, its well-known stand-in with a warning; an HTML tag with
+// no meaning on the screen keeps its text, with a warning for each tag name.
 MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate);
 
 }  // namespace markdown

@@ -1,5 +1,6 @@
 #include "markdown/screen_layout.h"
 
+#include "markdown/section_links.h"
 #include "markdown/table_layout.h"
 #include "markdown/text_flow.h"
 #include "services/ascii.h"
@@ -20,6 +21,7 @@ constexpr std::size_t anchored_ranks = 2;                // the two top levels o
 constexpr std::size_t contents_text_column = 8;
 constexpr std::size_t contents_rank_indent = 2;
 constexpr std::size_t code_indent = 2;
+constexpr std::size_t definition_indent = 4;
 constexpr std::size_t title_letter_gap = 2;  // "O  R  V  E  L  L  O"
 constexpr std::string_view contents_heading = "CONTENTS";
 constexpr std::size_t narrowest_inside = 8;  // columns left inside a container however deep it nests
@@ -68,40 +70,70 @@ class Layout {
 public:
     explicit Layout(const LayoutOptions& options) : theme_(*options.theme), width_(options.width) {}
 
-    ScreenLines run(std::vector<Block> blocks, std::optional<std::string> title) {
-        if (!title) {
-            const auto first = std::ranges::find(blocks, BlockKind::heading, &Block::kind);
-            if (first != blocks.end()) {
-                title = plain_text(first->runs);
-                blocks.erase(first);
-            }
-        }
+    std::vector<LaidOutBlock> blocks(std::vector<Block> blocks, bool section_keys) const {
         const auto ranks = heading_ranks_of(blocks);
-        std::vector<ContentsEntry> contents;
+        const auto anchors = section_keys ? anchors_of(blocks, ranks) : std::vector<std::optional<uint8_t>>(blocks.size());
+        name_section_links(blocks, anchors);
+        std::vector<LaidOutBlock> laid;
         for (const Block& block : blocks) {
-            if (block.kind != BlockKind::heading) {
-                blank_line();
-                append(lines_, indented(block_lines(block, width_ - margin, 0), margin, theme_.text));
-                continue;
+            LaidOutBlock& out = laid.emplace_back();
+            if (block.kind == BlockKind::heading) {
+                const std::size_t rank = ranks.at(block.level);
+                out.lines = heading(block.runs, rank);
+                out.heading = LaidOutHeading{rank, plain_text(block.runs)};
+            } else {
+                out.lines = indented(block_lines(block, width_ - margin, 0), margin, theme_.text);
             }
-            const std::size_t rank = ranks.at(block.level);
-            std::optional<uint8_t> anchor;
-            if (rank < anchored_ranks && contents.size() < anchor_names.size()) {
-                anchor = static_cast<uint8_t>(anchor_names[contents.size()]);
-                contents.push_back({rank, static_cast<char>(*anchor), plain_text(block.runs)});
-            }
-            heading(block.runs, rank, anchor);
+            place_at(out.lines, block.line);
         }
-        ScreenLines body = std::exchange(lines_, {});
-        if (title && !title->empty()) title_block(*title);
-        contents_block(contents);
+        return laid;
+    }
+
+    ScreenLines opening(std::span<const LaidOutBlock> blocks, const TitleFrame& frame) {
+        if (!frame.title.empty()) {
+            title_block(frame.title, frame.below);
+        } else {
+            for (const std::string& line : frame.below) lines_.push_back(spaces(margin, theme_.text).put(line, theme_.title));
+        }
+        place_at(lines_, frame.source_line);
+        contents_block(blocks);
+        return std::exchange(lines_, {});
+    }
+
+    ScreenLines document(std::span<const LaidOutBlock> blocks, const TitleFrame& frame) {
+        ScreenLines opened = opening(blocks, frame);
+        lines_ = std::move(opened);
+        std::size_t anchored = 0;
         blank_line();
-        append(lines_, std::move(body));
+        for (const LaidOutBlock& block : blocks) {
+            blank_line();
+            const std::size_t first = lines_.size();
+            append(lines_, block.lines);
+            if (listed(block) && anchored < anchor_names.size() && first < lines_.size())
+                lines_[first].anchor = static_cast<uint8_t>(anchor_names[anchored++]);
+            if (block.heading) blank_line();
+        }
         while (!lines_.empty() && lines_.back().cells.empty()) lines_.pop_back();
         return std::move(lines_);
     }
 
 private:
+    static bool listed(std::size_t rank) { return rank < anchored_ranks; }
+    static bool listed(const LaidOutBlock& block) { return block.heading && listed(block.heading->rank); }
+
+    // The anchor each block will have in the whole document: the first ten
+    // headings the contents lists get one.
+    static std::vector<std::optional<uint8_t>> anchors_of(const std::vector<Block>& blocks,
+                                                          const std::map<int, std::size_t>& ranks) {
+        std::vector<std::optional<uint8_t>> anchors(blocks.size());
+        std::size_t given = 0;
+        for (std::size_t index = 0; index < blocks.size() && given < anchor_names.size(); ++index) {
+            if (blocks[index].kind == BlockKind::heading && listed(ranks.at(blocks[index].level)))
+                anchors[index] = static_cast<uint8_t>(anchor_names[given++]);
+        }
+        return anchors;
+    }
+
     void blank_line() {
         if (!lines_.empty() && !lines_.back().cells.empty()) lines_.emplace_back();
     }
@@ -117,7 +149,9 @@ private:
         return ranks;
     }
 
-    void title_block(const std::string& title) {
+    // The title spaced out in capitals when it is one word that fits so, and
+    // the lines below it, all centred in a double frame.
+    void title_block(const std::string& title, const std::vector<std::string>& below) {
         const std::size_t inner = width_ - margin - 2;
         const std::size_t spaced = title.size() * (title_letter_gap + 1) - title_letter_gap;
         ScreenLines text;
@@ -131,6 +165,7 @@ private:
         } else {
             text = flowed({{Style::plain, title, false}}, theme_, inner - 2, theme_.title);
         }
+        for (const std::string& line : below) append(text, flowed({{Style::plain, line, false}}, theme_, inner - 2, theme_.frame));
         lines_.push_back(title_frame(title_corners[0], title_fill, title_corners[1], inner));
         for (const ScreenLine& line : text) {
             const std::size_t before = (inner - line.width()) / 2;
@@ -147,50 +182,51 @@ private:
         return line;
     }
 
-    void contents_block(const std::vector<ContentsEntry>& contents) {
-        if (contents.empty()) return;
-        blank_line();
-        lines_.push_back(spaces(margin, theme_.text).put(contents_heading, theme_.headings[0]));
-        for (const ContentsEntry& entry : contents) {
-            const std::string key = entry.key == '0' ? "F10" : std::string("F") + entry.key;
-            const std::size_t column = contents_text_column + entry.rank * contents_rank_indent;
+    void contents_block(std::span<const LaidOutBlock> blocks) {
+        std::size_t listed_count = 0;
+        for (const LaidOutBlock& block : blocks) {
+            if (!listed(block)) continue;
+            if (listed_count == anchor_names.size()) break;
+            if (listed_count == 0) {
+                blank_line();
+                lines_.push_back(spaces(margin, theme_.text).put(contents_heading, theme_.headings[0]));
+            }
+            const char name = anchor_names[listed_count++];
+            const std::string key = key_name(static_cast<uint8_t>(name));
+            const std::size_t column = contents_text_column + block.heading->rank * contents_rank_indent;
             ScreenLine first = spaces(margin, theme_.text);
             first.put(key, theme_.key).put(blank, column - margin - key.size(), theme_.text);
-            append(lines_, prefixed(flowed({{Style::plain, entry.text, false}}, theme_, width_ - column),
-                                    first, spaces(column, theme_.text)));
+            ScreenLines entry = prefixed(flowed({{Style::plain, block.heading->text, false}}, theme_, width_ - column),
+                                         first, spaces(column, theme_.text));
+            if (!block.lines.empty()) place_at(entry, block.lines.front().source_line);
+            append(lines_, std::move(entry));
         }
     }
 
-    void heading(const Runs& runs, std::size_t rank, std::optional<uint8_t> anchor) {
+    ScreenLines heading(const Runs& runs, std::size_t rank) const {
         const uint8_t colour = theme_.headings[rank];
-        blank_line();
-        ScreenLines lines;
-        if (rank < anchored_ranks) {
-            const HeadingRule& rule = heading_rules[rank];
-            ScreenLine lead;
-            lead.put(rule.fill, heading_rule_lead, theme_.frame).put(rule.opening, 1, theme_.frame).put(blank, 1, colour);
-            const std::size_t room = width_ - lead.width() - 2 - heading_rule_least_tail;
-            const bool beside_its_rule = natural_width(runs) <= room;
-            lines = flowed(runs, theme_, beside_its_rule ? room : width_ - lead.width(), colour);
-            if (beside_its_rule && lines.size() == 1) {
-                ScreenLine& line = lines.front();
-                line.put(blank, 1, colour).put(rule.closing, 1, theme_.frame);
-                line.put(rule.fill, width_ - lead.width() - line.width(), theme_.frame);
-            }
-            lines = prefixed(std::move(lines), lead, spaces(lead.width(), colour));
-        } else {
-            lines = indented(flowed(runs, theme_, width_ - margin, colour), margin, colour);
+        if (rank >= anchored_ranks) return indented(flowed(runs, theme_, width_ - margin, colour), margin, colour);
+        const HeadingRule& rule = heading_rules[rank];
+        ScreenLine lead;
+        lead.put(rule.fill, heading_rule_lead, theme_.frame).put(rule.opening, 1, theme_.frame).put(blank, 1, colour);
+        const std::size_t room = width_ - lead.width() - 2 - heading_rule_least_tail;
+        const bool beside_its_rule = natural_width(runs) <= room;
+        ScreenLines lines = flowed(runs, theme_, beside_its_rule ? room : width_ - lead.width(), colour);
+        if (beside_its_rule && lines.size() == 1) {
+            ScreenLine& line = lines.front();
+            line.put(blank, 1, colour).put(rule.closing, 1, theme_.frame);
+            line.put(rule.fill, width_ - lead.width() - line.width(), theme_.frame);
         }
-        if (anchor && !lines.empty()) lines.front().anchor = anchor;
-        append(lines_, std::move(lines));
-        blank_line();
+        return prefixed(std::move(lines), lead, spaces(lead.width(), colour));
     }
 
     ScreenLines blocks_lines(const std::vector<Block>& blocks, std::size_t width, std::size_t depth, bool spaced) const {
         ScreenLines lines;
         for (const Block& block : blocks) {
             if (spaced && !lines.empty()) lines.emplace_back();
-            append(lines, block_lines(block, width, depth));
+            ScreenLines more = block_lines(block, width, depth);
+            place_at(more, block.line);
+            append(lines, std::move(more));
         }
         return lines;
     }
@@ -213,9 +249,32 @@ private:
         case BlockKind::list: return list_lines(block, width, depth);
         case BlockKind::rule: return {ScreenLine{}.put(rule_glyph, width, theme_.lines)};
         case BlockKind::table: return table_lines(block.table, theme_, width);
+        case BlockKind::centred: return centred_lines(block, width, depth);
+        case BlockKind::indented:
+            return indented(blocks_lines(block.children, inside(width, definition_indent), depth, true),
+                            definition_indent, theme_.text);
+        case BlockKind::note: {
+            ScreenLine marker;
+            marker.put("[" + std::to_string(block.start) + "]", theme_.bullet).put(blank, 1, theme_.text);
+            ScreenLines lines = blocks_lines(block.children, inside(width, marker.width()), depth, true);
+            if (lines.empty()) lines.emplace_back();
+            return prefixed(std::move(lines), marker, spaces(marker.width(), theme_.text));
+        }
         case BlockKind::item: break;
         }
         return blocks_lines(block.children, width, depth, true);
+    }
+
+    ScreenLines centred_lines(const Block& block, std::size_t width, std::size_t depth) const {
+        ScreenLines lines = blocks_lines(block.children, width, depth, true);
+        for (ScreenLine& line : lines) {
+            if (line.width() >= width) continue;
+            ScreenLine centred = spaces((width - line.width()) / 2, theme_.text);
+            centred.anchor = line.anchor;
+            centred.source_line = line.source_line;
+            line = centred.put(line);
+        }
+        return lines;
     }
 
     ScreenLine marker(const Block& list, const Block& item, int number, std::size_t number_width, std::size_t depth) const {
@@ -255,8 +314,16 @@ private:
 
 }  // namespace
 
-ScreenLines laid_out(std::vector<Block> blocks, const LayoutOptions& options) {
-    return Layout(options).run(std::move(blocks), options.title);
+std::vector<LaidOutBlock> laid_out_blocks(const std::vector<Block>& blocks, const LayoutOptions& options) {
+    return Layout(options).blocks(blocks, options.section_keys);
+}
+
+ScreenLines opening_lines(std::span<const LaidOutBlock> blocks, const TitleFrame& frame, const LayoutOptions& options) {
+    return Layout(options).opening(blocks, frame);
+}
+
+ScreenLines laid_out(std::span<const LaidOutBlock> blocks, const TitleFrame& frame, const LayoutOptions& options) {
+    return Layout(options).document(blocks, frame);
 }
 
 }  // namespace markdown

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,43 @@ constexpr std::size_t widest_width = 80;  // the screen's
 
 struct LayoutOptions {
     std::size_t width = default_width;
-    std::optional<std::string> title;  // in code page 437; without it the first heading is the title, empty for none
     const Theme* theme = &default_theme();
+    // Links to the document's sections name the key that reaches each in the
+    // whole document; volumes, whose keys are their own, show the address.
+    bool section_keys = true;
 };
 
-ScreenLines laid_out(std::vector<Block> blocks, const LayoutOptions& options);
+// A heading of the document's own, ranked among all of its headings: 0 for
+// the top level its headings use, 1 for the next, 2 for all below.
+struct LaidOutHeading {
+    std::size_t rank;
+    std::string text;  // code page 437, for the contents
+};
+
+// One of the document's blocks set to the width, each line placed at the
+// Markdown line it shows.
+struct LaidOutBlock {
+    ScreenLines lines;
+    std::optional<LaidOutHeading> heading;
+};
+
+std::vector<LaidOutBlock> laid_out_blocks(const std::vector<Block>& blocks, const LayoutOptions& options);
+
+// The frame at the top: the title, and lines under it inside the frame (a
+// subtitle, the part of a set of volumes), all in code page 437. Without a
+// title there is no frame, and the lines under it stand alone.
+struct TitleFrame {
+    std::string title;
+    std::vector<std::string> below;
+    int source_line = 0;  // where the title was found in the Markdown file, if it was
+};
+
+// The frame, and the contents: the first ten headings of the two top ranks
+// among the blocks, with the keys F1 to F10 that reach them.
+ScreenLines opening_lines(std::span<const LaidOutBlock> blocks, const TitleFrame& frame, const LayoutOptions& options);
+
+// The document put together: the opening lines, then the blocks one blank
+// line apart, the headings that the contents lists anchored for their keys.
+ScreenLines laid_out(std::span<const LaidOutBlock> blocks, const TitleFrame& frame, const LayoutOptions& options);
 
 }  // namespace markdown

@@ -1,9 +1,14 @@
 #include "markdown/screen_line.h"
 
-#include <cstdio>
+#include "authoring/markup_reading.h"
 
 namespace markdown {
 namespace {
+
+using authoring::colour_code;
+using authoring::is_hex_digit;
+using authoring::viewer_rules::sideways_step;
+using authoring::viewer_rules::widest_column_offset;
 
 // The viewer reads no colour code after the 80th character of a line, so the
 // 80th is the last that can be put back into the document's colour; the rest
@@ -12,14 +17,8 @@ namespace {
 constexpr std::size_t last_coloured_cell = 79;
 constexpr uint8_t blank = ' ';
 constexpr uint8_t tilde = '~';
-constexpr std::size_t sideways_step = 20;  // Left and Right move the view this many bytes
-constexpr std::size_t widest_column_offset = 1020;
 
 constexpr uint8_t background(uint8_t attribute) { return attribute >> 4; }
-
-bool is_hex_digit(uint8_t byte) {
-    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
-}
 
 // A view scrolled sideways to the second byte of a "~~" that the tildes after
 // it lead to two hex digits would read a lone tilde and the digits as a colour
@@ -33,12 +32,6 @@ bool cut_into_colour_code(const ScreenLine& line, std::size_t cell, std::size_t 
     while (after < line.cells.size() && line.cells[after].character == tilde) ++after;
     return after + 1 < line.cells.size() && is_hex_digit(line.cells[after].character) &&
            is_hex_digit(line.cells[after + 1].character);
-}
-
-std::string colour_code(uint8_t attribute) {
-    char code[4];
-    std::snprintf(code, sizeof code, "~%02X", attribute);
-    return code;
 }
 
 // Trailing blanks that look like the document's own background are left out.
@@ -71,6 +64,7 @@ ScreenLines prefixed(ScreenLines lines, const ScreenLine& first, const ScreenLin
     for (std::size_t i = 0; i < lines.size(); ++i) {
         ScreenLine line = i == 0 ? first : rest;
         line.anchor = lines[i].anchor;
+        line.source_line = lines[i].source_line;
         lines[i] = line.put(lines[i]);
     }
     return lines;
@@ -84,6 +78,12 @@ ScreenLines indented(ScreenLines lines, std::size_t columns, uint8_t attribute) 
 
 void append(ScreenLines& lines, ScreenLines more) {
     lines.insert(lines.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+void place_at(ScreenLines& lines, int source_line) {
+    for (ScreenLine& line : lines) {
+        if (line.source_line == 0) line.source_line = source_line;
+    }
 }
 
 std::string markup_text(const ScreenLines& lines, uint8_t document_colour) {

@@ -19,6 +19,7 @@ struct Cell {
 struct ScreenLine {
     std::optional<uint8_t> anchor;  // its name, "1" to "9" or "0"
     std::vector<Cell> cells;
+    int source_line = 0;  // the Markdown file's line it shows, from 1; 0 when it shows none
 
     std::size_t width() const { return cells.size(); }
     ScreenLine& put(std::string_view text, uint8_t attribute);
@@ -28,10 +29,13 @@ struct ScreenLine {
 
 using ScreenLines = std::vector<ScreenLine>;
 
-// The lines with the prefix before the first and rest before every other.
+// The lines with the prefix before the first and rest before every other; each
+// keeps its anchor and source line.
 ScreenLines prefixed(ScreenLines lines, const ScreenLine& first, const ScreenLine& rest);
 ScreenLines indented(ScreenLines lines, std::size_t columns, uint8_t attribute);
 void append(ScreenLines& lines, ScreenLines more);
+// Gives the lines that show no source line yet this one.
+void place_at(ScreenLines& lines, int source_line);
 
 // The text of a document: the document's colour as its leading colour code,
 // then every line, with CR LF. Each line starts and ends in the document's

@@ -7,6 +7,7 @@ namespace markdown {
 namespace {
 
 constexpr uint8_t blank = ' ';
+constexpr uint8_t cut_mark = 0xAF;  // », at the end of each part of a word cut to the width
 
 bool is_space(char character) { return character == ' ' || character == '\t'; }
 
@@ -39,7 +40,7 @@ std::vector<Piece> pieces_of(const Runs& runs, const Theme& theme, std::optional
 
 class LineFiller {
 public:
-    explicit LineFiller(std::size_t width) : width_(std::max<std::size_t>(width, 1)) {}
+    LineFiller(std::size_t width, Cell mark) : width_(std::max<std::size_t>(width, 1)), mark_(mark) {}
 
     void word(const ScreenLine& word) {
         std::size_t from = 0;
@@ -47,10 +48,12 @@ public:
         if (!line_.cells.empty() && line_.width() + space_.width() + length > width_) end_line();
         if (!line_.cells.empty()) line_.put(space_);
         space_ = {};
-        while (length - from > width_ - line_.width()) {  // a word longer than the line
-            const std::size_t part = width_ - line_.width();
+        while (length - from > width_ - line_.width()) {  // a word longer than the line, cut with a mark
+            const bool marked = width_ - line_.width() > 1;
+            const std::size_t part = width_ - line_.width() - (marked ? 1 : 0);
             line_.cells.insert(line_.cells.end(), word.cells.begin() + static_cast<std::ptrdiff_t>(from),
                                word.cells.begin() + static_cast<std::ptrdiff_t>(from + part));
+            if (marked) line_.cells.push_back(mark_);
             from += part;
             end_line();
         }
@@ -76,6 +79,7 @@ private:
     }
 
     std::size_t width_;
+    Cell mark_;
     ScreenLine line_;
     ScreenLine space_;
     ScreenLines lines_;
@@ -84,7 +88,7 @@ private:
 }  // namespace
 
 ScreenLines flowed(const Runs& runs, const Theme& theme, std::size_t width, std::optional<uint8_t> colour) {
-    LineFiller filler(width);
+    LineFiller filler(width, {cut_mark, theme.lines});
     for (const Piece& piece : pieces_of(runs, theme, colour)) {
         switch (piece.kind) {
         case Piece::word: filler.word(piece.cells); break;

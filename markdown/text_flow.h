@@ -1,5 +1,6 @@
 // A paragraph's runs set as lines of at most a given width: breaks between
-// words, a word longer than the width cut, hard line breaks kept.
+// words, a word longer than the width cut with a mark at the end of each of
+// its parts but the last, hard line breaks kept.
 #pragma once
 
 #include "markdown/markdown_blocks.h"

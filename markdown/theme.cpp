@@ -77,7 +77,9 @@ uint8_t style_attribute(const Theme& theme, Style style) {
     case Style::strong: return theme.strong;
     case Style::code: return theme.code;
     case Style::strikethrough: return theme.strikethrough;
-    case Style::address: return theme.address;
+    case Style::address:
+    case Style::section_link: return theme.address;  // a link to a section no key reaches shows its address
+    case Style::key: return theme.key;
     case Style::image: return theme.image;
     case Style::plain: break;
     }

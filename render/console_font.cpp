@@ -1,7 +1,7 @@
 #include "render/console_font.h"
 
-#include "authoring/cp437.h"
 #include "image/little_endian.h"
+#include "text/cp437.h"
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +37,9 @@ constexpr uint8_t glyph_end = 0xFF;
 // Large enough for any console font; a larger figure is a damaged header.
 constexpr uint32_t largest_side = 64;
 constexpr uint32_t most_glyphs = 65536;
+// The largest console fonts hold under 100 KB; a file that expands past this
+// is refused as it is read, before a small file can take gigabytes.
+constexpr std::size_t largest_font_bytes = 1 << 20;
 
 bool starts_with(std::span<const uint8_t> bytes, std::span<const uint8_t> magic) {
     return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
@@ -149,7 +152,7 @@ std::optional<std::size_t> glyph_for(const StoredFont& font, uint8_t byte) {
         if (byte < font.count()) return byte;
         return std::nullopt;
     }
-    const auto found = font.characters.find(authoring::cp437_glyph(byte));
+    const auto found = font.characters.find(text::cp437_glyph(byte));
     if (found == font.characters.end()) return std::nullopt;
     return found->second;
 }
@@ -193,6 +196,9 @@ ConsoleFont read_console_font(const std::filesystem::path& file) {
             throw FontError("cannot read: " + std::string(code == Z_ERRNO ? std::strerror(errno) : message));
         }
         if (got == 0) break;
+        if (static_cast<std::size_t>(got) > largest_font_bytes - bytes.size())
+            throw FontError("more than " + std::to_string(largest_font_bytes) +
+                            " bytes, decompressed: no console font is that large");
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     return parse_console_font(bytes);

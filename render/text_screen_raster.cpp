@@ -6,6 +6,12 @@
 namespace render {
 namespace {
 
+bool cursor_in(const pc::ScreenSnapshot& screen, int row, int column) {
+    return screen.cursor.row == row && screen.cursor.column == column;
+}
+
+}  // namespace
+
 void require_glyphs(const pc::ScreenSnapshot& screen, const ConsoleFont& font) {
     std::array<bool, 256> shown{};
     for (const pc::Cell& cell : screen.cells) shown[cell.character] = true;
@@ -15,18 +21,6 @@ void require_glyphs(const pc::ScreenSnapshot& screen, const ConsoleFont& font) {
     }
     if (!lacking.empty()) throw RasterError("the font has no glyph for " + byte_runs(lacking) + ", shown on the screen");
 }
-
-bool cursor_in(const pc::ScreenSnapshot& screen, int row, int column) {
-    return screen.cursor.row == row && screen.cursor.column == column;
-}
-
-// The cell's pixel at x, y of its own, before scaling: foreground or not.
-bool lit(const ConsoleFont& font, uint8_t character, int x, int y) {
-    if (x < font.width()) return font.pixel(character, x, y);
-    return extends_into_ninth_column(character) && font.pixel(character, font.width() - 1, y);
-}
-
-}  // namespace
 
 IndexedImage rasterise(const pc::ScreenSnapshot& screen, const ConsoleFont& font, const RasterOptions& options) {
     if (options.scale < 1 || options.scale > largest_scale)
@@ -50,7 +44,7 @@ IndexedImage rasterise(const pc::ScreenSnapshot& screen, const ConsoleFont& font
                 const bool underline = cursor && y >= cursor_first_line(cell_h) && y <= cursor_last_line(cell_h);
                 for (int x = 0; x < cell_w; ++x) {
                     const uint8_t colour =
-                        underline || lit(font, cell.character, x, y) ? colours.foreground : colours.background;
+                        underline || cell_pixel(font, cell.character, x, y) ? colours.foreground : colours.background;
                     const int left = (column * cell_w + x) * scale;
                     for (int line = 0; line < scale; ++line) {
                         const std::size_t start = static_cast<std::size_t>((row * cell_h + y) * scale + line) * image.width;

@@ -47,6 +47,16 @@ constexpr int cursor_last_line(int cell_height) { return cell_height > 2 ? cell_
 // Whether the byte's glyph carries its last column into the cell's extra one.
 constexpr bool extends_into_ninth_column(uint8_t byte) { return byte >= 0xC0 && byte <= 0xDF; }
 
+// The cell's pixel at x, y of its own (x up to the extra column): foreground
+// or not. The font must have the character's glyph.
+inline bool cell_pixel(const ConsoleFont& font, uint8_t character, int x, int y) {
+    if (x < font.width()) return font.pixel(character, x, y);
+    return extends_into_ninth_column(character) && font.pixel(character, font.width() - 1, y);
+}
+
+// Throws RasterError naming the bytes on the screen whose glyph the font lacks.
+void require_glyphs(const pc::ScreenSnapshot& screen, const ConsoleFont& font);
+
 IndexedImage rasterise(const pc::ScreenSnapshot& screen, const ConsoleFont& font, const RasterOptions& options);
 
 }  // namespace render

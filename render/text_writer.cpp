@@ -1,7 +1,7 @@
 #include "render/text_writer.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace render {
 
@@ -10,7 +10,7 @@ std::string screen_text(const pc::ScreenSnapshot& screen) {
     for (int row = 0; row < pc::screen_rows; ++row) {
         std::string line;
         for (int column = 0; column < pc::screen_columns; ++column) {
-            authoring::append_utf8(line, authoring::cp437_glyph(screen.cells[row * pc::screen_columns + column].character));
+            text::append_utf8(line, text::cp437_glyph(screen.cells[row * pc::screen_columns + column].character));
         }
         line.erase(line.find_last_not_of(' ') + 1);
         text += line;

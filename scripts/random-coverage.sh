@@ -3,17 +3,23 @@
 # host code into build-coverage/ with gcov counters in the viewer core, runs
 # the fixed random cases (SELFDOC_RANDOM_CASES of them, 400 by default), and
 # prints gcov's figures for each file of the core and for the whole core.
+# --jobs N compilers and cases at once (the cores by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-case "${1:-}" in
-  -h|--help) sed -n '2,5s/^# \{0,1\}//p' "$0"; echo "Usage: [SELFDOC_RANDOM_CASES=N] scripts/random-coverage.sh"; exit 0 ;;
+source scripts/jobs.sh
+usage="Usage: [SELFDOC_RANDOM_CASES=N] scripts/random-coverage.sh [--jobs N]"
+take_jobs_option "$@"
+case "${arguments[0]:-}" in
+  "") ;;
+  -h|--help) sed -n '2,6s/^# \{0,1\}//p' "$0"; echo "$usage"; exit 0 ;;
+  *) echo "$usage" >&2; exit 2 ;;
 esac
 cases=${SELFDOC_RANDOM_CASES:-400}
 [[ "$cases" =~ ^[1-9][0-9]*$ ]] || { echo "random-coverage.sh: SELFDOC_RANDOM_CASES must be a whole number above 0" >&2; exit 2; }
 
 scripts/setup.sh
 cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELFDOC_COVERAGE=ON >/dev/null
-cmake --build build-coverage -j"$(nproc)" --target random_case_tests >/dev/null
+cmake --build build-coverage --parallel "$jobs" --target random_case_tests >/dev/null
 objects=$PWD/build-coverage/CMakeFiles/viewer_core_host_objects.dir
 find "$objects" -name '*.gcda' -delete
 
@@ -21,7 +27,7 @@ find "$objects" -name '*.gcda' -delete
 # before each run, and the counters with it, so only a process's last run
 # would count; gcov adds up what the processes leave behind.
 echo "random-coverage: running $cases cases"
-seq 1 "$cases" | xargs -P "$(nproc)" -I{} env SELFDOC_RANDOM_SEED={} SELFDOC_RANDOM_CASES=1 \
+seq 1 "$cases" | xargs -P "$jobs" -I{} env SELFDOC_RANDOM_SEED={} SELFDOC_RANDOM_CASES=1 \
   build-coverage/tests/random/random_case_tests --gtest_filter='Seeds/RandomCases.*/shard_0' >/dev/null
 
 work=$(mktemp -d)

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Installs what selfdoc needs to build and test, from Debian's packages, when
-# it is missing. One package a line, grouped by what needs it.
+# Installs from Debian's packages, when they are missing, what selfdoc needs
+# to build and run (--tool: all that scripts/show-orvello.sh needs), or that
+# and the whole test rig (the default, for scripts/run-tests.sh). One package
+# a line, grouped by what needs it.
 set -euo pipefail
+case "${1:-}" in
+  --tool) test_rig=false ;;
+  "") test_rig=true ;;
+  -h|--help) sed -n '2,5s/^# \{0,1\}//p' "$0"; echo "Usage: scripts/setup.sh [--tool]"; exit 0 ;;
+  *) echo "Usage: scripts/setup.sh [--tool]" >&2; exit 2 ;;
+esac
 
-packages=(
+tool_packages=(
   # the compiler, CMake and the binary tools the DOS build uses
   g++
   cmake
@@ -23,29 +31,41 @@ packages=(
   # Markdown documents (CommonMark with tables and strikethrough)
   libcmark-gfm-dev
   libcmark-gfm-extensions-dev
+  # the HTML written in Markdown documents
+  libxml2-dev
+)
+test_rig_packages=(
+  # the viewer core in WebAssembly for selfdoc web (SELFDOC_WEB)
+  clang
+  lld
+  binaryen
   # the tests
   libgtest-dev
   libgmock-dev
   # the manual page's test renders it
   man-db
-  # the fuzz targets: the runtime of clang's libFuzzer and sanitizers (clang below)
+  # the Debian package's test: its dependencies found, the file types, the checker
+  dpkg-dev
+  file
+  lintian
+  # the fuzz targets: the runtime of clang's libFuzzer and sanitizers (clang above)
   libclang-rt-dev
   # the runs on a real DOS environment
   dosbox
   xvfb
   xdotool
   xauth
-  # the viewer core in WebAssembly for the web page
-  clang
-  lld
-  binaryen
   # the browser tests: the browser, node for its driver, the driver's answers read as JSON
   chromium
   nodejs
   nlohmann-json3-dev
 )
-# npm is Debian's package, unless the nodejs installed brings its own.
-command -v npm >/dev/null || packages+=(npm)
+packages=("${tool_packages[@]}")
+if $test_rig; then
+  packages+=("${test_rig_packages[@]}")
+  # npm is Debian's package, unless the nodejs installed brings its own.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -63,7 +83,7 @@ fi
 # The browser tests' npm packages, as their lock file pins them; installed
 # again only when the lock file has changed.
 browser_tests="$(dirname "$0")/../tests/browser"
-if ! cmp -s "$browser_tests/package-lock.json" "$browser_tests/node_modules/.installed-lock.json"; then
+if $test_rig && ! cmp -s "$browser_tests/package-lock.json" "$browser_tests/node_modules/.installed-lock.json"; then
   echo "setup: installing the browser tests' npm packages"
   (cd "$browser_tests" && npm ci --no-audit --no-fund --loglevel=error)
   cp "$browser_tests/package-lock.json" "$browser_tests/node_modules/.installed-lock.json"

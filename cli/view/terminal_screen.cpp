@@ -1,16 +1,19 @@
 #include "cli/view/terminal_screen.h"
 
-#include "authoring/cp437.h"
 #include "cli/view/curses_api.h"
 #include "cli/view/pc_colours.h"
 #include "services/key_codes.h"
+#include "text/cp437.h"
 
 #include <array>
 #include <clocale>
 #include <cstdio>
 #include <string>
 
+#include <cerrno>
+
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -64,6 +67,55 @@ private:
     std::array<struct sigaction, ending_signals.size()> previous_{};
 };
 
+// Job control: Ctrl-Z's SIGTSTP from a shell, and SIGCONT when fg brings the
+// view back. The handlers only note the signal; the key wait acts on it, so
+// that curses is never called inside a handler, and the terminal's modes are
+// all set again before the next key is read.
+volatile sig_atomic_t suspend_asked = 0;
+volatile sig_atomic_t continued = 0;
+
+extern "C" void note_suspend(int) { suspend_asked = 1; }
+extern "C" void note_continued(int) { continued = 1; }
+
+class JobControlGuard {
+public:
+    JobControlGuard() {
+        suspend_asked = 0;
+        continued = 0;
+        install(SIGTSTP, note_suspend, &previous_suspend_);
+        install(SIGCONT, note_continued, &previous_continue_);
+    }
+    ~JobControlGuard() {
+        sigaction(SIGTSTP, &previous_suspend_, nullptr);
+        sigaction(SIGCONT, &previous_continue_, nullptr);
+    }
+    JobControlGuard(const JobControlGuard&) = delete;
+    JobControlGuard& operator=(const JobControlGuard&) = delete;
+
+    // Stops the process as SIGTSTP's own action does, until SIGCONT.
+    static void stop() {
+        struct sigaction ours {};
+        struct sigaction stop_action {};
+        stop_action.sa_handler = SIG_DFL;
+        sigemptyset(&stop_action.sa_mask);
+        sigaction(SIGTSTP, &stop_action, &ours);
+        raise(SIGTSTP);
+        sigaction(SIGTSTP, &ours, nullptr);
+    }
+
+private:
+    // No SA_RESTART: the key wait's poll returns at once to act on it.
+    static void install(int signal_number, void (*handler)(int), struct sigaction* previous) {
+        struct sigaction action {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal_number, &action, previous);
+    }
+
+    struct sigaction previous_suspend_ {};
+    struct sigaction previous_continue_ {};
+};
+
 SCREEN* open_terminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw TerminalError("needs a terminal to show the screen");
     SCREEN* const screen = newterm(nullptr, stdout, stdin);
@@ -97,8 +149,10 @@ Palette set_up_colours() {
 
 struct TerminalScreen::Session {
     // Members end in reverse order: curses first, then the signal handlers, then the locale.
+    // The job control handlers come before curses, which then leaves SIGTSTP to them.
     LocaleChoice locale;
     SignalGuard signals;
+    JobControlGuard job_control;
     SCREEN* screen = open_terminal();
     bool unicode = LocaleChoice::unicode();
     Palette palette = Palette::monochrome;
@@ -112,6 +166,40 @@ struct TerminalScreen::Session {
         set_escdelay(escape_delay_ms);
         palette = set_up_colours();
     }
+
+    // After Ctrl-Z the terminal is the shell's until fg; after any stop the
+    // shell may have changed its modes. Either way the modes are set again
+    // and the whole screen drawn anew. Whether there was anything to do.
+    static bool came_back_from_a_stop() {
+        if (!suspend_asked && !continued) return false;
+        if (suspend_asked) {
+            suspend_asked = 0;
+            endwin();
+            JobControlGuard::stop();
+        }
+        continued = 0;
+        reset_prog_mode();
+        clearok(curscr, TRUE);
+        refresh();
+        // curses believes the keypad's mode still set and would send it only
+        // after the next key, which the terminal then sends in the other mode.
+        const char* const keypad_mode = tigetstr("smkx");
+        if (keypad_mode != nullptr && keypad_mode != reinterpret_cast<char*>(-1)) putp(keypad_mode);
+        std::fflush(stdout);
+        return true;
+    }
+
+    // Waits until a key can be read, or something the caller must act on
+    // first (a resize, a stop) has come; false for the latter.
+    static bool input_ready() {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        for (;;) {
+            const int ready = poll(&input, 1, -1);
+            if (ready > 0) return true;
+            if (ready < 0 && errno != EINTR) throw TerminalError("cannot wait for the terminal's input");
+            if (came_back_from_a_stop() || caught_up_with_resize()) return false;
+        }
+    }
     ~Session() {
         endwin();
         delscreen(screen);
@@ -122,7 +210,7 @@ struct TerminalScreen::Session {
     void draw_cell(int row, int column, pc::Cell cell) const {
         const CursesLook look = curses_look(cell.attribute, palette);
         const wchar_t glyph[] = {
-            unicode ? static_cast<wchar_t>(authoring::cp437_glyph(cell.character)) : static_cast<wchar_t>(authoring::cp437_lookalike(cell.character)),
+            unicode ? static_cast<wchar_t>(text::cp437_glyph(cell.character)) : static_cast<wchar_t>(text::cp437_lookalike(cell.character)),
             L'\0'};
         cchar_t shown;
         setcchar(&shown, glyph, look.attributes, look.pair, nullptr);
@@ -196,9 +284,17 @@ void TerminalScreen::show(const pc::Cells& cells, pc::Cursor cursor) {
 }
 
 std::optional<TerminalKey> TerminalScreen::read_key() {
-    if (Session::caught_up_with_resize()) return std::nullopt;
+    if (Session::came_back_from_a_stop() || Session::caught_up_with_resize()) return std::nullopt;
+    // What curses holds already is read without a wait; else the wait is
+    // this one's, which a stop or a resize interrupts.
     wint_t code = 0;
-    const int kind = get_wch(&code);
+    nodelay(stdscr, TRUE);
+    int kind = get_wch(&code);
+    nodelay(stdscr, FALSE);
+    if (kind == ERR) {
+        if (!Session::input_ready()) return std::nullopt;
+        kind = get_wch(&code);
+    }
     if (kind == ERR) throw TerminalError("the terminal's input has ended");
     if (kind == KEY_CODE_YES) {
         if (code == KEY_RESIZE) return std::nullopt;

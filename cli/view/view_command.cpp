@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <span>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,8 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto view_options = cli::with_reading_options(std::array<cli::OptionSpec, 1>{{
+constexpr auto view_options = cli::with_reading_options(std::array<cli::OptionSpec, 2>{{
     {"folder", 0, "a folder"},
+    {"replace"},
 }});
 
 const std::string help = std::string(
@@ -37,7 +40,9 @@ const std::string help = std::string(
     "\n"
     "      --folder DIR       the folder that the program's files go to and come\n"
     "                         from; nothing outside it is reached (default: the\n"
-    "                         current folder)\n") +
+    "                         current folder)\n"
+    "      --replace          let the program replace a file that was in DIR\n"
+    "                         before it ran (whole, once it closes the file)\n") +
     cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help             show this help\n"
     "\n" + std::string(cli::built_on_the_fly_help) +
@@ -54,12 +59,21 @@ const std::string help = std::string(
     "  T               save the document to a file, or print it to LPT1 or LPT2\n"
     "  Esc             quit\n"
     "\n"
-    "The program's files are files in DIR. DOS reads a name in capitals, each part\n"
-    "cut to 8.3: T with readme.text writes README.TEX, and with notes\\a.txt writes\n"
-    "A.TXT in DIR's folder NOTES. A name with a space, a wildcard or another\n"
-    "character DOS refuses, one that climbs out with .., and a file that is a\n"
-    "symbolic link, has more than one hard link or is no plain file (a named\n"
-    "pipe) write nothing. The devices, by name, with any extension:\n"
+    "The program's files are files in DIR, and DIR is yours: a file that was there\n"
+    "before the program ran is never written (its create and open fail as DOS\n"
+    "fails them for a read-only file) unless --replace is given, and a read-only\n"
+    "file never. What the program writes goes to a copy that takes the file's\n"
+    "place only when the program closes it, whole: a write that stops short (a\n"
+    "full disk) leaves the file as it was, or no file. When the view ends, it says\n"
+    "on stderr what the program saved, left as it was or was refused, with each\n"
+    "file's name and the reason.\n"
+    "\n"
+    "DOS reads a name in capitals, each part cut to 8.3: T with readme.text writes\n"
+    "README.TEX, and with notes\\a.txt writes A.TXT in DIR's folder NOTES. A name\n"
+    "with a space, a wildcard or another character DOS refuses, one that climbs\n"
+    "out with .., and a file that is a symbolic link, has more than one hard link\n"
+    "or is no plain file (a named pipe) write nothing. The printers' files grow as\n"
+    "DOS has them. The devices, by name, with any extension:\n"
     "  LPT1, LPT2, LPT3  appended to lpt1.out, lpt2.out, lpt3.out in DIR\n"
     "  PRN               as LPT1\n"
     "  NUL, AUX, COM1-4  take everything and keep nothing\n"
@@ -95,25 +109,80 @@ Ending show_running(emu::EmulatedPc& program, pc::Machine& machine) {
     return Ending::program_ended;
 }
 
-int view_file(const fs::path& file, const cli::ReadingOptions& reading, const fs::path& folder) {
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
-    if (!program) return cli::exit_refused;
+// Holds what is written to a stream while it lives.
+class HeldStream {
+public:
+    explicit HeldStream(std::ostream& stream) : stream_(stream), previous_(stream.rdbuf(held_.rdbuf())) {}
+    ~HeldStream() { stream_.rdbuf(previous_); }
+    HeldStream(const HeldStream&) = delete;
+    HeldStream& operator=(const HeldStream&) = delete;
+    std::string text() const { return held_.str(); }
+
+private:
+    std::ostream& stream_;
+    std::ostringstream held_;
+    std::streambuf* previous_;
+};
+
+// The program; the diagnostics of a document built on the fly, which the
+// screen would hide, are said once the terminal is given back.
+struct Built {
+    std::optional<std::vector<uint8_t>> program;
+    std::string diagnostics;
+};
+
+Built built(const fs::path& file, const cli::ReadingOptions& reading) {
+    const HeldStream held(std::cerr);
+    std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
+    return {std::move(program), held.text()};
+}
+
+// How the run ended, to be said once the terminal is given back.
+struct RunEnd {
+    std::string fault{};  // against the file: it could not run, or failed
+    std::string said{};   // a message of the view's own
+};
+
+RunEnd run_on_terminal(std::span<const uint8_t> program, pc::Machine& machine) {
     try {
-        pc::Machine machine(folder);
-        emu::EmulatedPc emulated(*program, machine, cli::emulator_options(*program));
-        if (show_running(emulated, machine) == Ending::left) {
-            std::cerr << "selfdoc view: left with Ctrl-] before the program ended\n";
-            return cli::exit_refused;
-        }
+        emu::EmulatedPc emulated(program, machine, cli::emulator_options(program));
+        if (show_running(emulated, machine) == Ending::left)
+            return {.said = "left with Ctrl-] before the program ended"};
     } catch (const emu::LoadError& error) {
-        return cli::report(file, std::string("not a program that can run: ") + error.what());
+        return {.fault = std::string("not a program that can run: ") + error.what()};
     } catch (const emu::Fault& error) {
-        return cli::report(file, std::string("the program failed: ") + error.what());
+        return {.fault = std::string("the program failed: ") + error.what()};
     } catch (const view::TerminalError& error) {
-        std::cerr << "selfdoc view: " << error.what() << '\n';
+        return {.said = error.what()};
+    }
+    return {};
+}
+
+// What became of the files the program wrote, or tried to.
+void report_files(const pc::DosFiles& files) {
+    for (const std::string& line : files.report()) std::cerr << "selfdoc view: " << line << '\n';
+    if (files.kept_an_existing_file())
+        std::cerr << "selfdoc view: view --replace lets the program replace a file that was in the folder\n";
+}
+
+int view_file(const fs::path& file, const cli::ReadingOptions& reading, const fs::path& folder,
+              pc::FolderPolicy policy) {
+    const Built build = built(file, reading);
+    if (!build.program) {
+        std::cerr << build.diagnostics;
         return cli::exit_refused;
     }
-    return cli::exit_done;
+    pc::Machine machine(folder, policy);
+    const RunEnd end = run_on_terminal(*build.program, machine);
+    std::cerr << build.diagnostics;
+    int status = cli::exit_done;
+    if (!end.fault.empty()) status = cli::report(file, end.fault);
+    if (!end.said.empty()) {
+        std::cerr << "selfdoc view: " << end.said << '\n';
+        status = cli::exit_refused;
+    }
+    report_files(machine.files());
+    return status;
 }
 
 int run(const cli::ParsedOptions& arguments) {
@@ -123,7 +192,8 @@ int run(const cli::ParsedOptions& arguments) {
     const fs::path sandbox = folder ? fs::path(*folder) : fs::current_path();
     std::error_code error;
     if (!fs::is_directory(sandbox, error)) return cli::report(sandbox, "not a folder");
-    return view_file(file, reading, sandbox);
+    const auto policy = arguments.has("replace") ? pc::FolderPolicy::replace_existing : pc::FolderPolicy::keep_existing;
+    return view_file(file, reading, sandbox, policy);
 }
 
 }  // namespace
@@ -131,7 +201,7 @@ int run(const cli::ParsedOptions& arguments) {
 const cli::Subcommand view_command = {
     .name = "view",
     .summary = "show a program (.EXE), or a document built on the fly, in the terminal",
-    .usage = "Usage: selfdoc view FILE.EXE|FILE.TXT|FILE.md [--folder DIR]\n",
+    .usage = "Usage: selfdoc view FILE.EXE|FILE.TXT|FILE.md [--folder DIR] [--replace]\n",
     .help = help,
     .options = view_options,
     .run = run,

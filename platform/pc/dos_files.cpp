@@ -1,8 +1,8 @@
 #include "platform/pc/dos_files.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -14,11 +14,66 @@ namespace {
 constexpr uint16_t first_handle = 5;
 constexpr uint16_t handle_table_size = 20;
 constexpr mode_t new_file_mode = 0666;  // narrowed by the host's umask
+constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 // Every step is one component opened relative to the folder before it, and
 // none follows a symlink: a name cannot lead out of the sandbox, even through
 // a link placed inside it.
 constexpr int walk_flags = O_NOFOLLOW | O_CLOEXEC;
+
+std::string host_message(int error) { return std::strerror(error); }
+
+// A file nobody may write, as DOS's read-only attribute: the host's owner
+// could still write it, so the mode bits are read here, not left to open().
+bool read_only(const struct stat& status) { return (status.st_mode & write_bits) == 0; }
+
+// Why a file in the folder is none the program may have, if it is not.
+std::optional<std::string> unfit(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) return "it is a folder";
+    if (!S_ISREG(status.st_mode)) return "it is no plain file but a named pipe or a device";
+    // One of its other names may lie outside the sandbox.
+    if (status.st_nlink > 1) return "it has more than one hard link";
+    return std::nullopt;
+}
+
+// Why the host would not open a file of the folder.
+std::string unopened(int error, int folder, const char* name) {
+    struct stat status {};
+    switch (error) {
+    case ELOOP: return "it is a symbolic link";
+    case EISDIR: return "it is a folder";
+    case ENXIO: return "it is no plain file but a named pipe or a device";
+    case EACCES:
+    case EPERM:
+        if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && read_only(status)) return "it is read-only";
+        break;
+    default: break;
+    }
+    return host_message(error);
+}
+
+std::string unwalked(int error, const std::string& folder) {
+    switch (error) {
+    case ENOENT: return "there is no folder " + quoted_name(folder);
+    case ENOTDIR: return quoted_name(folder) + " is no folder";
+    case ELOOP: return quoted_name(folder) + " is a symbolic link";
+    default: return quoted_name(folder) + ": " + host_message(error);
+    }
+}
+
+bool climbs_out(std::string_view name) {
+    for (std::size_t start = 0; start <= name.size();) {
+        std::size_t end = start;
+        while (end < name.size() && !is_name_separator(name[end])) ++end;
+        if (name.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+using Outcome = FileOutcome::Kind;
+
+std::pair<dev_t, ino_t> identity(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
 }  // namespace
 
@@ -36,14 +91,43 @@ DosFiles::Descriptor::~Descriptor() {
     if (valid()) ::close(fd_);
 }
 
-DosFiles::DosFiles(const std::filesystem::path& sandbox)
-    : sandbox_(::open(sandbox.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+DosFiles::DosFiles(const std::filesystem::path& sandbox, FolderPolicy policy)
+    : sandbox_(::open(sandbox.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), policy_(policy) {}
 
 std::optional<uint16_t> DosFiles::create(std::string_view name) { return open_name(name, true); }
 
 std::optional<uint16_t> DosFiles::open(std::string_view name) { return open_name(name, false); }
 
+std::nullopt_t DosFiles::failed(DosError error, FileOutcome::Kind kind, const std::string& shown,
+                                const std::string& reason) {
+    last_error_ = error;
+    if (!reason.empty()) note(kind, shown, reason);
+    return std::nullopt;
+}
+
+void DosFiles::note(FileOutcome::Kind kind, const std::string& shown, std::string detail) {
+    if (guarded()) report_.add(kind, shown, std::move(detail));
+}
+
 std::optional<uint16_t> DosFiles::open_name(std::string_view name, bool create) {
+    // The handle is found first, so that a create that cannot be served empties nothing.
+    const std::optional<uint16_t> handle = free_handle();
+    if (!handle)
+        return failed(DosError::too_many_open_files, Outcome::refused, std::string(name),
+                       "the program holds as many files open as DOS gives it");
+    std::optional<Place> place = place_of(name, create);
+    if (!place) return std::nullopt;
+
+    std::optional<OpenFile> file;
+    if (place->last.is_device) file = open_device(place->last.device);
+    else if (guarded()) file = open_pending(*place, create);
+    else file = open_plain(*place, create);
+    if (!file) return std::nullopt;
+    open_.emplace(*handle, std::move(*file));
+    return handle;
+}
+
+std::optional<DosFiles::Place> DosFiles::place_of(std::string_view name, bool create) {
     std::vector<std::string> folders;
     NameEnd last;
     const bool readable = read_dos_name(
@@ -53,57 +137,114 @@ std::optional<uint16_t> DosFiles::open_name(std::string_view name, bool create) 
             return true;
         },
         last);
-    // The handle is found first, so that a create that cannot be served empties nothing.
-    const std::optional<uint16_t> handle = free_handle();
-    if (!readable || !handle || !sandbox_.valid()) return std::nullopt;
+    const DosError unreadable = create ? DosError::path_not_found : DosError::file_not_found;
+    if (!sandbox_.valid()) return failed(unreadable);
+    if (!readable)
+        return failed(unreadable, Outcome::refused, std::string(name),
+                       climbs_out(name) ? "the name climbs out of the folder" : "DOS refuses the name");
 
-    Descriptor folder;
-    int at = sandbox_.get();
+    Place place{Descriptor(), sandbox_.get(), last, ""};
     for (const std::string& step : folders) {
-        Descriptor next(::openat(at, step.c_str(), O_RDONLY | O_DIRECTORY | walk_flags));
-        if (!next.valid()) return std::nullopt;
-        folder = std::move(next);
-        at = folder.get();
+        Descriptor next(::openat(place.at, step.c_str(), O_RDONLY | O_DIRECTORY | walk_flags));
+        if (!next.valid())
+            return failed(DosError::path_not_found, Outcome::refused, std::string(name),
+                           unwalked(errno, place.shown + step));
+        place.folder = std::move(next);
+        place.at = place.folder.get();
+        place.shown += step + "/";
     }
-
-    std::optional<OpenFile> file;
-    if (last.is_device) {
-        file = open_device(last.device);
-    } else {
-        Descriptor host = open_file(at, last.file.text, O_RDWR | (create ? O_CREAT : 0), create);
-        if (host.valid()) file = OpenFile{Kind::file, std::move(host)};
-    }
-    if (!file) return std::nullopt;
-    open_.emplace(*handle, std::move(*file));
-    return handle;
+    if (!last.is_device) place.shown += last.file.text;
+    return place;
 }
 
-std::optional<DosFiles::OpenFile> DosFiles::open_device(Device device) const {
+std::optional<DosFiles::OpenFile> DosFiles::open_plain(Place& place, bool create) {
+    std::optional<Descriptor> host =
+        open_fit_file(place.at, place.last.file.text, O_RDWR | (create ? O_CREAT : 0), create, place.shown);
+    if (!host) return std::nullopt;
+    return OpenFile{.kind = Kind::file, .host = std::move(*host), .shown = place.shown};
+}
+
+std::optional<DosFiles::OpenFile> DosFiles::open_pending(Place& place, bool create) {
+    const char* const name = place.last.file.text;
+    struct stat status {};
+    const bool there = ::fstatat(place.at, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!there && errno != ENOENT) return failed(DosError::access_denied, Outcome::refused, place.shown, host_message(errno));
+    if (!there && !create) return failed(DosError::file_not_found);  // nothing there, nothing to tell
+    bool users = false;
+    if (there) {
+        if (S_ISLNK(status.st_mode)) return failed(DosError::access_denied, Outcome::refused, place.shown, "it is a symbolic link");
+        if (const auto reason = unfit(status)) return failed(DosError::access_denied, Outcome::refused, place.shown, *reason);
+        if (read_only(status)) return failed(DosError::access_denied, Outcome::kept, place.shown, "it is read-only");
+        users = !made_.contains(identity(status));
+        if (users && policy_ == FolderPolicy::keep_existing) {
+            kept_existing_ = true;
+            return failed(DosError::access_denied, Outcome::kept, place.shown, "it was in the folder before the program ran");
+        }
+    }
+    // An open goes on from the file's bytes; it must be the file looked at.
+    Descriptor old;
+    if (there && !create) {
+        old = Descriptor(::openat(place.at, name, O_RDONLY | O_NONBLOCK | walk_flags));
+        struct stat opened {};
+        if (!old.valid() || ::fstat(old.get(), &opened) != 0 || identity(opened) != identity(status))
+            return failed(DosError::access_denied, Outcome::kept, place.shown, "it changed as it was opened");
+    }
+    int error = 0;
+    PendingFile pending = PendingFile::begun(place.at, name, error, there ? &status : nullptr, old.get());
+    if (!pending.valid())
+        return failed(DosError::access_denied, there ? Outcome::kept : Outcome::not_saved, place.shown,
+                       "the folder takes no new file: " + host_message(error));
+    return OpenFile{.kind = Kind::pending,
+                    .shown = place.shown,
+                    .folder = std::move(place.folder),
+                    .pending = std::move(pending),
+                    .replaces = there,
+                    .users = users};
+}
+
+std::optional<DosFiles::OpenFile> DosFiles::open_device(Device device) {
     switch (device) {
     case Device::printer_1:
     case Device::printer_2:
     case Device::printer_3: {
         const int printer = static_cast<int>(device) - static_cast<int>(Device::printer_1) + 1;
-        Descriptor capture = open_file(sandbox_.get(), printer_capture_name(printer).c_str(),
-                                       O_WRONLY | O_CREAT | O_APPEND, false);
-        if (!capture.valid()) return std::nullopt;
-        return OpenFile{Kind::printer, std::move(capture)};
+        const std::string capture = printer_capture_name(printer);
+        std::optional<Descriptor> host =
+            open_fit_file(sandbox_.get(), capture.c_str(), O_WRONLY | O_CREAT | O_APPEND, false, capture);
+        if (!host) return std::nullopt;
+        struct stat status {};
+        const off_t length = ::fstat(host->get(), &status) == 0 ? status.st_size : 0;
+        return OpenFile{.kind = Kind::printer, .host = std::move(*host), .shown = capture, .printed_from = length};
     }
-    case Device::console: return OpenFile{Kind::console, Descriptor()};
+    case Device::console: return OpenFile{.kind = Kind::console};
     case Device::null:
-    case Device::serial: return OpenFile{Kind::discard, Descriptor()};
+    case Device::serial: return OpenFile{.kind = Kind::discard};
     }
     return std::nullopt;
 }
 
-DosFiles::Descriptor DosFiles::open_file(int folder, const char* name, int flags, bool empty) {
+std::optional<DosFiles::Descriptor> DosFiles::open_fit_file(int folder, const char* name, int flags, bool empty,
+                                                            const std::string& shown) {
     // O_NONBLOCK: opening a named pipe must not wait for a reader; on a plain
-    // file it changes nothing.
-    Descriptor file(::openat(folder, name, flags | walk_flags | O_NONBLOCK, new_file_mode));
+    // file it changes nothing. A file this open makes is fit, whatever the umask.
+    const int existing = (flags & ~O_CREAT) | walk_flags | O_NONBLOCK;
+    Descriptor file(::openat(folder, name, existing));
+    bool made = false;
+    if (!file.valid() && errno == ENOENT && (flags & O_CREAT)) {
+        file = Descriptor(::openat(folder, name, existing | O_CREAT | O_EXCL, new_file_mode));
+        made = file.valid();
+    }
+    if (!file.valid()) {
+        if (errno == ENOENT) return failed(flags & O_CREAT ? DosError::path_not_found : DosError::file_not_found);
+        const std::string reason = unopened(errno, folder, name);
+        return failed(DosError::access_denied, reason == "it is read-only" ? Outcome::kept : Outcome::refused, shown, reason);
+    }
     struct stat status {};
-    if (!file.valid() || ::fstat(file.get(), &status) != 0) return Descriptor();
-    if (!S_ISREG(status.st_mode) || status.st_nlink > 1) return Descriptor();
-    if (empty && ::ftruncate(file.get(), 0) != 0) return Descriptor();
+    if (::fstat(file.get(), &status) != 0) return failed(DosError::access_denied, Outcome::refused, shown, host_message(errno));
+    if (const auto reason = unfit(status)) return failed(DosError::access_denied, Outcome::refused, shown, *reason);
+    if (!made && read_only(status)) return failed(DosError::access_denied, Outcome::kept, shown, "it is read-only");
+    if (empty && ::ftruncate(file.get(), 0) != 0)
+        return failed(DosError::access_denied, Outcome::kept, shown, host_message(errno));
     return file;
 }
 
@@ -117,20 +258,39 @@ std::optional<uint16_t> DosFiles::free_handle() const {
 std::optional<uint16_t> DosFiles::write(uint16_t handle, std::span<const uint8_t> data) {
     const auto found = open_.find(handle);
     if (found == open_.end() || found->second.kind == Kind::console) return std::nullopt;
-    const OpenFile& file = found->second;
-
+    OpenFile& file = found->second;
     if (file.kind == Kind::discard) return static_cast<uint16_t>(data.size());
-    if (file.kind == Kind::file && data.empty()) {
-        const off_t position = ::lseek(file.host.get(), 0, SEEK_CUR);
-        if (position >= 0) static_cast<void>(::ftruncate(file.host.get(), position));
+    return written_to(file, data);
+}
+
+uint16_t DosFiles::written_to(OpenFile& file, std::span<const uint8_t> data) {
+    const int fd = file.kind == Kind::pending ? file.pending->fd() : file.host.get();
+    if (file.kind != Kind::printer && data.empty()) {
+        const off_t position = ::lseek(fd, 0, SEEK_CUR);
+        if (position >= 0) static_cast<void>(::ftruncate(fd, position));
         return 0;
     }
+    // A printout taken back takes no more: what followed would print without what came before.
+    if (file.kind == Kind::printer && file.failure != 0) return 0;
     std::size_t written = 0;
+    int error = 0;
     while (written < data.size()) {
-        const ssize_t done = ::write(file.host.get(), data.data() + written, data.size() - written);
+        const ssize_t done = ::write(fd, data.data() + written, data.size() - written);
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) break;
+        if (done <= 0) {
+            error = done < 0 ? errno : ENOSPC;
+            break;
+        }
         written += static_cast<std::size_t>(done);
+    }
+    // DOS's answer for a full disk is the count it took; in a guarded folder
+    // nothing of a write that stopped short is kept.
+    if (error != 0 && guarded()) {
+        if (file.failure == 0) file.failure = error;
+        if (file.kind == Kind::printer) {
+            static_cast<void>(::ftruncate(fd, file.printed_from));
+            return 0;
+        }
     }
     return static_cast<uint16_t>(written);
 }
@@ -140,6 +300,57 @@ bool DosFiles::is_console(uint16_t handle) const {
     return found != open_.end() && found->second.kind == Kind::console;
 }
 
-bool DosFiles::close(uint16_t handle) { return open_.erase(handle) == 1; }
+bool DosFiles::close(uint16_t handle) {
+    const auto found = open_.find(handle);
+    if (found == open_.end()) return false;
+    OpenFile& file = found->second;
+    if (file.kind == Kind::pending) put_in_place(file);
+    if (file.kind == Kind::printer && guarded()) {
+        struct stat status {};
+        const off_t length = ::fstat(file.host.get(), &status) == 0 ? status.st_size : file.printed_from;
+        if (file.failure != 0) {
+            note(Outcome::kept, file.shown, "the printout stopped short and was taken back: " +
+                                                          host_message(file.failure));
+        } else if (length > file.printed_from) {
+            note(Outcome::printed, file.shown, std::to_string(length - file.printed_from) + " bytes");
+        }
+    }
+    open_.erase(found);
+    return true;
+}
+
+void DosFiles::put_in_place(OpenFile& file) {
+    const FileOutcome::Kind lost = file.replaces ? Outcome::kept : Outcome::not_saved;
+    if (file.failure != 0) {
+        note(lost, file.shown, "a write stopped short: " + host_message(file.failure));
+        return;
+    }
+    PendingFile& pending = *file.pending;
+    int error = pending.put_in_place(file.replaces);
+    // A file of its name that came in meanwhile is replaced only if the program made it.
+    struct stat there {};
+    if (error == EEXIST && ::fstatat(pending.folder(), pending.name().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        made_.contains(identity(there)))
+        error = pending.put_in_place(true);
+    if (error != 0) {
+        note(lost, file.shown,
+             error == EEXIST ? "a file of its name came into the folder meanwhile" : host_message(error));
+        return;
+    }
+    struct stat status {};
+    if (::fstat(pending.fd(), &status) == 0) made_.insert(identity(status));
+    note(Outcome::saved, file.shown,
+         std::to_string(status.st_size) + " bytes" + (file.users ? ", in place of the file that was there" : ""));
+}
+
+std::vector<std::string> DosFiles::report() const {
+    FileReport whole = report_;
+    for (const auto& [handle, file] : open_) {
+        if (file.kind == Kind::pending)
+            whole.add(file.replaces ? Outcome::kept : Outcome::not_saved, file.shown,
+                      "the program never closed it");
+    }
+    return whole.lines();
+}
 
 }  // namespace pc

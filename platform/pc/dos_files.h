@@ -2,16 +2,22 @@
 // capture files, and the devices that discard what they get or show it.
 #pragma once
 
+#include "platform/pc/dos_files_pending.h"
+#include "platform/pc/dos_files_report.h"
 #include "services/dos_names.h"
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace pc {
 
@@ -19,30 +25,64 @@ namespace pc {
 // upper-cases every name, so no DOS name ever reaches it.
 std::string printer_capture_name(int printer);
 
+// How the sandbox treats the files in it.
+enum class FolderPolicy : uint8_t {
+    // As DOS has them: a create empties a file, a write goes straight to it
+    // and what was written stays, all of it or a part.
+    plain,
+    // A user's own folder: a file that was there before the run is never
+    // written; a file the program makes, or made before in the run, is
+    // written whole or not at all, as a copy that takes its place when it is
+    // closed; a printout that stops short is taken back. What came of each
+    // file is reported.
+    keep_existing,
+    // As keep_existing, but a file that was there may be replaced, whole.
+    replace_existing,
+};
+
+// Why a create or an open failed, as DOS gives it in AX.
+enum class DosError : uint16_t {
+    file_not_found = 2,
+    path_not_found = 3,
+    too_many_open_files = 4,
+    access_denied = 5,
+};
+
 class DosFiles {
 public:
     // The sandbox is opened once; when it cannot be, every create and open fails.
-    explicit DosFiles(const std::filesystem::path& sandbox);
+    explicit DosFiles(const std::filesystem::path& sandbox, FolderPolicy policy = FolderPolicy::plain);
 
     // Handles run from 5 (0 to 4 are DOS's standard handles, which the viewer
     // never uses and which are not served here) to 19, the last entry of a
     // program's handle table; the lowest free one is given. A failure gives
-    // nothing and leaves the sandbox as it was.
+    // nothing and leaves the sandbox as it was. A read-only file is refused,
+    // whoever runs the program, as DOS refuses it.
     std::optional<uint16_t> create(std::string_view name);  // a new or emptied file, or a device
     std::optional<uint16_t> open(std::string_view name);    // an existing file or a device, at its start
+    // Why the last create or open that failed did.
+    DosError last_error() const { return last_error_; }
 
     // At most 0xFFFF bytes from the present position; the count written, short
-    // when the host refuses the rest. No bytes cut a file at the present position.
-    // Nothing for an unknown handle or for the console, which the caller shows.
+    // when the host refuses the rest (a full disk). No bytes cut a file at the
+    // present position. Nothing for an unknown handle or for the console,
+    // which the caller shows.
     std::optional<uint16_t> write(uint16_t handle, std::span<const uint8_t> data);
     bool is_console(uint16_t handle) const;
     bool close(uint16_t handle);
+
+    // What came of the files the program wrote or tried to write, those it
+    // holds open still (and so not saved) included; nothing in a plain folder.
+    std::vector<std::string> report() const;
+    // Whether a file was left as it was for having been there before the run.
+    bool kept_an_existing_file() const { return kept_existing_; }
 
 private:
     // Closes the host file it holds when it goes.
     class Descriptor {
     public:
-        explicit Descriptor(int fd = -1) : fd_(fd) {}
+        Descriptor() = default;
+        explicit Descriptor(int fd) : fd_(fd) {}
         Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
         Descriptor& operator=(Descriptor&& other) noexcept;
         ~Descriptor();
@@ -50,26 +90,57 @@ private:
         bool valid() const { return fd_ >= 0; }
 
     private:
-        int fd_;
+        int fd_ = -1;
     };
 
-    enum class Kind : uint8_t { file, printer, discard, console };
+    enum class Kind : uint8_t { file, pending, printer, discard, console };
     struct OpenFile {
         Kind kind;
-        Descriptor host;  // for a file or a printer
+        Descriptor host{};                     // for a file or a printer
+        std::string shown{};                   // its path in the sandbox, for the report
+        Descriptor folder{};                   // pending: the folder it goes in
+        std::optional<PendingFile> pending{};  // pending: the copy written, put in place at close
+        bool replaces = false;               // pending: over the file of its name
+        bool users = false;                  // pending: that file was there before the run
+        int failure = 0;                     // pending, printer: errno of a write that stopped short
+        off_t printed_from = 0;              // printer: the capture's length before this handle
+    };
+    // Where a name leads: the folder that holds its last part, and that part.
+    struct Place {
+        Descriptor folder;
+        int at;  // the folder's descriptor, the sandbox's own for its root
+        NameEnd last;
+        std::string shown;  // the path in the sandbox
     };
 
+    bool guarded() const { return policy_ != FolderPolicy::plain; }
     std::optional<uint16_t> open_name(std::string_view name, bool create);
+    std::optional<Place> place_of(std::string_view name, bool create);
+    std::optional<OpenFile> open_plain(Place& place, bool create);
+    std::optional<OpenFile> open_pending(Place& place, bool create);
+    std::optional<OpenFile> open_device(Device device);
     // A plain file of folder, never through a symbolic link, emptied if asked
-    // once it is known to be fit. A file with more than one hard link is refused
-    // as a symbolic link is: one of its other names may lie outside the
-    // sandbox. A named pipe or a device, which could stall the run, is refused.
-    static Descriptor open_file(int folder, const char* name, int flags, bool empty);
-    std::optional<OpenFile> open_device(Device device) const;
+    // once it is known to be fit.
+    std::optional<Descriptor> open_fit_file(int folder, const char* name, int flags, bool empty, const std::string& shown);
     std::optional<uint16_t> free_handle() const;
+    uint16_t written_to(OpenFile& file, std::span<const uint8_t> data);
+    void put_in_place(OpenFile& file);
+
+    // A failure of create or open: its DOS error, and in a guarded folder what
+    // the report says of it. Gives nothing, to be returned.
+    std::nullopt_t failed(DosError error, FileOutcome::Kind kind = FileOutcome::Kind::refused,
+                          const std::string& shown = {}, const std::string& reason = {});
+    void note(FileOutcome::Kind kind, const std::string& shown, std::string detail);
 
     Descriptor sandbox_;
+    FolderPolicy policy_;
     std::map<uint16_t, OpenFile> open_;
+    DosError last_error_ = DosError::file_not_found;
+    // The files the program made in this run, as the host knows them: these
+    // are the program's to write again.
+    std::set<std::pair<dev_t, ino_t>> made_;
+    FileReport report_;
+    bool kept_existing_ = false;
 };
 
 }  // namespace pc

@@ -80,6 +80,15 @@ std::optional<Key> named(std::string_view name) {
     return std::nullopt;
 }
 
+// The commonest slip, a letter or a sign meant as typed text, gets its
+// quoted form, and the form a shell passes on whole. A backslash or a single
+// quote would need more escapes than a hint should show.
+std::string typing_hint(std::string_view word) {
+    if (word.size() != 1 || word[0] == escape || word[0] == '\'' || !key_typing(word[0])) return "";
+    const std::string quoted = std::string(1, quote) + word[0] + quote;
+    return "; text is typed in double quotes, " + quoted + " (on a shell's command line '" + quoted + "')";
+}
+
 class Parser {
 public:
     explicit Parser(std::string_view script) : script_(script) {}
@@ -95,6 +104,8 @@ public:
             token_start_ = at_;
             const std::vector<Key> token = script_[at_] == quote ? quoted() : word();
             const int times = repeat();
+            if (token.size() * static_cast<std::size_t>(times) > most_keys - keys_.size())
+                fail("a key script presses at most " + std::to_string(most_keys) + " keys, and this one passes that here");
             for (int i = 0; i < times; ++i) keys_.insert(keys_.end(), token.begin(), token.end());
             if (at_ < script_.size() && !is_space(script_[at_])) {
                 token_start_ = at_;
@@ -133,7 +144,7 @@ private:
             return {Key{*scan, *character}};
         }
         if (const auto key = named(text)) return {*key};
-        fail("no key is named '" + std::string(text) + "'");
+        fail("no key is named '" + std::string(text) + "'" + typing_hint(text));
     }
 
     bool line_ends() const { return at_ == script_.size() || script_[at_] == '\n' || script_[at_] == '\r'; }

@@ -10,6 +10,8 @@
 //   # ...         a comment, to the end of the line
 //
 // Tokens stand apart by white space; names are matched without regard to case.
+// A script presses at most most_keys keys, so that a short text cannot ask for
+// more keys than a run could ever hold.
 #pragma once
 
 #include "platform/pc/pc_machine.h"
@@ -34,6 +36,7 @@ struct KeyScriptError : std::runtime_error {
 };
 
 inline constexpr int largest_repeat = 999;
+inline constexpr std::size_t most_keys = 1'000'000;
 
 // The keys in order; throws KeyScriptError at the first fault.
 std::vector<Key> parse_key_script(std::string_view script);

@@ -6,7 +6,8 @@
 
 namespace pc {
 
-Machine::Machine(std::filesystem::path sandbox) : sandbox_(std::move(sandbox)), files_(sandbox_) {}
+Machine::Machine(std::filesystem::path sandbox, FolderPolicy policy)
+    : sandbox_(std::move(sandbox)), files_(sandbox_, policy) {}
 
 void Machine::push_key(Key key) { keys_.push_back(key); }
 
@@ -25,13 +26,21 @@ void Machine::display_string(std::span<const uint8_t> text) {
 
 std::optional<uint16_t> Machine::create_file(std::string_view name) {
     ++file_calls_;
-    if (creates_refused_) return std::nullopt;
-    return files_.create(name);
+    if (creates_refused_) {
+        file_error_ = DosError::access_denied;
+        return std::nullopt;
+    }
+    return handle_or_error(files_.create(name));
 }
 
 std::optional<uint16_t> Machine::open_file(std::string_view name) {
     ++file_calls_;
-    return files_.open(name);
+    return handle_or_error(files_.open(name));
+}
+
+std::optional<uint16_t> Machine::handle_or_error(std::optional<uint16_t> handle) {
+    if (!handle) file_error_ = files_.last_error();
+    return handle;
 }
 
 std::optional<uint16_t> Machine::write_file(uint16_t handle, std::span<const uint8_t> data) {

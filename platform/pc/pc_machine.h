@@ -40,7 +40,8 @@ struct Key {
 class Machine {
 public:
     // DOS file names resolve inside sandbox; nothing outside it is reached.
-    explicit Machine(std::filesystem::path sandbox);
+    // The policy says what the program may do to the files there.
+    explicit Machine(std::filesystem::path sandbox, FolderPolicy policy = FolderPolicy::plain);
 
     // Screen. A new machine shows blanks in 0x07 with the cursor at 0,0.
     const Cells& cells() const { return cells_; }
@@ -80,8 +81,11 @@ public:
     // program's way round it (opening the file instead) can be tried.
     void refuse_creates(bool refuse) { creates_refused_ = refuse; }
     std::optional<uint16_t> open_file(std::string_view name);             // 3Dh, read and write
+    // The error code (AX) of the last create or open that failed.
+    DosError file_error() const { return file_error_; }
     std::optional<uint16_t> write_file(uint16_t handle, std::span<const uint8_t> data); // 40h; 0 bytes cuts
     bool close_file(uint16_t handle);                                     // 3Eh
+    const DosFiles& files() const { return files_; }
     // The create, open, write and close calls so far, served or refused.
     uint64_t file_calls() const { return file_calls_; }
 
@@ -92,6 +96,7 @@ public:
 
 private:
     void note_drawn(RowsWritten rows);
+    std::optional<uint16_t> handle_or_error(std::optional<uint16_t> handle);
 
     Cells cells_{};
     Cursor cursor_{};
@@ -99,6 +104,7 @@ private:
     std::bitset<screen_rows> rows_drawn_;
     uint64_t file_calls_ = 0;
     bool creates_refused_ = false;
+    DosError file_error_ = DosError::file_not_found;
     std::deque<Key> keys_;
     std::function<void(const ScreenSnapshot&)> observer_;
     std::filesystem::path sandbox_;

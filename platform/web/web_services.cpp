@@ -19,10 +19,22 @@ PAGE_IMPORT("close") void page_close(DosHandle handle);
 
 // What the page's script reads and fills: the cells in the layout of the
 // PC's video memory, the BIOS cursor, and the document block, put in before
-// the core starts.
-pc::Cell screen[pc::screen_cells];
+// the core starts. The cells start as zeros, which the module need not
+// carry (as the PC leaves them, they would be 4000 bytes of its data), and
+// power_on gives them the PC's blanks.
+union Screen {
+    pc::Cell cells[pc::screen_cells];
+    uint8_t zeros[sizeof(cells)];
+    constexpr Screen() : zeros{} {}
+};
+Screen screen;
 pc::Cursor cursor;
 uint8_t document_block[0x10000];
+
+// Called by the page once before the core starts.
+void power_on() {
+    for (int cell = 0; cell < pc::screen_cells; ++cell) screen.cells[cell] = pc::Cell{};
+}
 }
 
 namespace {
@@ -85,7 +97,7 @@ namespace {
 void scroll_window(pc::ScrollDirection direction, uint8_t lines, uint8_t fill, ScreenWindow window) {
     const ScreenPosition top_left = window_top_left(window);
     const ScreenPosition bottom_right = window_bottom_right(window);
-    pc::scroll(screen, direction, lines, fill,
+    pc::scroll(screen.cells, direction, lines, fill,
                {position_row(top_left), position_column(top_left), position_row(bottom_right),
                 position_column(bottom_right)});
 }
@@ -101,16 +113,16 @@ void bios_scroll_down(uint8_t lines, uint8_t fill, ScreenWindow window) {
 }
 
 void bios_write_cells(uint8_t character, uint8_t attribute, uint16_t count) {
-    pc::write_cells(screen, cursor, character, attribute, count);
+    pc::write_cells(screen.cells, cursor, character, attribute, count);
 }
 
-void bios_teletype(uint8_t character) { pc::teletype(screen, cursor, character); }
+void bios_teletype(uint8_t character) { pc::teletype(screen.cells, cursor, character); }
 
 KeyCode bios_read_key() { return page_read_key(); }
 
 // DOS reads up to the '$' whatever comes before it, NUL included.
 void dos_display_string(const char* text) {
-    for (; *text != '$'; ++text) pc::teletype(screen, cursor, static_cast<uint8_t>(*text));
+    for (; *text != '$'; ++text) pc::teletype(screen.cells, cursor, static_cast<uint8_t>(*text));
 }
 
 DosHandle dos_create(const char* name) { return open_name(name, true); }
@@ -124,7 +136,7 @@ uint16_t dos_write(DosHandle handle, const uint8_t* data, uint16_t count) {
     const Output* output = output_of(handle);
     if (!output) return invalid_handle_error;
     if (*output == Output::console) {
-        for (uint16_t i = 0; i < count; ++i) pc::teletype(screen, cursor, data[i]);
+        for (uint16_t i = 0; i < count; ++i) pc::teletype(screen.cells, cursor, data[i]);
     } else if (*output != Output::discard && count > 0) {
         page_write(handle, data, count);
     }

@@ -31,9 +31,13 @@ CheckOptions options_of(const std::vector<std::string>& arguments) {
     return options;
 }
 
+// The fixtures quote their long lines whole, on a terminal wider than any of
+// them; the printer's own tests cut lines to a terminal's width.
+constexpr int wider_than_every_fixture = 2000;
+
 std::string report(const authoring::DocumentCheck& check) {
     std::ostringstream out;
-    authoring::DiagnosticPrinter printer(out, "doc.txt", &check.source, false);
+    authoring::DiagnosticPrinter printer(out, "doc.txt", &check.source, false, wider_than_every_fixture);
     for (const authoring::Diagnostic& diagnostic : check.diagnostics) printer.print(diagnostic);
     printer.finish();
     return out.str();

@@ -1,6 +1,8 @@
 #include "tests/browser/browser_page.h"
 
-#include "platform/web/browser_keys.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
+#include "web/browser_keys.h"
 
 #include <cerrno>
 #include <cstring>
@@ -100,6 +102,11 @@ nlohmann::json run_request(const PageToRun& to_run) {
         request["keys"].push_back(*name);
     }
     if (to_run.options.viewport) request["viewport"] = {to_run.options.viewport->first, to_run.options.viewport->second};
+    if (to_run.options.scale > 0) request["scale"] = to_run.options.scale;
+    if (to_run.options.touch) request["touch"] = true;
+    if (!to_run.options.hash.empty()) request["hash"] = to_run.options.hash;
+    if (to_run.options.steps) request["steps"] = *to_run.options.steps;
+    if (to_run.options.axe) request["axe"] = true;
     return request;
 }
 
@@ -117,6 +124,19 @@ PageRun page_run(const nlohmann::json& answer) {
     run.scrolled = answer.at("scrolled").get<bool>();
     run.offsite = answer.at("offsite").get<std::vector<std::string>>();
     run.shown_size = {answer.at("shownSize").at(0).get<double>(), answer.at("shownSize").at(1).get<double>()};
+    run.shown_box = answer.at("shownBox").get<std::array<double, 4>>();
+    run.text_box = answer.at("textBox").get<std::array<double, 4>>();
+    run.window = {answer.at("window").at(0).get<double>(), answer.at("window").at(1).get<double>()};
+    run.scrollable = answer.at("scrollable").get<bool>();
+    run.texts = answer.at("texts").get<std::vector<std::vector<std::string>>>();
+    run.said = answer.at("said").get<std::vector<std::string>>();
+    run.keys_shown = answer.at("keysShown").get<bool>();
+    run.cues = answer.at("cues").get<std::vector<std::string>>();
+    run.hash = answer.at("hash").get<std::string>();
+    run.history_grew = answer.at("historyGrew").get<bool>();
+    run.violations = answer.at("violations").get<std::vector<std::string>>();
+    for (const nlohmann::json& link : answer.at("links")) run.links.push_back({link.at(0), link.at(1)});
+    run.url = answer.at("url").get<std::string>();
     if (answer.contains("restarted")) {
         run.restarted = screen_of(answer.at("restarted"));
         run.ended_line_after_restart = answer.at("endedLineAfter").get<bool>();
@@ -141,8 +161,15 @@ std::vector<PageRun> BrowserPages::runs(std::span<const PageToRun> pages, int at
     return runs;
 }
 
-void BrowserPages::screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame) {
-    ask({{"screenshot", {{"page", page.string()}, {"output", png.string()}, {"frame", frame}}}});
+std::array<double, 4> BrowserPages::screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame,
+                                               double scale) {
+    return ask({{"screenshot", {{"page", page.string()}, {"output", png.string()}, {"frame", frame}, {"scale", scale}}}})
+        .at("box")
+        .get<std::array<double, 4>>();
+}
+
+void BrowserPages::element_shot(const std::filesystem::path& page, std::string_view selector, const std::filesystem::path& png) {
+    ask({{"elementShot", {{"page", page.string()}, {"selector", selector}, {"output", png.string()}}}});
 }
 
 PageFigures BrowserPages::figures(const std::filesystem::path& page, int presses) {
@@ -165,6 +192,12 @@ CoreTimes BrowserPages::core_times(const std::filesystem::path& page, const std:
 std::optional<std::string> browser_key_name(pc::Key key) {
     for (const web::BrowserKey& named : web::browser_keys()) {
         if (named.key.scan == key.scan && named.key.character == key.character) return named.name;
+    }
+    // The upper half of code page 437 comes as its character, with no scan code.
+    if (key.scan == 0 && key.character > 0x7F) {
+        std::string character;
+        text::append_utf8(character, text::cp437_glyph(key.character));
+        return character;
     }
     return std::nullopt;
 }

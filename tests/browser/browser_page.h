@@ -10,11 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,19 @@ struct PageRun {
     std::optional<pc::ScreenSnapshot> restarted;  // the first screen after a new start
     bool ended_line_after_restart = false;
     std::pair<double, double> shown_size;   // the screen's width and height in CSS pixels
+    std::array<double, 4> shown_box{};      // its left, top, width and height
+    std::array<double, 4> text_box{};       // the text layer's rows', in its font
+    std::pair<double, double> window;       // the window's width and height
+    bool scrollable = false;                // the page holds more than the window shows
+    std::vector<std::vector<std::string>> texts;  // the text layer's rows at each wait, then at the end
+    std::vector<std::string> said;          // the announcements, in order
+    bool keys_shown = false;                // the key bar
+    std::vector<std::string> cues;          // each text of the line that says a character was refused
+    std::string hash;                       // the address's, at the end
+    bool history_grew = false;
+    std::vector<std::string> violations;    // axe-core's findings, when asked
+    std::vector<std::pair<std::string, std::string>> links;  // each link's text and href, at the end
+    std::string url;                        // the page's address at the end
 };
 
 struct RunOptions {
@@ -46,6 +61,13 @@ struct RunOptions {
     bool restart = false;                         // start it again once it has ended
     bool served = false;                          // from a web server rather than file://
     std::vector<std::string> browser_keys;        // pressed first, by name, for the browser to keep
+    double scale = 0;                             // the device's pixels a CSS pixel; 0: 1, the rows share a context
+    bool touch = false;                           // a phone: a touch screen, its viewport rules
+    std::string hash;                             // the address's ("#line=12")
+    // The reader's doings instead of the script's keys, as page_driver.mjs
+    // takes them ({"tap": "PgDn"}, {"swipe": [0, -5], "waits": 5}, ...).
+    std::optional<nlohmann::json> steps;
+    bool axe = false;                             // what axe-core finds at the end
 };
 
 // A page to run, with its keys.
@@ -80,7 +102,11 @@ public:
     // The screen element at the first key wait, frame frames into the
     // blinking's cycle of 32: from 0 to 7 the cursor and blinking text show,
     // from 24 to 31 neither does.
-    void screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame);
+    // The window at device scale, the screen's place in it in device pixels.
+    std::array<double, 4> screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame,
+                                     double scale = 1);
+    // An element of a page without a program (an HTML shot), its fonts loaded.
+    void element_shot(const std::filesystem::path& page, std::string_view selector, const std::filesystem::path& png);
     PageFigures figures(const std::filesystem::path& page, int presses);
     // The page's viewer module and another one, run on the same keys.
     CoreTimes core_times(const std::filesystem::path& page, const std::filesystem::path& other_module,
@@ -96,8 +122,9 @@ private:
 };
 
 // The key's name as the browser's keyboard events give it ("PageDown", "a",
-// "Shift+F1"), from the page's own key table; nothing for a key no browser
-// key stands for there (Ctrl and Alt keys, bytes above 0x7F).
+// "Shift+F1"), from the page's own key table, or a character of the upper
+// half of code page 437 ("é") typed with no scan code; nothing for a key no
+// browser key stands for (Ctrl and Alt keys).
 std::optional<std::string> browser_key_name(pc::Key key);
 
 }  // namespace browser_test

@@ -1,12 +1,15 @@
 // selfdoc web's page in a headless Chromium, keys pressed as a reader presses
 // them: at every key wait its cells and cursor equal the viewer core's on the
-// host and the real .EXE's on the emulated PC; T gives a download of the
-// stored text or opens the print dialog; Esc leaves the last screen and a
-// line to start again; the viewer's keys stay the page's.
+// host and the real .EXE's on the emulated PC, and its text layer the rows;
+// T gives a download of the stored text or prints the document as it shows;
+// Esc leaves the last screen and a line to start again; the viewer's keys
+// stay the page's. A phone's taps, swipes and typing move the document as
+// the keys do; the screen is drawn at the device's pixels; the address
+// holds the place; axe-core finds nothing amiss. And the HTML shot in a
+// browser shows every pixel the PNG shot has.
 #include "host/file_io.h"
 #include "image/image_builder.h"
 #include "image/viewer_area.h"
-#include "platform/web/web_page.h"
 #include "render/console_font.h"
 #include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"
@@ -15,9 +18,13 @@
 #include "tests/support/recorded_cases.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/viewer_run.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
+#include "web/web_page.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iostream>
 #include <ostream>
 
@@ -25,6 +32,7 @@ namespace browser_test {
 namespace {
 
 using viewer_test::Script;
+using pc::Key;
 namespace keys = viewer_test::keys;
 
 // One browser for all the tests this process runs.
@@ -67,6 +75,32 @@ private:
     test_support::TemporaryFolder folder_;
 };
 
+// The text layer's rows: each cell's glyph as its character, a blank for NUL.
+std::vector<std::string> screen_rows(const pc::ScreenSnapshot& screen) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < pc::screen_rows; ++row) {
+        std::string text;
+        for (int column = 0; column < pc::screen_columns; ++column) {
+            text::append_utf8(text, text::cp437_glyph(screen.cells[row * pc::screen_columns + column].character));
+        }
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+// After every key and at the end, the text layer holds the screen's rows,
+// each character over its cell: the rows span the screen, no more, no less.
+void expect_text_layer(const PageRun& page) {
+    ASSERT_EQ(page.texts.size(), page.waits.size() + 1);
+    for (std::size_t i = 0; i <= page.waits.size(); ++i) {
+        const pc::ScreenSnapshot& screen = i < page.waits.size() ? page.waits[i] : page.last;
+        EXPECT_EQ(page.texts[i], screen_rows(screen)) << "the text layer at wait " << i + 1;
+    }
+    for (std::size_t i = 0; i < page.text_box.size(); ++i) {
+        EXPECT_NEAR(page.text_box[i], page.shown_box[i], 1.0 / 16) << "the text layer's rows against the screen, edge " << i;
+    }
+}
+
 // The page's screens against the outcome both other builds agreed on.
 void expect_same_screens(const PageRun& page, const viewer_test::Outcome& expected) {
     // The outcome holds the screen at each key taken, then the last one.
@@ -79,6 +113,9 @@ void expect_same_screens(const PageRun& page, const viewer_test::Outcome& expect
     EXPECT_TRUE(page.last == expected.last()) << "at the end: " << viewer_test::describe_difference(page.last, expected.last());
     EXPECT_EQ(page.ended, expected.quit);
     EXPECT_TRUE(page.offsite.empty()) << page.offsite.front();
+    expect_text_layer(page);
+    EXPECT_FALSE(page.scrolled);
+    EXPECT_FALSE(page.scrollable) << "the page holds more than its window";
 }
 
 struct ScriptedCase {
@@ -141,13 +178,30 @@ TEST(SamplePrograms, ShowWhatTheEmulatedPcShows) {
 constexpr int shown_frame = 1;
 constexpr int hidden_frame = 28;
 
+// The screen as the page drew it at a device pixel ratio, cut from the
+// window's picture where it lies: on whole device pixels, or it fails.
+test_support::RgbPicture page_screen(const Page& page, int frame, double ratio = 1) {
+    const test_support::TemporaryFolder pictures;
+    const std::array<double, 4> box = browser().screenshot(page.file(), pictures.path() / "window.png", frame, ratio);
+    const test_support::RgbPicture window = test_support::decode_png(host::read_whole_file(pictures.path() / "window.png")).picture;
+    // Layout keeps 64ths of a CSS pixel: within one of them, a whole device pixel.
+    for (const double length : box) EXPECT_NEAR(length, std::round(length), 1.0 / 32) << "the screen lies off the device's pixels";
+    test_support::RgbPicture screen;
+    screen.width = static_cast<int>(std::round(box[2]));
+    screen.height = static_cast<int>(std::round(box[3]));
+    for (int y = 0; y < screen.height; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            screen.pixels.push_back(window.at(static_cast<int>(std::round(box[0])) + x, static_cast<int>(std::round(box[1])) + y));
+        }
+    }
+    return screen;
+}
+
 // The screen as the page drew it, against the screen pictures' drawing of the cells.
 std::string picture_faults(const Page& page, int frame, const pc::ScreenSnapshot& screen, bool cursor) {
-    const test_support::TemporaryFolder pictures;
-    browser().screenshot(page.file(), pictures.path() / "screen.png", frame);
-    const test_support::DecodedPng shot = test_support::decode_png(host::read_whole_file(pictures.path() / "screen.png"));
     const render::ConsoleFont font = render::read_console_font(render::default_font_file());
-    return test_support::picture_faults(shot.picture, screen, font, {.cursor = cursor, .bit7 = render::AttributeBit7::blink, .scale = 1});
+    return test_support::picture_faults(page_screen(page, frame), screen, font,
+                                        {.cursor = cursor, .bit7 = render::AttributeBit7::blink, .scale = 1});
 }
 
 TEST(SamplePrograms, OrvellosFirstScreenIsDrawnAsTheScreenPicturesDrawIt) {
@@ -177,15 +231,26 @@ TEST(Page, WorksFromAServerAndScalesTheScreenByWholeSteps) {
     const viewer_test::Outcome expected = viewer_test::run_program(host::read_whole_file(kestane), script);
     const Page page(kestane);
     // The screen is 720 by 400 pixels; the line below it takes some height.
+    // In a window smaller than that it shrinks to fit, its shape kept.
     const struct {
         std::pair<int, int> window;
-        std::pair<double, double> shown;
-    } sizes[] = {{{800, 600}, {720, 400}}, {{1600, 1000}, {1440, 800}}, {{2300, 1000}, {1440, 800}}, {{500, 300}, {720, 400}}};
+        std::optional<std::pair<double, double>> shown;
+    } sizes[] = {{{800, 600}, {{720, 400}}}, {{1600, 1000}, {{1440, 800}}}, {{2300, 1000}, {{1440, 800}}}, {{500, 300}, {}}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.window.first) + "x" + std::to_string(size.window.second));
-        const PageRun run = browser().run(page.file(), script, {.viewport = size.window, .restart = false, .served = true, .browser_keys = {}});
+        RunOptions options;
+        options.viewport = size.window;
+        options.served = true;
+        const PageRun run = browser().run(page.file(), script, options);
         expect_same_screens(run, expected);
-        EXPECT_EQ(run.shown_size, size.shown);
+        if (size.shown) {
+            EXPECT_EQ(run.shown_size, *size.shown);
+        } else {
+            EXPECT_LE(run.shown_size.first, size.window.first);
+            EXPECT_LE(run.shown_size.second, size.window.second);
+            EXPECT_NEAR(run.shown_size.first / run.shown_size.second, 720.0 / 400, 0.01);
+        }
+        EXPECT_FALSE(run.keys_shown) << "a mouse's window shows the key bar only when asked";
     }
 }
 
@@ -220,6 +285,26 @@ TEST(RecordedCases, ShowWhatTheHostCoreShows) {
         SCOPED_TRACE(typable[i]->name);
         expect_same_screens(runs[i], viewer_test::run_on_host(typable[i]->document, to_run[i].script));
     }
+}
+
+// The fixture as the screen shows it: its codes gone, its doubled tilde one.
+std::string fixture_on_paper() {
+    std::string text;
+    for (const uint8_t byte : viewer_test::stored_text(fixture_document())) text += static_cast<char>(byte);
+    std::string paper;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::string_view rest = std::string_view(text).substr(at);
+        if (rest.starts_with("~1F") || rest.starts_with("~4E") || rest.starts_with("~2E") ||
+            (rest.starts_with("~#") && rest.size() > 2)) {
+            at += 3;
+        } else if (rest.starts_with("~~")) {
+            paper += '~';
+            at += 2;
+        } else {
+            paper += text[at++];
+        }
+    }
+    return paper;
 }
 
 struct Saving {
@@ -257,7 +342,7 @@ void PrintTo(const Saving& saving, std::ostream* out) { *out << saving.name; }
 
 class PrintOrSave : public testing::TestWithParam<Saving> {};
 
-TEST_P(PrintOrSave, HandsTheBrowserExactlyTheStoredText) {
+TEST_P(PrintOrSave, DownloadsTheStoredTextAndPrintsItAsItShows) {
     const std::string document = fixture_document();
     const Saving& saving = GetParam();
     const Page page(DocumentText{document});
@@ -273,8 +358,8 @@ TEST_P(PrintOrSave, HandsTheBrowserExactlyTheStoredText) {
     }
     EXPECT_EQ(names, saving.downloads);
     ASSERT_EQ(run.prints.size(), static_cast<std::size_t>(saving.prints));
-    // The dialog shows the text's glyphs, line ends kept; the fixture's are ASCII's own.
-    for (const std::string& printed : run.prints) EXPECT_EQ(printed, std::string(stored.begin(), stored.end()));
+    // Paper shows the document as the screen does, its lines and their ends kept.
+    for (const std::string& printed : run.prints) EXPECT_EQ(printed, fixture_on_paper());
 }
 
 INSTANTIATE_TEST_SUITE_P(Browser, PrintOrSave, testing::ValuesIn(savings()),
@@ -284,7 +369,9 @@ TEST(Quit, LeavesTheLastScreenAndALineToStartAgain) {
     const std::string document = fixture_document();
     const Page page(DocumentText{document});
     const Script script{keys::page_down, keys::esc};
-    const PageRun run = browser().run(page.file(), script, {.viewport = {}, .restart = true, .served = false, .browser_keys = {}});
+    RunOptions options;
+    options.restart = true;
+    const PageRun run = browser().run(page.file(), script, options);
     const viewer_test::Outcome expected = viewer_test::run_viewer(document, script);
     expect_same_screens(run, expected);
     EXPECT_TRUE(run.ended_line);
@@ -301,12 +388,361 @@ TEST(Keys, StayThePagesAndNeverScrollItButF11AndF12AreTheBrowsers) {
                   keys::space};
     for (int number = 1; number <= 10; ++number) script << keys::f(number);
     script << keys::typed('f') << "ab" << keys::tab << keys::backspace << keys::esc << keys::esc;
-    const PageRun run = browser().run(
-        page.file(), script,
-        {.viewport = std::pair{320, 200}, .restart = false, .served = false, .browser_keys = {"F11", "F12", "Control+f"}});
+    RunOptions options;
+    options.viewport = std::pair{320, 200};
+    options.browser_keys = {"F11", "F12", "Control+f"};
+    const PageRun run = browser().run(page.file(), script, options);
     EXPECT_EQ(run.unprevented, (std::vector<std::string>{"F11", "F12", "Control", "f"})) << "the keys left to the browser";
     EXPECT_FALSE(run.scrolled);
     expect_same_screens(run, viewer_test::run_viewer(document, script));
+}
+
+// Every form of the tilde rule on paper: the codes and anchors gone, a
+// doubled tilde one, a lost tilde lost, the others shown; the lines as they
+// are, the long one whole; codes side by side, and one past some 5000 bytes
+// without any.
+TEST(Paper, PrintsTheDocumentAsTheScreenShowsIt) {
+    std::string plain;
+    for (int line = 0; line < 60; ++line) plain += std::string(80, '.') + "\n";
+    const std::string document =
+        "~1FA title~07\nplain text\n~#1Section one\ntwo ~~ tildes, ~x, ~ and ~\n~7 days, ~7F~\xC9\xCD\xBB\n"
+        "x ~#\n" + std::string(100, '-') + "~4Eend\n~#2~1F~4E~07both\n" + plain + "~1Flast\n";
+    std::string paper =
+        "A title\r\nplain text\r\nSection one\r\ntwo ~ tildes, ~x, ~ and ~\r\n7 days, ~\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n"
+        "x \r\n" + std::string(100, '-') + "end\r\nboth\r\n";
+    for (int line = 0; line < 60; ++line) paper += std::string(80, '.') + "\r\n";
+    paper += "last\r\n";
+    const Page page(DocumentText{document});
+    const Script script = Script{keys::typed('t')} << "prn" << keys::enter;
+    const PageRun run = browser().run(page.file(), script);
+    expect_same_screens(run, viewer_test::run_viewer(document, script));
+    ASSERT_EQ(run.prints.size(), 1u);
+    EXPECT_EQ(run.prints.front(), paper);
+}
+
+// Where each step starts among the keys it stands for.
+struct Step {
+    nlohmann::json action;
+    Script keys;  // what the step presses
+};
+
+struct Steps {
+    nlohmann::json actions = nlohmann::json::array();
+    Script keys;
+    std::vector<std::size_t> starts;  // the key each step begins at
+};
+
+Steps steps(std::initializer_list<Step> list) {
+    Steps made;
+    for (const Step& step : list) {
+        made.starts.push_back(made.keys.keys().size());
+        nlohmann::json action = step.action;
+        action["waits"] = step.keys.keys().size();
+        made.actions.push_back(action);
+        made.keys << step.keys;
+    }
+    return made;
+}
+
+// The screen before each step, and the last, as the keys leave them on the host.
+void expect_steps_as_keys(const PageRun& run, const Steps& made, const viewer_test::Outcome& expected) {
+    ASSERT_EQ(run.waits.size(), made.starts.size());
+    for (std::size_t i = 0; i < run.waits.size(); ++i) {
+        EXPECT_TRUE(run.waits[i] == expected.screens[made.starts[i]])
+            << "before step " << i + 1 << " " << made.actions[i].dump() << ": "
+            << viewer_test::describe_difference(run.waits[i], expected.screens[made.starts[i]]);
+    }
+    EXPECT_TRUE(run.last == expected.last()) << "at the end: " << viewer_test::describe_difference(run.last, expected.last());
+    expect_text_layer(run);
+    EXPECT_FALSE(run.scrolled);
+    EXPECT_FALSE(run.scrollable) << "the page holds more than its window";
+}
+
+RunOptions phone() {
+    RunOptions options;
+    options.viewport = std::pair{390, 844};
+    options.scale = 3;
+    options.touch = true;
+    return options;
+}
+
+nlohmann::json tap(std::string_view label) { return {{"tap", label}}; }
+
+TEST(Phone, TapsOnTheKeyBarMoveTheDocumentAsTheKeysDo) {
+    const std::string document = fixture_document();
+    const Steps made = steps({
+        {tap("PgDn"), Script{keys::page_down}},
+        {tap("PgDn"), Script{keys::page_down}},
+        {tap("Up"), Script{keys::up}},
+        {tap("Right"), Script{keys::right}},
+        {tap("F2"), Script{keys::f(2)}},
+        {tap("End"), Script{keys::end}},
+        {tap("Home"), Script{keys::home}},
+        {tap("Find"), Script{keys::typed('f')}},
+        {{{"insert", "line 3"}}, Script() << "line 3"},
+        {tap("Left"), Script{keys::left}},
+        {tap("Del"), Script{keys::del}},
+        {tap("Enter"), Script{keys::enter}},
+        {tap("Continue"), Script{keys::typed('c')}},
+        {tap("Go to line"), Script{keys::typed('n')}},
+        {{{"insert", "40"}}, Script() << "40"},
+        {tap("Enter"), Script{keys::enter}},
+        {tap("Esc"), Script{keys::esc}},
+    });
+    RunOptions options = phone();
+    options.steps = made.actions;
+    options.axe = true;
+    const Page page(DocumentText{document});
+    const PageRun run = browser().run(page.file(), Script{}, options);
+    expect_steps_as_keys(run, made, viewer_test::run_viewer(document, made.keys));
+    EXPECT_TRUE(run.ended);
+    EXPECT_TRUE(run.keys_shown) << "a touch screen shows the key bar from the start";
+    // All 80 columns within the phone's width.
+    EXPECT_GE(run.shown_box[0], 0);
+    EXPECT_LE(run.shown_box[0] + run.shown_box[2], run.window.first);
+    EXPECT_EQ(run.window, (std::pair<double, double>{390, 844}));
+    EXPECT_EQ(run.violations, std::vector<std::string>{});
+}
+
+TEST(Phone, SwipesScrollLinesAndSidewaysAndAFlingPages) {
+    const std::string document = fixture_document();
+    const Steps made = steps({
+        {{{"swipe", {0, -5}}}, Script{keys::down}.repeated(5)},
+        {{{"swipe", {0, 2}}}, Script{keys::up}.repeated(2)},
+        {{{"swipe", {-40, 0}}}, Script{keys::right}.repeated(2)},
+        {{{"swipe", {20, 0}}}, Script{keys::left}},
+        {{{"swipe", {0, -20}}, {"fling", true}}, Script{keys::down}.repeated(20) << keys::page_down},
+    });
+    RunOptions options = phone();
+    options.steps = made.actions;
+    const Page page(DocumentText{document});
+    expect_steps_as_keys(browser().run(page.file(), Script{}, options), made, viewer_test::run_viewer(document, made.keys));
+}
+
+TEST(Mouse, TheWheelScrollsLinesAndTheKeyBarShowsWhenAsked) {
+    const std::string document = fixture_document();
+    const Steps made = steps({
+        {{{"wheel", {0, 120}}}, Script{keys::down}.repeated(3)},
+        {{{"wheel", {0, -100}}}, Script{keys::up}.repeated(2)},  // 20 left over, less 100
+        {{{"wheel", {220, 0}}}, Script{keys::right}.repeated(2)},
+        {tap("Keys"), Script{}},
+        {tap("PgDn"), Script{keys::page_down}},
+    });
+    RunOptions options;
+    options.steps = made.actions;
+    const Page page(DocumentText{document});
+    const PageRun run = browser().run(page.file(), Script{}, options);
+    expect_steps_as_keys(run, made, viewer_test::run_viewer(document, made.keys));
+    EXPECT_TRUE(run.keys_shown);
+}
+
+// The contents' names of the keys: a tap or a click on one presses it.
+TEST(SamplePrograms, ATapOnAFunctionKeysNamePressesIt) {
+    const std::filesystem::path orvello = sample_programs[0];
+    const pc::ScreenSnapshot first = viewer_test::run_program(host::read_whole_file(orvello), Script{}).screens.front();
+    int row = 0;
+    std::size_t column = std::string::npos;
+    for (; row < pc::screen_rows && column == std::string::npos; ++row) column = viewer_test::row_text(first, row).find("F3 ");
+    ASSERT_NE(column, std::string::npos) << "ORVELLO's first screen names F3";
+    const Page page(orvello);
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "tapped" : "clicked");
+        const Steps made = steps({{{{"click", {row - 1, column + 1}}}, Script{keys::f(3)}}});
+        RunOptions options = touch ? phone() : RunOptions{};
+        options.steps = made.actions;
+        expect_steps_as_keys(browser().run(page.file(), Script{}, options), made,
+                             viewer_test::run_program(host::read_whole_file(orvello), made.keys));
+    }
+}
+
+// The prompts take the characters from the space to 0x7F, as on DOS: "café"
+// typed with its é, from a keyboard of a French layout or a phone's keyboard,
+// sends the é as a DOS keyboard does, the field refuses it and holds "caf",
+// and a line below the screen says why; a character code page 437 lacks
+// never reaches the program, and its line says that.
+TEST(Typing, WhatThePromptsRefuseShowsACue) {
+    const std::string document = "~1FMenu\n" + std::string("tea\n").append(30, '.') + "\nun caf\x82 cr\x8Fme\n" +
+                                 std::string(30, '\n');
+    const Key e_acute{0x00, 0x82};
+    const Page page(DocumentText{document});
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "the phone's keyboard" : "a keyboard");
+        const Steps made = touch ? steps({{tap("Find"), Script{keys::typed('f')}},
+                                          {{{"insert", "café"}}, Script() << "caf" << e_acute},
+                                          {{{"insert", "€"}}, Script{}},
+                                          {tap("Enter"), Script{keys::enter}}})
+                                 : steps({{{{"key", "f"}}, Script{keys::typed('f')}},
+                                          {{{"key", "c"}}, Script{keys::typed('c')}},
+                                          {{{"key", "a"}}, Script{keys::typed('a')}},
+                                          {{{"key", "f"}}, Script{keys::typed('f')}},
+                                          {{{"key", "é"}}, Script{e_acute}},
+                                          {{{"key", "€"}}, Script{}},
+                                          {{{"key", "Enter"}}, Script{keys::enter}}});
+        RunOptions options = touch ? phone() : RunOptions{};
+        options.steps = made.actions;
+        const PageRun run = browser().run(page.file(), Script{}, options);
+        const viewer_test::Outcome expected = viewer_test::run_viewer(document, made.keys);
+        expect_steps_as_keys(run, made, expected);
+        const pc::ScreenSnapshot& before_enter = run.waits.back();
+        EXPECT_EQ(viewer_test::row_text(before_enter, before_enter.cursor.row).substr(before_enter.cursor.column - 3, 4), "caf ")
+            << "the field holds caf, its cursor after it";
+        ASSERT_EQ(run.cues.size(), 2u);
+        EXPECT_TRUE(run.cues[0].starts_with("“é” cannot be typed") && run.cues[0].find("0x7F") != std::string::npos)
+            << run.cues[0];
+        EXPECT_TRUE(run.cues[1].starts_with("“€” cannot be typed") && run.cues[1].find("code page 437") != std::string::npos)
+            << run.cues[1];
+    }
+}
+
+// The name's bytes as the screen shows them: DEL, which a DOS name may hold, as ⌂.
+TEST(Typing, AFileNameDownloadsAsTheFieldHoldsIt) {
+    const std::string document = fixture_document();
+    const Page page(DocumentText{document});
+    const Steps made = steps({{tap("Save or print"), Script{keys::typed('t')}},
+                              {{{"insert", "café⌂.txt"}}, Script() << "caf" << Key{0x00, 0x82} << Key{0x00, 0x7F} << ".txt"},
+                              {tap("Enter"), Script{keys::enter}}});
+    RunOptions options = phone();
+    options.steps = made.actions;
+    const PageRun run = browser().run(page.file(), Script{}, options);
+    expect_steps_as_keys(run, made, viewer_test::run_viewer(document, made.keys));
+    ASSERT_EQ(run.downloads.size(), 1u);
+    EXPECT_EQ(run.downloads.front().name, "CAF⌂.TXT");
+    EXPECT_TRUE(run.downloads.front().bytes == viewer_test::stored_text(document));
+    ASSERT_EQ(run.cues.size(), 1u);
+    EXPECT_TRUE(run.cues[0].starts_with("“é”")) << run.cues[0];
+}
+
+TEST(Announcements, SayWhatAKeyDidNotTheWholeScreen) {
+    const std::string document = fixture_document();
+    const Page page(DocumentText{document});
+    const Steps made = steps({
+        {{{"key", "PageDown"}}, Script{keys::page_down}},
+        {{{"key", "f"}}, Script{keys::typed('f')}},
+        {{{"insert", "zqxj"}}, Script() << "zqxj"},
+        {{{"key", "Enter"}}, Script{keys::enter}},
+        {{{"key", "F3"}}, Script{keys::f(3)}},
+        {{{"key", "n"}}, Script{keys::typed('n')}},
+        {{{"insert", "40"}}, Script() << "40"},
+        {{{"key", "Enter"}}, Script{keys::enter}},
+        {tap("Keys"), Script{}},
+        {tap("Where am I?"), Script{}},
+        {tap("Save or print"), Script{keys::typed('t')}},
+    });
+    RunOptions options;
+    options.steps = made.actions;
+    options.axe = true;
+    const PageRun run = browser().run(page.file(), Script{}, options);
+    expect_steps_as_keys(run, made, viewer_test::run_viewer(document, made.keys));
+    EXPECT_EQ(run.said, (std::vector<std::string>{
+                            "Enter string:",
+                            "Not found",
+                            "Line 24: Section 3",
+                            "Enter line number:",
+                            "Line 40: Section 5",
+                            "Line 40 of 81, column 1",
+                            "If you want to write to a file enter the file name. If you want to print the file enter "
+                            "LPT1 or LPT2 ENTER:",
+                        }));
+    EXPECT_EQ(run.violations, std::vector<std::string>{}) << "with the key bar shown and a prompt open";
+}
+
+TEST(Place, TheAddressOpensAtALineOrAnAnchorAndFollowsTheReader) {
+    const std::string document = fixture_document();
+    const Page page(DocumentText{document});
+    const struct {
+        std::string hash;
+        Script opening;  // the keys the address stands for
+        Script keys;     // pressed then
+        std::string after;
+    } cases[] = {
+        {"#line=30", Script{keys::typed('n')} << "30" << keys::enter, Script{}, "#line=30"},
+        {"#F3", Script{keys::f(3)}, Script{keys::page_down}, "#line=46"},
+        {"", Script{}, Script{keys::f(2), keys::down}, "#line=17"},
+        {"", Script{}, Script{keys::f(2)}, "#F2"},
+        {"#line=99999", Script{}, Script{}, ""},  // past the end: refused, as go to line refuses it
+        {"#line=82", Script{keys::typed('n')} << "82" << keys::enter, Script{}, ""},
+        {"#nowhere", Script{}, Script{keys::end}, "#line=59"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hash + " then " + std::to_string(c.keys.keys().size()) + " keys");
+        RunOptions options;
+        options.hash = c.hash;
+        const PageRun run = browser().run(page.file(), c.keys, options);
+        const viewer_test::Outcome expected = viewer_test::run_viewer(document, Script(c.opening) << c.keys);
+        EXPECT_TRUE(run.last == expected.last()) << viewer_test::describe_difference(run.last, expected.last());
+        EXPECT_EQ(run.hash, c.after.empty() ? c.hash : c.after);
+        EXPECT_FALSE(run.history_grew);
+    }
+}
+
+// selfdoc web --split: each page links to the pages of the volumes beside
+// it below the screen, and the next page's name in the closing line, once
+// the screen shows it, is a link over its cells that opens that page.
+TEST(Volumes, ThePagesOfASplitDocumentLinkToOneAnother) {
+    std::string text;
+    for (int line = 1; line <= 3000; ++line) text += "line " + std::to_string(line) + " of the text\n";
+    const test_support::TemporaryFolder folder;
+    folder.put("long.txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    const auto made = test_support::run_selfdoc(
+        {"web", "--split", (folder.path() / "long.txt").string(), "-o", (folder.path() / "manual.html").string()}, folder.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::filesystem::path first = folder.path() / "MANUAL1.html";
+    const std::filesystem::path second = folder.path() / "MANUAL2.html";
+    using Links = std::vector<std::pair<std::string, std::string>>;
+    const std::pair<std::string, std::string> next_below{"Next part: MANUAL2.html", "MANUAL2.html"};
+
+    EXPECT_EQ(browser().run(first, Script{}).links, Links{next_below}) << "the closing line is not on the screen yet";
+    RunOptions checked;
+    checked.axe = true;
+    const PageRun at_the_end = browser().run(first, Script{keys::end}, checked);
+    EXPECT_EQ(at_the_end.links, (Links{{"MANUAL2.html", "MANUAL2.html"}, next_below}));
+    EXPECT_EQ(at_the_end.violations, std::vector<std::string>{});
+    int row = 0;
+    std::size_t column = std::string::npos;
+    for (; row < pc::screen_rows && column == std::string::npos; ++row) {
+        column = viewer_test::row_text(at_the_end.last, row).find("Continued in MANUAL2.html.");
+    }
+    ASSERT_NE(column, std::string::npos) << "the last screen of the first volume names the next page";
+
+    RunOptions options;
+    options.steps = nlohmann::json::array({{{"key", "End"}}, {{"follow", {row - 1, column + 15}}}});
+    const PageRun followed = browser().run(first, Script{}, options);
+    EXPECT_TRUE(followed.url.ends_with("/MANUAL2.html")) << followed.url;
+    EXPECT_EQ(followed.links, (Links{{"Previous part: MANUAL1.html", "MANUAL1.html"}}));
+    const pc::ScreenSnapshot opened = browser().run(second, Script{}).last;
+    EXPECT_TRUE(followed.last == opened) << viewer_test::describe_difference(followed.last, opened);
+}
+
+// The screen at each device pixel ratio: the PNG shot at the whole step
+// that fits an 800 by 600 window, pixel for pixel, nothing blurred or lost.
+TEST(DeviceScales, TheScreenIsThePngShotScaled) {
+    const std::filesystem::path kestane = sample_programs[1];
+    const pc::ScreenSnapshot first = viewer_test::run_program(host::read_whole_file(kestane), Script{}).screens.front();
+    const render::ConsoleFont font = render::read_console_font(render::default_font_file());
+    const Page page(kestane);
+    for (const auto& [ratio, step] : {std::pair{1.25, 1}, {1.5, 1}, {1.75, 1}, {2.0, 2}, {3.0, 3}}) {
+        SCOPED_TRACE("device pixel ratio " + std::to_string(ratio));
+        EXPECT_EQ(test_support::picture_faults(page_screen(page, shown_frame, ratio), first, font,
+                                               {.cursor = true, .bit7 = render::AttributeBit7::blink, .scale = step}),
+                  "");
+    }
+}
+
+// selfdoc shot -o x.html in a browser at scale 1: the PNG shot's pixels,
+// glyphs included, since the page carries the console font.
+TEST(HtmlShot, ShowsEveryPixelThePngShotHas) {
+    const std::filesystem::path kestane = sample_programs[1];
+    const Script script = Script{keys::f(4), keys::typed('f')} << "a<b>";
+    const pc::ScreenSnapshot screen = viewer_test::run_program(host::read_whole_file(kestane), script).last();
+    const test_support::TemporaryFolder folder;
+    const auto made = test_support::run_selfdoc(
+        {"shot", kestane.string(), "--keys", "F4 \"f\" \"a<b>\"", "-o", (folder.path() / "shot.html").string()}, folder.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    browser().element_shot(folder.path() / "shot.html", ".screen", folder.path() / "shot.png");
+    const test_support::DecodedPng shot = test_support::decode_png(host::read_whole_file(folder.path() / "shot.png"));
+    const render::ConsoleFont font = render::read_console_font(render::default_font_file());
+    EXPECT_EQ(test_support::picture_faults(shot.picture, screen, font, {.cursor = true, .bit7 = render::AttributeBit7::blink, .scale = 1}),
+              "");
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ struct RefusedDocument {
     std::string document;
     std::optional<std::string> location;  // what follows the file name; nothing: a place that moves with the viewer's size
     std::string message_part;
-    int lines;  // of the report: the diagnostic, then the quoted line and its caret
+    int lines;  // of the report: the diagnostic, then the quoted line and its caret, then its notes
 };
 
 void PrintTo(const RefusedDocument& c, std::ostream* out) { *out << c.name; }
@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusedDocument{"tab", "one\r\ntwo\tthree\r\n", ":2:4:", "tab (0x09) is not allowed", 3},
                     RefusedDocument{"lone_cr", "a\rb\n", ":1:2:", "CR (0x0D) is not followed by LF", 3},
                     RefusedDocument{"empty", "", ":", "the document is empty", 1},
-                    // 65,536 bytes in lines of 64, placed at the first byte past the room.
-                    RefusedDocument{"too_large", many_lines(1024, 63), std::nullopt, "document too large", 3}));
+                    // 65,536 bytes in lines of 64, placed at the first byte past the room, with a note on --split.
+                    RefusedDocument{"too_large", many_lines(1024, 63), std::nullopt, "document too large by ", 4}));
 
 TEST_F(BuildCommand, WarningsStopABuildOnlyAsErrors) {
     const std::string document = "Costs ~7 days\n";

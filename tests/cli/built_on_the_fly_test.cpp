@@ -15,7 +15,7 @@ namespace {
 
 using test_support::ProcessOutcome;
 
-// An em dash has no code page 437 glyph: without --transliterate it is an error.
+// An em dash has no code page 437 glyph: without a stand-in it is an error.
 constexpr std::string_view markdown_document = "# Tea\n\nHot \xE2\x80\x94 and strong.\n\n## Cups\n\nTwo, or three.\n";
 constexpr std::string_view text_document = "~1FTea~07 hot \xE2\x80\x94 and strong.\n";
 
@@ -25,11 +25,13 @@ struct Input {
     std::string_view text;
     std::vector<std::string> options;  // how build and the others read it, --transliterate among them
     bool laid_out;                     // whether the options change the layout
+    std::vector<std::string> refusing;  // the options without stand-ins
 };
 
 const Input inputs[] = {
-    {"tea.md", markdown_document, {"--transliterate", "--theme", "light", "--width", "40", "--title", "Tea"}, true},
-    {"tea.txt", text_document, {"--transliterate", "--encoding", "utf-8", "--title", "Tea"}, false},
+    {"tea.md", markdown_document, {"--transliterate", "--theme", "light", "--width", "40", "--title", "Tea"}, true,
+     {"--no-transliterate"}},
+    {"tea.txt", text_document, {"--transliterate", "--encoding", "utf-8", "--title", "Tea"}, false, {}},
 };
 
 std::vector<std::string> with(std::vector<std::string> arguments, const std::vector<std::string>& more) {
@@ -46,14 +48,14 @@ TEST_F(BuiltOnTheFly, ACharacterWithoutAGlyphIsRefusedAsBuildRefusesIt) {
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.name);
         put(input);
-        const ProcessOutcome built = selfdoc({"build", input.name, "-o", "TEA.EXE"});
+        const ProcessOutcome built = selfdoc(with({"build", input.name, "-o", "TEA.EXE"}, input.refusing));
         ASSERT_EQ(built.status, 1);
         ASSERT_NE(built.err.find("error: U+2014 EM DASH has no code page 437 glyph"), std::string::npos) << built.err;
         const std::vector<std::string> commands[] = {
             {"view", input.name}, {"shot", input.name, "-o", "tea.png"}, {"web", input.name, "-o", "tea.html"}};
         for (const std::vector<std::string>& command : commands) {
             SCOPED_TRACE(command.front());
-            const ProcessOutcome run = selfdoc(command);
+            const ProcessOutcome run = selfdoc(with(command, input.refusing));
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.err, built.err);
             EXPECT_EQ(folder.files().size(), 1u) << "something was written";

@@ -1,7 +1,5 @@
 // selfdoc shot run as a program: its pictures decoded and checked pixel by
 // pixel against the screens the emulated PC shows after the same keys.
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
 #include "host/file_io.h"
 #include "render/console_font.h"
 #include "render/text_screen_raster.h"
@@ -11,6 +9,8 @@
 #include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/viewer_run.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +162,7 @@ TEST_F(ShotCommand, TextIsTheScreensGlyphsAndHtmlItsColouredCells) {
     for (int row = 0; row < pc::screen_rows; ++row) {
         std::string line;  // a blank 0x00 ends a line as a space does
         for (const char byte : viewer_test::row_text(screen, row))
-            authoring::append_utf8(line, authoring::cp437_glyph(static_cast<uint8_t>(byte)));
+            text::append_utf8(line, text::cp437_glyph(static_cast<uint8_t>(byte)));
         expected += viewer_test::trimmed(line) + "\n";
     }
     const std::vector<uint8_t> text = host::read_whole_file(path("screen.txt"));
@@ -219,7 +219,8 @@ TEST_F(ShotCommand, BadKeysAndBadUsageAreRefusedWithWhereAndWhyAndWriteNothing) 
         {"scale zero", {"--scale", "0", "-o", "s.png"}, 2, "--scale takes a whole number from 1 to 16, not '0'"},
         {"scale in words", {"--scale", "2x", "-o", "s.png"}, 2, "--scale takes a whole number"},
         {"scale for text", {"--scale", "2", "-o", "s.txt"}, 2, "--scale does not apply to txt output"},
-        {"font for html", {"--font", "x.psf", "-o", "s.html"}, 2, "--font does not apply to html output"},
+        {"font for text", {"--font", "x.psf", "-o", "s.txt"}, 2, "--font does not apply to txt output"},
+        {"missing font for html", {"--font", "nowhere.psf", "-o", "s.html"}, 1, "nowhere.psf: error: cannot open"},
         {"all to stdout", {"--all", "-o", "-"}, 2, "--all writes one file a key wait"},
         {"keys twice over", {"--keys", "Down", "--keys-file", keys_file, "-o", "s.png"}, 2, "give the keys one way"},
         {"endless key file", {"--keys-file", "/dev/zero", "-o", "s.png"}, 1,

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <string>
 
 namespace viewer_test {
 namespace {
@@ -53,9 +53,8 @@ TEST(CommandLoop, FunctionKeysHandTheirDigitToTheAnchorJump) {
     }
     for (int key = 1; key <= 10; ++key) {
         const auto& screen = run_viewer(document, Script{keys::f(key)}).last();
-        char expected[5];
-        std::snprintf(expected, sizeof expected, "%04d", key * 10 + 1);
-        EXPECT_EQ(row_digits(screen), expected) << "F" << key;
+        const std::string line = std::to_string(key * 10 + 1);
+        EXPECT_EQ(row_digits(screen), std::string(4 - line.size(), '0') + line) << "F" << key;
     }
 }
 

@@ -105,6 +105,14 @@ TEST(Find, AHitSetsTheOffsetToZero) {
     EXPECT_EQ(view_of(run_viewer(wide, Script{keys::right} << find_text("row 20"))), "0020,001");
 }
 
+TEST(Find, AKeyOfTheUpperHalfOfCodePage437IsRefusedAndTheRestSought) {
+    // "cafe" with an é (0x82) typed among its letters, as a French keyboard gives it: the field
+    // refuses the é, so "cafe" is sought and the café of line 6 is passed over.
+    const std::string document = filler(5) + "un caf\x82 cr\x8Fme\n" + filler(5) + "CAFE\n" + filler(30);
+    const Script cafe = Script{find} << "caf" << Key{0x00, 0x82} << "e" << keys::enter;
+    EXPECT_EQ(view_of(run_viewer(document, cafe)), "0012,001");
+}
+
 TEST(Find, SixtyTwoCharactersAreTakenSixtyThreeRefused) {
     const std::string s62(62, 'q');
     const std::string document = filler(10) + s62 + "q\n" + filler(30);

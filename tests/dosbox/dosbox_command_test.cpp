@@ -6,6 +6,7 @@
 #include "dosbox/x_key_names.h"
 #include "dosbox/x_server.h"
 #include "host/file_io.h"
+#include "image/image_builder.h"
 #include "image/stored_document.h"
 #include "render/console_font.h"
 #include "tests/support/png_pixels.h"
@@ -157,15 +158,16 @@ TEST_F(DosboxCommand, ADocumentIsBuiltOnTheFlyAsBuildBuildsIt) {
         arguments.insert(arguments.end(), layout.begin(), layout.end());
         return arguments;
     };
-    const ProcessOutcome refused_build = selfdoc(with({"build", "-o", "TEA.EXE"}));
+    // Markdown gets stand-ins unless told not to: then the dash has no glyph.
+    const ProcessOutcome refused_build = selfdoc(with({"build", "--no-transliterate", "-o", "TEA.EXE"}));
     ASSERT_EQ(refused_build.status, 1);
-    const ProcessOutcome refused = selfdoc(with({"dosbox", "--shot", "s.png"}));
+    const ProcessOutcome refused = selfdoc(with({"dosbox", "--no-transliterate", "--shot", "s.png"}));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, refused_build.err);
 
-    ASSERT_EQ(selfdoc(with({"build", "--transliterate", "-o", "TEA.EXE"})).status, 0);
+    ASSERT_EQ(selfdoc(with({"build", "-o", "TEA.EXE"})).status, 0);
     test_support::TemporaryFolder saved;
-    const ProcessOutcome run = selfdoc(with({"dosbox", "--transliterate", "--folder", saved.path().string(), "--shot",
+    const ProcessOutcome run = selfdoc(with({"dosbox", "--folder", saved.path().string(), "--shot",
                                              "s.png", "--keys", "\"t\" \"saved.txt\" Enter"}));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(saved.files(), (host::FolderFiles{{"SAVED.TXT", image::stored_document_text(host::read_whole_file(path("TEA.EXE")))}}));
@@ -183,6 +185,38 @@ TEST_F(DosboxCommand, WhatCannotBeRunIsRefusedBeforeDosboxStarts) {
     EXPECT_EQ(keys_alone.status, 2);
     EXPECT_NE(keys_alone.err.find("keys are typed only with --shot"), std::string::npos) << keys_alone.err;
     EXPECT_EQ(folder.files(), host::FolderFiles{});
+}
+
+struct NoKeyWait {
+    const char* name;
+    std::vector<uint8_t> code;  // in place of the viewer
+    std::string said;
+};
+
+// A program that never waits for a key would leave DOSBox's own screen in the
+// picture: the emulated PC runs it first and says what it saw, DOSBox unstarted.
+TEST_F(DosboxCommand, AProgramThatNeverWaitsForAKeyIsRefusedWithWhatWasSeen) {
+    const NoKeyWait cases[] = {
+        {"an endless loop", {0xEB, 0xFE}, "on the emulated PC the program never waits for a key ("},
+        {"a program stuck writing to AUX",
+         {0xE8, 0x00, 0x00, 0x5A, 0x83, 0xC2, 0x14,  // DX: the name below, found through a call
+          0xB8, 0x02, 0x3D, 0xCD, 0x21,              // open AUX
+          0x89, 0xC3, 0xB9, 0x01, 0x00,              // its handle, one byte
+          0xB4, 0x40, 0xCD, 0x21, 0xEB, 0xFA,        // written to it for ever
+          'A', 'U', 'X', 0},
+         "on the emulated PC the program never waits for a key ("},
+        {"a program that ends at once", {0xC3}, "on the emulated PC the program ends without waiting for a key"},
+    };
+    const std::vector<uint8_t> text = image::prepare_text(std::vector<uint8_t>{'x', '\r', '\n'});
+    for (const NoKeyWait& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.put("NOWAIT.EXE", image::make_exe(c.code, text));
+        const ProcessOutcome run = selfdoc({"dosbox", path("NOWAIT.EXE"), "--shot", path("s.png"), "--keys", "Down"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("NOWAIT.EXE: error: " + c.said), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("DOSBox's picture would show its own screen"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(path("s.png")));
+    }
 }
 
 // The window as a user has it: on the test's own X server, the keys typed

@@ -33,5 +33,16 @@ TEST_F(MachineTest, DosFileCallsSetTheCarryAndAx) {
     EXPECT_EQ(contents_of(machine.sandbox(), "OUT.TXT"), "hello");
 }
 
+// In the user's folder a file that was there is refused as DOS refuses a
+// read-only one, access denied (5), and stays as it was.
+TEST_F(MachineTest, AFileThatWasThereIsAccessDeniedInTheUsersFolder) {
+    std::ofstream(sandbox.path() / "OUT.TXT") << "mine";
+    pc::Machine guarded(sandbox.path(), pc::FolderPolicy::keep_existing);
+    emu::EmulatedPc pc(program_exe("dos_files"), guarded);
+    ASSERT_EQ(pc.run(), emu::Stop::exited);
+    EXPECT_EQ(row_text(guarded, 0), "E5E66E6E5E6E2E3E6E6");
+    EXPECT_EQ(contents_of(sandbox.path(), "OUT.TXT"), "mine");
+}
+
 }  // namespace
 }  // namespace emu_test

@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     options.width = markdown::narrowest_width + data[1] % (markdown::widest_width - markdown::narrowest_width + 1);
     const markdown::Conversion conversion = markdown::convert_markdown(std::span<const uint8_t>(data + 2, size - 2), options);
     // Errors are the author's, and a text too large is for build to say.
-    if (conversion.has_errors() || image::size_fault(viewer_size, conversion.text)) return 0;
+    if (conversion.has_errors() || image::size_fault(viewer_size, conversion.whole.text)) return 0;
 
     authoring::CheckOptions check;
     check.reading.encoding = authoring::Encoding::cp437;
-    const authoring::DocumentCheck checked = authoring::check_document(conversion.text, check, viewer_size);
+    const authoring::DocumentCheck checked = authoring::check_document(conversion.whole.text, check, viewer_size);
     for (const authoring::Diagnostic& diagnostic : checked.diagnostics)
         std::fprintf(stderr, "%d:%d: %s\n", diagnostic.line, diagnostic.column, diagnostic.message.c_str());
     require(checked.diagnostics.empty(), "check finds nothing in a converted text");

@@ -1,12 +1,16 @@
-// Markdown made at random from every construct, nested, at every width and in
-// every theme: the conversion succeeds and check finds nothing in the text.
+// Markdown made at random from every construct, the HTML written in it too,
+// nested, at every width and in every theme: the conversion succeeds, check
+// finds nothing in the text, and no word that has the room is cut.
 #include "authoring/document_check.h"
 #include "image/viewer_area.h"
 #include "markdown/markdown_conversion.h"
+#include "markdown/markdown_reader.h"
+#include "tests/markdown/converted_text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -47,13 +51,48 @@ private:
             std::string piece = word();
             if (number(0, 10) == 0) piece = "[" + piece + "](http://" + word() + ")";
             if (number(0, 15) == 0) piece = "<http://" + word() + ">";
+            if (number(0, 12) == 0) piece = html_inline(piece);
             text += std::string(mark) + piece + std::string(mark);
         }
         return text;
     }
 
+    // A word in an inline tag, or beside one; some have no meaning on the
+    // screen, some are left open.
+    std::string html_inline(const std::string& word) {
+        static constexpr std::string_view tags[] = {"b", "i", "em", "strong", "code", "kbd", "sup", "sub", "s", "span", "blink"};
+        const std::string_view tag = tags[number(0, std::size(tags) - 1)];
+        switch (number(0, 5)) {
+        case 0: return word + "<br>";
+        case 1: return "<img src=\"" + word + ".png\" alt=\"" + word + "\">";
+        case 2: return "<a href=\"http://" + word + "\">" + word + "</a>";
+        case 3: return "<" + std::string(tag) + ">" + word;
+        default: return "<" + std::string(tag) + ">" + word + "</" + std::string(tag) + ">";
+        }
+    }
+
+    // A block of HTML on one line, as Markdown has them, or one that holds Markdown.
+    std::string html_block(const std::string& indent) {
+        const std::string a = words(4), b = words(4);
+        switch (number(0, 11)) {
+        case 0: return indent + "<details><summary>" + a + "</summary>\n\n" + indent + b + "\n\n" + indent + "</details>\n";
+        case 1: return indent + "<table><tr><th>" + a + "<th>" + b + "<tr><td colspan=\"2\">" + words(8) + "</table>\n";
+        case 2: return indent + "<pre>" + a + "\t" + b + "</pre>\n";
+        case 3: return indent + "<center>" + a + "</center>\n";
+        case 4: return indent + "<dl><dt>" + a + "<dd>" + b + "</dl>\n";
+        case 5: return indent + "<ul><li>" + a + "<li>" + b + "</ul>\n";
+        case 6: return indent + "<p align=\"center\">" + a + "<br>" + b + "</p>\n";
+        case 7: return indent + "<!-- " + a + " -->\n";
+        case 8: return indent + "<h3>" + a + "</h3>\n";
+        case 9: return indent + "<blockquote>" + a + "</blockquote>\n";
+        case 10: return indent + "<div>\n\n" + indent + b + "\n";  // left open
+        default: return indent + "<video>" + a + "</video>\n";
+        }
+    }
+
     std::string block(const std::string& indent, int depth) {
         switch (number(0, depth < deepest_nesting ? 8 : 4)) {
+        case 4: return html_block(indent);
         case 0: return indent + std::string(static_cast<std::size_t>(number(1, 6)), '#') + " " + words(6) + "\n";
         case 1: {
             std::string code = indent + "```\n";
@@ -97,18 +136,74 @@ private:
     std::mt19937 random_;
 };
 
+markdown::ConversionOptions options_for(int seed) {
+    markdown::ConversionOptions options;
+    options.width = markdown::narrowest_width + static_cast<std::size_t>(seed) % (markdown::widest_width - markdown::narrowest_width + 1);
+    options.theme = &markdown::themes()[static_cast<std::size_t>(seed) % markdown::themes().size()];
+    return options;
+}
+
+std::span<const uint8_t> bytes_of(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The words of the parsed text, each with the most columns it may need and
+// still be whole on the screen: half the text's width for the document's own
+// blocks (a table's records give their values two thirds of it at least), and
+// a few for what is nested, where a container keeps at least eight columns.
+constexpr std::size_t nested_room = 4;
+
+void words_of(const markdown::Runs& runs, std::size_t room, std::vector<std::pair<std::string, std::size_t>>& words) {
+    const std::string text = markdown::plain_text(runs);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start) words.emplace_back(text.substr(start, end - start), room);
+        start = end + 1;
+    }
+}
+
+void words_of(const std::vector<markdown::Block>& blocks, std::size_t room,
+              std::vector<std::pair<std::string, std::size_t>>& words) {
+    for (const markdown::Block& block : blocks) {
+        words_of(block.runs, room, words);
+        for (const auto& row : block.table.rows) {
+            for (const markdown::Runs& cell : row) words_of(cell, room, words);
+        }
+        words_of(block.children, nested_room, words);
+    }
+}
+
+TEST(GeneratedMarkdown, EveryWordThatHasTheRoomShowsWhole) {
+    for (int seed = 0; seed < documents_made; ++seed) {
+        const std::string text = MarkdownMaker(static_cast<unsigned>(seed)).document();
+        markdown::ConversionOptions options = options_for(seed);
+        options.title = "";  // no word spaced out in the frame
+        const markdown::Conversion conversion = markdown::convert_markdown(bytes_of(text), options);
+        ASSERT_FALSE(conversion.has_errors()) << text;
+        const std::string seen = markdown_test::seen(conversion.whole.text);
+        std::vector<std::pair<std::string, std::size_t>> words;
+        words_of(markdown::read_markdown(bytes_of(text), false).blocks, (options.width - 2) / 2, words);
+        std::set<std::string> cut;
+        for (const auto& [word, room] : words) {
+            // Code page 437 bytes, as the text shows them.
+            const std::string glyphs = authoring::glyphs_of(word);
+            if (word.size() <= room && seen.find(glyphs) == std::string::npos) cut.insert(glyphs);
+        }
+        for (const std::string& word : cut)
+            ADD_FAILURE() << "seed " << seed << ", width " << options.width << ": '" << word << "' is cut\n"
+                          << text << "\n" << seen;
+    }
+}
+
 TEST(GeneratedMarkdown, ConvertsToATextCheckFindsNothingIn) {
     for (int seed = 0; seed < documents_made; ++seed) {
         const std::string text = MarkdownMaker(static_cast<unsigned>(seed)).document();
-        markdown::ConversionOptions options;
-        options.width = markdown::narrowest_width + static_cast<std::size_t>(seed) % (markdown::widest_width - markdown::narrowest_width + 1);
-        options.theme = &markdown::themes()[static_cast<std::size_t>(seed) % markdown::themes().size()];
-        const markdown::Conversion conversion =
-            markdown::convert_markdown(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), options);
+        const markdown::ConversionOptions options = options_for(seed);
+        const markdown::Conversion conversion = markdown::convert_markdown(bytes_of(text), options);
         ASSERT_FALSE(conversion.has_errors()) << text;
         authoring::CheckOptions check;
         check.reading.encoding = authoring::Encoding::cp437;
-        const auto checked = authoring::check_document(conversion.text, check, viewer_area::bytes().size());
+        const auto checked = authoring::check_document(conversion.whole.text, check, viewer_area::bytes().size());
         for (const auto& diagnostic : checked.diagnostics)
             ADD_FAILURE() << "seed " << seed << ", width " << options.width << ": " << diagnostic.line << ":"
                           << diagnostic.column << " " << diagnostic.message << "\n" << text;

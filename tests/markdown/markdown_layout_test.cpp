@@ -1,10 +1,7 @@
 // Markdown converted to tilde markup: each construct, alone and nested, against
 // the exact text it must give. Texts are written with their glyphs and "\n"
 // for CR LF; the theme is dark, whose own colour is ~07.
-#include "authoring/document_check.h"
-#include "authoring/document_encoding.h"
-#include "image/viewer_area.h"
-#include "markdown/markdown_conversion.h"
+#include "tests/markdown/converted_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +10,9 @@
 
 namespace {
 
-// The document's text with its glyphs, one line a "\n".
-std::string shown(const std::vector<uint8_t>& text) {
-    const std::string bytes(text.begin(), text.end());
-    std::string lines;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start);
-        lines += authoring::glyphs_of(std::string_view(bytes).substr(start, end - start)) + "\n";
-        start = end + 2;
-    }
-    return lines;
-}
+using markdown_test::check_findings;
+using markdown_test::converted;
+using markdown_test::shown;
 
 struct Fixture {
     const char* name;
@@ -34,32 +23,14 @@ struct Fixture {
 
 void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
 
-markdown::Conversion converted(std::string_view text, std::size_t width, std::optional<std::string> title = {}) {
-    markdown::ConversionOptions options;
-    options.width = width;
-    options.theme = markdown::theme_named("dark");
-    options.title = std::move(title);
-    return markdown::convert_markdown(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), options);
-}
-
 class Construct : public testing::TestWithParam<Fixture> {};
-
-// What check says of a converted text, as "LINE:COL message" lines.
-std::string check_findings(const std::vector<uint8_t>& text) {
-    authoring::CheckOptions options;
-    options.reading.encoding = authoring::Encoding::cp437;
-    std::string findings;
-    for (const auto& diagnostic : authoring::check_document(text, options, viewer_area::bytes().size()).diagnostics)
-        findings += std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column) + " " + diagnostic.message + "\n";
-    return findings;
-}
 
 TEST_P(Construct, GivesItsMarkupWhichCheckPasses) {
     const Fixture& fixture = GetParam();
     const markdown::Conversion conversion = converted(fixture.markdown, fixture.width);
     EXPECT_FALSE(conversion.has_errors());
-    EXPECT_EQ(shown(conversion.text), fixture.expected);
-    EXPECT_EQ(check_findings(conversion.text), "");
+    EXPECT_EQ(shown(conversion.whole.text), fixture.expected);
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "  fit then one more word\n"
                 "  wraps.\n"},
         Fixture{"HardBreaksKept", "One  \ntwo\\\nthree\nfour\n", "~07  One\n  two\n  three four\n"},
-        Fixture{"WordLongerThanTheWidthCut", "a 0123456789012345678901234567890123 b\n",
-                "~07  a\n  0123456789012345678901234567\n  890123 b\n"},
+        Fixture{"WordLongerThanTheWidthCutWithAMark", "a 0123456789012345678901234567890123 b\n",
+                "~07  a\n  012345678901234567890123456~08»~07\n  7890123 b\n"},
         Fixture{"EmphasisStrongCodeStrikethrough", "a *em* **strong** `co de` ~~gone~~ ***both***\n",
                 "~07  a ~0Bem ~0Fstrong ~0Aco de ~08gone ~0Fboth~07\n"},
         Fixture{"LinksAutolinksImages",
@@ -109,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         Fixture{"TildeBeforeHexDigitsKeptOffASidewaysStep", "abcdefghijklmn~1F and ~~~1F\n",
                 // the second tilde would be byte 20, where Right starts the view
                 "~07  abcdefghijklmn~07~~1F and ~~~~~~1F\n"},
-        Fixture{"RawHtmlDropped", "text <b>bold</b> more\n\n<div>\nblock\n</div>\n\nafter\n",
-                "~07  text bold more\n\n  after\n"},
+        Fixture{"RawHtmlLaidOut", "text <b>bold</b> more\n\n<div>\nblock\n</div>\n\nafter\n",
+                "~07  text ~0Fbold ~07more\n\n  block\n\n  after\n"},
         Fixture{"Table",
                 "| a | bb |\n|:-|-:|\n| ccc | d |\n",
                 "~07  ~08┌─────┬────┐~07\n"
@@ -137,6 +108,153 @@ INSTANTIATE_TEST_SUITE_P(
                 "~07    ~0B012345678901234567890123456789012345678901234567890123456789012345678901234~07"
                 " 678\n"}));
 
+// The HTML written in Markdown, construct by construct, laid out as the
+// Markdown that means the same is.
+INSTANTIATE_TEST_SUITE_P(
+    Html, Construct,
+    testing::Values(
+        Fixture{"PreKeepsItsLinesAndTabs",
+                "<pre>\nfirst\n\tTabbed <b>bold</b> &amp; more\n</pre>\n",
+                "~07    ~0Bfirst~07\n"
+                "        ~0BTabbed bold & more~07\n"},
+        Fixture{"TableWithHeaderAndSpans",
+                "<table>\n<tr><th>Name</th><th align=\"right\">Size</th></tr>\n<tr><td>a</td><td>10</td></tr>\n<tr><td colspan=\"2\">both</td></tr>\n<tr><td rowspan=\"2\">tall</td><td>1</td></tr>\n<tr><td>2</td></tr>\n</table>\n",
+                "~07  ~08┌──────┬──────┐~07\n"
+                "  ~08│ ~0FName ~08│ ~0FSize ~08│~07\n"
+                "  ~08╞══════╪══════╡~07\n"
+                "  ~08│ ~07a    ~08│   ~0710 ~08│~07\n"
+                "  ~08│ ~07both ~08│      │~07\n"
+                "  ~08│ ~07tall ~08│    ~071 ~08│~07\n"
+                "  ~08│      │    ~072 ~08│~07\n"
+                "  ~08└──────┴──────┘~07\n"},
+        Fixture{"DetailsAsItsBoldSummaryAndItsBody",
+                "<details>\n<summary>Click to see</summary>\n\nHidden *text* here.\n\n</details>\n",
+                "~07  ~0FClick to see~07\n"
+                "\n"
+                "  Hidden ~0Btext ~07here.\n"},
+        Fixture{"ParagraphsDivsAndSpans",
+                "<p>One</p><div>Two <span>three</span></div>\n",
+                "~07  One\n"
+                "\n"
+                "  Two three\n"},
+        Fixture{"CenterAndAlignCentred",
+                "<center>Middle</center>\n\n<p align=\"center\">Also <b>centred</b></p>\n\n<div style=\"text-align: center\">Styled</div>\n",
+                "~07             Middle\n"
+                "\n"
+                "          Also ~0Fcentred~07\n"
+                "\n"
+                "             Styled\n"},
+        Fixture{"BlockquoteWithABar",
+                "<blockquote>Quoted <em>words</em> that wrap at the bar</blockquote>\n",
+                "~07  ~08▌ ~07Quoted ~0Bwords ~07that wrap at\n"
+                "  ~08▌ ~07the bar\n"},
+        Fixture{"LineBreaksNeverGlueWords",
+                "Line one<br>line two<br/>and<br>\nthree <br> four\n",
+                "~07  Line one\n"
+                "  line two\n"
+                "  and\n"
+                "  three\n"
+                "  four\n"},
+        Fixture{"ListsAndTheirNumbers",
+                "<ul><li>one</li><li>two<ol start=\"4\"><li>four</li><li>five</li></ol></li></ul>\n",
+                "~07  ~0E■ ~07one\n"
+                "  ~0E■ ~07two\n"
+                "    ~0E4. ~07four\n"
+                "    ~0E5. ~07five\n"},
+        Fixture{"DefinitionList",
+                "<dl>\n<dt>Term</dt>\n<dd>Its meaning, long enough to wrap.</dd>\n</dl>\n",
+                "~07  ~0FTerm~07\n"
+                "\n"
+                "      Its meaning, long enough\n"
+                "      to wrap.\n"},
+        Fixture{"LinksAndImages",
+                "A <a href=\"http://x.y\">link</a>, <a href=\"http://a.b\">http://a.b</a>, <img src=\"p.png\" alt=\"picture\"> and <img src=\"dir/logo.svg?v=1\">.\n",
+                "~07  A link ~08http://x.y~07,\n"
+                "  ~08http://a.b~07, ~0D[picture] ~07and\n"
+                "  ~0D[logo.svg]~07.\n"},
+        Fixture{"BadgesAsOneLineOfNames",
+                "<p align=\"center\">\n<a href=\"http://ci\"><img src=\"ci.svg\" alt=\"build\"></a>\n<a href=\"http://v\"><img src=\"v.svg\" alt=\"version\"></a>\n</p>\n\n[![ci](ci.svg)](http://ci) [![v](v.svg)](http://v)\n",
+                "~07       ~0D[build] [version]~07\n"
+                "\n"
+                "  ~0D[ci] [v]~07\n"},
+        Fixture{"InlineStyles",
+                "<b>b</b> <strong>s</strong> <i>i</i> <em>e</em> <code>c</code> <kbd>Ctrl</kbd> x<sup>2</sup> H<sub>2</sub>O <sup>note</sup> <s>gone</s> <del>d</del> <u>u</u>\n",
+                "~07  ~0Fb s ~0Bi e ~0Ac Ctrl ~07x^2 H_2O note\n"
+                "  ~08gone d ~07u\n"},
+        Fixture{"CharacterReferences",
+                "<p>&eacute;t&eacute; 10&deg; &frac12; &middot; a&nbsp;b &#x41;&#66; &unknown;</p>\n",
+                "~07  été 10° ½ · a b AB &unknown;\n"},
+        Fixture{"CommentsScriptsAndStylesGoSilently",
+                "Before <!-- a comment\nover lines --> after.\n\n<script>var x = \"<b>\";</script>\n<style>p { color: red }</style>\n\nEnd.\n",
+                "~07  Before after.\n"
+                "\n"
+                "  End.\n"},
+        Fixture{"UnknownTagsKeepTheirText",
+                "Text <video src=\"v.mp4\">video text</video> and <blink>more</blink>.\n",
+                "~07  Text video text and more.\n"},
+        Fixture{"HtmlHeadingsAmongTheMarkdownOnes",
+                "Intro.\n\n# One\n\n<h2>Two</h2>\n\n## Three\n\n<h4 id=\"x\">Four</h4>\n",
+                "~07  ~0ECONTENTS~07\n"
+                "  ~0FF1    ~07One\n"
+                "  ~0FF2      ~07Two\n"
+                "  ~0FF3      ~07Three\n"
+                "\n"
+                "  Intro.\n"
+                "\n"
+                "~#1~0E══╡ One ╞═════════════════════~07\n"
+                "\n"
+                "~#2~0E──┤ ~0FTwo ~0E├─────────────────────~07\n"
+                "\n"
+                "~#3~0E──┤ ~0FThree ~0E├───────────────────~07\n"
+                "\n"
+                "  ~0BFour~07\n"},
+        Fixture{"MarkdownInsideHtml",
+                "<div align=\"center\">\n\n**Bold** Markdown\n\n</div>\n\n- item\n  <details><summary>More</summary>\n\n  Inside the item.\n  </details>\n",
+                "~07         ~0FBold ~07Markdown\n"
+                "\n"
+                "  ~0E■ ~07item\n"
+                "\n"
+                "    ~0FMore~07\n"
+                "\n"
+                "    Inside the item.\n"},
+        Fixture{"FootnotesUnderNotes",
+                "Intro.\n\n## Part\n\nA claim[^1] and another[^n].\n\n[^n]: The second, with *style*.\n[^1]: The first.\n",
+                "~07  ~0ECONTENTS~07\n"
+                "  ~0FF1    ~07Part\n"
+                "  ~0FF2    ~07Notes\n"
+                "\n"
+                "  Intro.\n"
+                "\n"
+                "~#1~0E══╡ Part ╞════════════════════~07\n"
+                "\n"
+                "  A claim[1] and another[2].\n"
+                "\n"
+                "~#2~0E══╡ Notes ╞═══════════════════~07\n"
+                "\n"
+                "  ~0E[1] ~07The first.\n"
+                "\n"
+                "  ~0E[2] ~07The second, with ~0Bstyle~07.\n"},
+        Fixture{"SectionLinksNameTheirKeys",
+                "Intro.\n\n<a name=\"start\"></a>\n\n## Setup\n\n<h2 id=\"use-it\">Use</h2>\n\n### Deeper\n\n"
+                "See [Setup](#setup), [Use](#use-it),\n[Deeper](#deeper), [here](#start)\nand [gone](#nowhere).\n",
+                "~07  ~0ECONTENTS~07\n"
+                "  ~0FF1    ~07Setup\n"
+                "  ~0FF2    ~07Use\n"
+                "  ~0FF3      ~07Deeper\n"
+                "\n"
+                "  Intro.\n"
+                "\n"
+                "~#1~0E══╡ Setup ╞═══════════════════~07\n"
+                "\n"
+                "~#2~0E══╡ Use ╞═════════════════════~07\n"
+                "\n"
+                "~#3~0E──┤ ~0FDeeper ~0E├──────────────────~07\n"
+                "\n"
+                "  See Setup ~0F(F1)~07, Use ~0F(F2)~07,\n"
+                "  Deeper ~0F(F3)~07, here ~0F(F1) ~07and\n"
+                "  gone ~08#nowhere~07.\n"}
+));
+
 
 // Every construct in every theme gives a text that check finds nothing in:
 // no colour invisible on its ground, no blink, no colour left open.
@@ -148,9 +266,8 @@ TEST(Themes, PassCheckWithEveryConstruct) {
     for (const markdown::Theme& theme : markdown::themes()) {
         markdown::ConversionOptions options;
         options.theme = &theme;
-        const auto conversion = markdown::convert_markdown(
-            std::span(reinterpret_cast<const uint8_t*>(every_construct.data()), every_construct.size()), options);
-        EXPECT_EQ(check_findings(conversion.text), "") << theme.name;
+        const auto conversion = converted(every_construct, options);
+        EXPECT_EQ(check_findings(conversion.whole.text), "") << theme.name;
     }
 }
 
@@ -160,8 +277,8 @@ TEST(Headings, TitleContentsAndAnchors) {
     const markdown::Conversion conversion = converted(
         "# Tool\n\nIntro.\n\n## Start here\n\nText.\n\n### Details of it\n\n#### Fine print\n\n## A heading far too long to fit beside its rule\n",
         40);
-    EXPECT_EQ(check_findings(conversion.text), "");
-    EXPECT_EQ(shown(conversion.text),
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
+    EXPECT_EQ(shown(conversion.whole.text),
               "~07  ~0E╔════════════════════════════════════╗~07\n"
               "  ~0E║             ~0FT  O  O  L             ~0E║~07\n"
               "  ~0E╚════════════════════════════════════╝~07\n"
@@ -187,12 +304,12 @@ TEST(Headings, TitleContentsAndAnchors) {
 }
 
 TEST(Headings, TooLongForItsRuleButOneLineStandsAlone) {
-    const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).text);
+    const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).whole.text);
     EXPECT_NE(text.find("\n~#1~0E══╡ abcdefghij klmnopqrstuvw~07\n"), std::string::npos) << text;
 }
 
 TEST(Headings, AnEmptyTitleFramesNothing) {
-    EXPECT_EQ(shown(converted("# Only\n\nText.\n", 30, "").text),
+    EXPECT_EQ(shown(converted("# Only\n\nText.\n", 30, "").whole.text),
               "~07  ~0ECONTENTS~07\n  ~0FF1    ~07Only\n\n~#1~0E══╡ Only ╞════════════════════~07\n\n  Text.\n");
 }
 
@@ -200,8 +317,8 @@ TEST(Headings, TheEleventhGetsNoAnchor) {
     std::string text;
     for (int number = 1; number <= 11; ++number) text += "## Step " + std::to_string(number) + "\n\n";
     const markdown::Conversion conversion = converted(text, 40, "Steps");
-    EXPECT_EQ(check_findings(conversion.text), "");
-    const std::string shown_text = shown(conversion.text);
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
+    const std::string shown_text = shown(conversion.whole.text);
     // With a title given, the first heading stays a heading of its own.
     EXPECT_NE(shown_text.find("~0FS  T  E  P  S"), std::string::npos);
     EXPECT_NE(shown_text.find("  ~0FF1    ~07Step 1\n"), std::string::npos);

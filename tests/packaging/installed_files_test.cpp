@@ -1,7 +1,8 @@
 // selfdoc as "cmake --install" leaves it under DESTDIR: the tool, the sample
-// programs and their documents, the manual page and the bash completion. The
-// page and the completion are checked against what the installed tool's own
-// --help texts name, so a new subcommand or option is covered as it comes.
+// programs and their documents, the manual page and the bash completion, the
+// copyright file and the changelog. The page and the completion are checked
+// against what the installed tool's own --help texts name, so a new
+// subcommand or option is covered as it comes.
 #include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
@@ -124,7 +125,9 @@ TEST_F(Installed, PutsTheToolTheSamplesTheManualPageAndTheCompletionInTheirPlace
         {"share/selfdoc/KESTANE.EXE", fs::path(BUILD_TREE) / "KESTANE.EXE"},
         {"share/selfdoc/orvello.txt", fs::path(SOURCE_TREE) / "documents/orvello.txt"},
         {"share/selfdoc/kestane.txt", fs::path(SOURCE_TREE) / "documents/kestane.txt"},
-        {"share/man/man1/selfdoc.1", fs::path(BUILD_TREE) / "packaging/selfdoc.1"},
+        {"share/man/man1/selfdoc.1.gz", fs::path(BUILD_TREE) / "packaging/selfdoc.1.gz"},
+        {"share/doc/selfdoc/copyright", fs::path(BUILD_TREE) / "packaging/copyright"},
+        {"share/doc/selfdoc/changelog.gz", fs::path(BUILD_TREE) / "packaging/changelog.gz"},
         {"share/bash-completion/completions/selfdoc", fs::path(BUILD_TREE) / "packaging/selfdoc.bash"},
     };
     for (const Copy& copy : copies) {
@@ -147,7 +150,7 @@ TEST_F(Installed, TellsItsVersion) {
 }
 
 TEST_F(Installed, TheManualPageRendersAndNamesEverySubcommandAndOptionThatHelpNames) {
-    const fs::path page = installed("share/man/man1/selfdoc.1");
+    const fs::path page = installed("share/man/man1/selfdoc.1.gz");
     const ProcessOutcome checked = run_process({"man", "--warnings", "-l", page.string()}, work.path());
     EXPECT_EQ(checked.status, 0);
     EXPECT_EQ(checked.err, "") << "roff warnings";
@@ -228,6 +231,33 @@ TEST_F(Completion, OffersFilesForFilesAndFoldersForFolders) {
         {{"selfdoc", "view", "--folder", "=", ""}, folders},
         {{"selfdoc", "view", "--folder", "="}, folders},
         {{"selfdoc", "nonesuch", ""}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        EXPECT_EQ(offered(c.words), c.offered);
+    }
+}
+
+// An option that takes one of a list gets the list, as its subcommand takes
+// it; the warnings by name, after -W in the same word too. Nothing is offered
+// for a value of any other kind.
+TEST_F(Completion, OffersTheValuesOfAnOptionThatTakesOneOfAList) {
+    struct Case {
+        std::vector<std::string> words;
+        std::set<std::string> offered;
+    };
+    const Case cases[] = {
+        {{"selfdoc", "check", "--theme", ""}, {"blue", "dark", "light"}},
+        {{"selfdoc", "view", "--theme", "=", "d"}, {"dark"}},
+        {{"selfdoc", "build", "--encoding", ""}, {"cp437", "utf-8", "auto"}},
+        {{"selfdoc", "text", "--encoding", ""}, {"cp437", "utf-8"}},
+        {{"selfdoc", "shot", "x.txt", "--color", "a"}, {"auto", "always"}},
+        {{"selfdoc", "shot", "--format", ""}, {"png", "txt", "html"}},
+        {{"selfdoc", "check", "-Wno-lo"}, {"-Wno-lost-tilde", "-Wno-long-line"}},
+        {{"selfdoc", "check", "-Werror=bl"}, {"-Werror=blink"}},
+        {{"selfdoc", "build", "-W", "lost"}, {"lost-tilde"}},
+        {{"selfdoc", "check", "--warning", "=", "error=du"}, {"error=duplicate-anchor"}},
+        {{"selfdoc", "check", "--width", ""}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));

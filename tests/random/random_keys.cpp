@@ -1,5 +1,7 @@
 #include "tests/random/random_keys.h"
 
+#include "commands/command_keys.h"
+#include "document/document_block.h"
 #include "tests/support/script_keys.h"
 
 #include <algorithm>
@@ -15,22 +17,39 @@ namespace {
 using pc::Key;
 namespace keys = viewer_test::keys;
 
-constexpr uint8_t cr = 0x0D;
-constexpr uint8_t lf = 0x0A;
+using line_break::cr;
+using line_break::lf;
 constexpr int search_cells = 63;
 constexpr int name_cells = 64;
 
-// Scan codes of the command letters.
-constexpr uint8_t scan_t = 0x14;
-constexpr uint8_t scan_f = 0x21;
-constexpr uint8_t scan_c = 0x2E;
-constexpr uint8_t scan_n = 0x31;
+// The commands the writer presses with what follows them (a prompt's answer,
+// the quit); it presses every other command of the viewer's table as one key,
+// so a new command is pressed from the day it has a key.
+constexpr std::array commands_with_more = {quit_command, print_or_save_command, find_text_command,
+                                           continue_find_command, go_to_line_command};
+constexpr std::size_t one_key_command_count = command_key_count - commands_with_more.size();
 
-constexpr std::array navigation = {keys::page_down, keys::page_up, keys::up,   keys::down,
-                                   keys::left,      keys::right,   keys::home, keys::end};
+constexpr std::array<Key, one_key_command_count> commands_alone() {
+    std::array<Key, one_key_command_count> alone{};
+    std::size_t count = 0;
+    for (uint8_t command = 0; command < command_key_count; ++command)
+        if (std::ranges::find(commands_with_more, command) == commands_with_more.end())
+            alone[count++] = Key{command_keys[command], 0};
+    return alone;
+}
+constexpr auto one_key_commands = commands_alone();
+
 // The keypad with NumLock on: the same scan codes with digits.
-constexpr std::array keypad = {Key{0x51, '3'}, Key{0x49, '9'}, Key{0x48, '8'}, Key{0x50, '2'},
-                               Key{0x4B, '4'}, Key{0x4D, '6'}, Key{0x47, '7'}, Key{0x4F, '1'}};
+constexpr std::array keypad = {Key{scan::page_down, '3'}, Key{scan::page_up, '9'}, Key{scan::up, '8'},
+                               Key{scan::down, '2'},      Key{scan::left, '4'},    Key{scan::right, '6'},
+                               Key{scan::home, '7'},      Key{scan::end, '1'}};
+
+// A key the command loop acts on: a scan code of the viewer's table, or F1 to F10.
+constexpr bool is_command_key(Key key) {
+    return std::ranges::find(command_keys, key.scan) != std::end(command_keys) ||
+           (key.scan >= scan::f1 && key.scan <= scan::f10);
+}
+
 // The editor's keys that are no typing, and keys it drops.
 constexpr std::array editing = {keys::left,    keys::right,  keys::del,     keys::backspace, keys::ins,
                                 keys::home,    keys::end,    Key{0x53, '.'}, Key{0x52, '0'}, Key{0x4C, '5'},
@@ -82,31 +101,39 @@ private:
     void action() {
         constexpr std::array weights = {30, 4, 3, 8, 8, 4, 10, 10, 10, 2, 3};
         switch (dice_.weighted(weights)) {
-        case 0: repeat(dice_.chance(85) ? any(dice_, navigation) : any(dice_, keypad), dice_.chance(70) ? 1 : dice_.between(2, 12)); break;
+        case 0: repeat(dice_.chance(85) ? any(dice_, one_key_commands) : any(dice_, keypad), dice_.chance(70) ? 1 : dice_.between(2, 12)); break;
         case 1: repeat(keys::right, dice_.between(50, 55)); break;  // to the farthest sideways view
         case 2: repeat(keys::page_down, dice_.between(5, 40)); break;
         case 3: repeat(keys::f(dice_.between(1, 10)), dice_.between(1, 4)); break;
         case 4: not_a_command(); break;
-        case 5: keys_.push_back(command_letter(dice_, scan_c, 'c')); break;
+        case 5: keys_.push_back(command_letter(dice_, command_keys[continue_find_command], 'c')); break;
         case 6: find(); break;
         case 7: go_to_line(); break;
         case 8: print_or_save(); break;
-        case 9: keys_.push_back(command_letter(dice_, scan_c, 'c')); find(); break;
+        case 9: keys_.push_back(command_letter(dice_, command_keys[continue_find_command], 'c')); find(); break;
         case 10: keys_.push_back(keys::esc); break;  // quits; the keys after it are never read
         }
     }
 
     void repeat(Key key, int times) { keys_.insert(keys_.end(), static_cast<std::size_t>(times), key); }
 
+    // A key that the command loop reads and drops; one that a new command
+    // has taken is drawn again.
     void not_a_command() {
+        Key key;
+        do key = maybe_a_command(); while (is_command_key(key));
+        keys_.push_back(key);
+    }
+
+    Key maybe_a_command() {
         switch (dice_.below(8)) {
-        case 0: keys_.push_back(any(dice_, std::array{keys::enter, keys::space, keys::tab, keys::ins, keys::del, keys::backspace})); break;
-        case 1: keys_.push_back(keys::typed(any(dice_, std::array{'a', 'q', 'z', 'X', '5', '/', ' ', 'M'}))); break;
-        case 2: keys_.push_back(keys::shift_f(dice_.between(1, 10))); break;
-        case 3: keys_.push_back(Key{static_cast<uint8_t>(dice_.between(0x5E, 0x71)), 0}); break;  // Ctrl, Alt with F1 to F10
-        case 4: keys_.push_back(Key{static_cast<uint8_t>(dice_.between(0x85, 0x8C)), 0}); break;  // F11, F12 and their shifts
-        case 5: keys_.push_back(Key{0x4C, '5'}); break;  // keypad 5
-        default: keys_.push_back(Key{static_cast<uint8_t>(dice_.below(0x100)), static_cast<uint8_t>(dice_.below(0x100))}); break;
+        case 0: return any(dice_, std::array{keys::enter, keys::space, keys::tab, keys::ins, keys::del, keys::backspace});
+        case 1: return keys::typed(any(dice_, std::array{'a', 'q', 'z', 'X', '5', '/', ' ', 'M'}));
+        case 2: return keys::shift_f(dice_.between(1, 10));
+        case 3: return Key{static_cast<uint8_t>(dice_.between(0x5E, 0x71)), 0};  // Ctrl, Alt with F1 to F10
+        case 4: return Key{static_cast<uint8_t>(dice_.between(0x85, 0x8C)), 0};  // F11, F12 and their shifts
+        case 5: return Key{0x4C, '5'};  // keypad 5
+        default: return Key{static_cast<uint8_t>(dice_.below(0x100)), static_cast<uint8_t>(dice_.below(0x100))};
         }
     }
 
@@ -163,12 +190,12 @@ private:
     }
 
     void find() {
-        keys_.push_back(command_letter(dice_, scan_f, 'f'));
+        keys_.push_back(command_letter(dice_, command_keys[find_text_command], 'f'));
         answer(search_string());
     }
 
     void go_to_line() {
-        keys_.push_back(command_letter(dice_, scan_n, 'n'));
+        keys_.push_back(command_letter(dice_, command_keys[go_to_line_command], 'n'));
         const int entries = static_cast<int>(lines_) + 1;
         constexpr std::array weights = {60, 15, 25};
         std::string number;
@@ -215,7 +242,7 @@ private:
     }
 
     void print_or_save() {
-        keys_.push_back(command_letter(dice_, scan_t, 't'));
+        keys_.push_back(command_letter(dice_, command_keys[print_or_save_command], 't'));
         answer(file_name());
     }
 

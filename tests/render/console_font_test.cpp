@@ -1,8 +1,8 @@
 #include "render/console_font.h"
 
-#include "authoring/cp437.h"
-#include "authoring/utf8.h"
 #include "tests/support/temporary_folder.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -59,11 +59,11 @@ std::vector<uint8_t> psf2(const FontPlan& plan) {
     if (!plan.table) return bytes;
     for (std::size_t glyph = 0; glyph < plan.glyphs; ++glyph) {
         std::string characters;
-        authoring::append_utf8(characters, authoring::cp437_glyph(static_cast<uint8_t>(plan.shows(glyph))));
+        text::append_utf8(characters, text::cp437_glyph(static_cast<uint8_t>(plan.shows(glyph))));
         // A sequence (a base and a combining mark) names no single byte's character.
         characters += '\xFE';
-        authoring::append_utf8(characters, U'A');
-        authoring::append_utf8(characters, U'\u0301');
+        text::append_utf8(characters, U'A');
+        text::append_utf8(characters, U'\u0301');
         bytes.insert(bytes.end(), characters.begin(), characters.end());
         bytes.push_back(0xFF);
     }
@@ -81,7 +81,7 @@ std::vector<uint8_t> psf1(const FontPlan& plan) {
         bytes.push_back(static_cast<uint8_t>(value >> 8));
     };
     for (std::size_t glyph = 0; glyph < plan.glyphs; ++glyph) {
-        if (plan.shows(glyph) < 256) put_u16(authoring::cp437_glyph(static_cast<uint8_t>(plan.shows(glyph))));
+        if (plan.shows(glyph) < 256) put_u16(text::cp437_glyph(static_cast<uint8_t>(plan.shows(glyph))));
         put_u16(0xFFFE);
         put_u16('A');
         put_u16(0x0301);
@@ -175,6 +175,40 @@ TEST(ConsoleFont, AGzipFileAndAPlainOneReadAlike) {
         for (int byte = 1; byte < 256; ++byte) EXPECT_TRUE(shows_glyph(font, static_cast<uint8_t>(byte), 255 - byte)) << name;
     }
     EXPECT_THROW(render::read_console_font(folder.path() / "missing.psf"), FontError);
+}
+
+// A file larger than any console font, compressed or not, is refused as soon
+// as it passes 1 MB: before the end of a gzip stream broken past that point
+// is reached. A font padded to 1 MB exactly is read.
+TEST(ConsoleFont, AFileThatExpandsPastAnyFontIsRefusedOnTheWay) {
+    constexpr std::size_t most = 1 << 20;
+    test_support::TemporaryFolder folder;
+    std::vector<uint8_t> padded = psf2({});
+    padded.resize(most);
+    folder.put("exactly.psf", padded);
+    std::vector<uint8_t> over = padded;
+    over.push_back(0);
+    folder.put("over.psf", over);
+
+    std::vector<uint8_t> huge = padded;
+    huge.resize(64 * most);
+    uLongf packed_size = compressBound(static_cast<uLong>(huge.size()));
+    std::vector<uint8_t> packed(packed_size);
+    ASSERT_EQ(compress2(packed.data(), &packed_size, huge.data(), static_cast<uLong>(huge.size()), 9), Z_OK);
+    // A gzip header, the deflate stream out of zlib's wrapping, cut short of its end.
+    std::vector<uint8_t> gzip{0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    gzip.insert(gzip.end(), packed.begin() + 2, packed.begin() + static_cast<std::ptrdiff_t>(packed_size / 2));
+    folder.put("broken.psf.gz", gzip);
+
+    EXPECT_EQ(render::read_console_font(folder.path() / "exactly.psf").width(), 8);
+    for (const char* name : {"over.psf", "broken.psf.gz"}) {
+        try {
+            render::read_console_font(folder.path() / name);
+            ADD_FAILURE() << name << " read";
+        } catch (const FontError& error) {
+            EXPECT_STREQ(error.what(), "more than 1048576 bytes, decompressed: no console font is that large") << name;
+        }
+    }
 }
 
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, std::size_t size) {

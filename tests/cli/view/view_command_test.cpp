@@ -14,11 +14,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -167,6 +171,31 @@ TEST_F(ViewCommand, ASignalThatEndsTheViewGivesTheTerminalBackFirst) {
     }
 }
 
+// Ctrl-Z and fg, as a shell sends them: the terminal is given back, and on
+// coming back the screen is drawn again with the keypad's mode set before any
+// key is read, so that the first arrow key arrives as the keypad sends it.
+TEST_F(ViewCommand, AfterCtrlZAndFgTheFirstKeyWorks) {
+    constexpr std::string_view keypad_mode = "\x1b[?1h\x1b=";  // xterm-256color's smkx
+    PseudoTerminal terminal = view({"doc.txt"});
+    ASSERT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::size_t before = terminal.output().size();
+        terminal.send_signal(SIGTSTP);
+        ASSERT_TRUE(terminal.read_until(leave_screen, before)) << "the terminal was not given back";
+        const std::size_t left = terminal.output().find(leave_screen, before);
+        terminal.send_signal(SIGCONT);
+        ASSERT_TRUE(terminal.read_until(enter_screen, left)) << terminal.output().substr(before);
+        EXPECT_TRUE(terminal.read_until(keypad_mode, terminal.output().find(enter_screen, left)))
+            << terminal.output().substr(before);
+        EXPECT_TRUE(terminal.read_until(first_page_word, left)) << "the screen is drawn again";
+    }
+    terminal.type("\x1b[6~");  // PgDn, the first key after
+    EXPECT_TRUE(terminal.read_until(later_word)) << terminal.output();
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+}
+
 TEST_F(ViewCommand, ATooSmallTerminalGetsAMessageUntilItIsLargeEnough) {
     PseudoTerminal terminal = view({"doc.txt"}, too_small);
     ASSERT_TRUE(terminal.read_until(too_small_message)) << terminal.output();
@@ -304,6 +333,166 @@ TEST_F(ViewCommand, RefusesWhatItCannotShowWithoutTouchingTheTerminal) {
     }
 }
 
+// What view says when it ends, from where it gave the terminal back.
+std::string said_at_the_end(const PseudoTerminal& terminal) {
+    const std::size_t left_at = terminal.output().rfind(leave_screen);
+    return left_at == std::string::npos ? "" : terminal.output().substr(left_at);
+}
+
+using test_support::read_file;
+
+// A document of some 40 KB, more than the disk of the cases that fill it takes.
+std::string large_document() {
+    std::string text;
+    for (int line = 0; text.size() < 40'000; ++line) text += "Line " + std::to_string(line) + " of a long text.\r\n";
+    return text;
+}
+
+std::string stored(const std::string& document) {
+    const std::vector<uint8_t> text = image::prepare_text(std::vector<uint8_t>(document.begin(), document.end()));
+    return {text.begin(), text.end()};
+}
+
+struct FolderCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string typed;          // the name given to T
+    bool disk_full;             // every write past 16 blocks fails, as on a full disk
+    std::string file;           // the file to look at afterwards
+    std::string file_after;     // "document": the document the program carries
+    std::vector<std::string> said;  // lines view says at its end
+};
+
+// The user's folder as view keeps it: a file that was there stays unless
+// --replace, a read-only file stays always, a name the folder refuses writes
+// nothing, a write that stops short leaves the old file or none, and each is
+// told with its name and reason when the view ends.
+TEST_F(ViewCommand, KeepsTheUsersFolderAndSaysWhatCameOfEachFile) {
+    const std::string replaced = "left 'LICENSE' as it was: it was in the folder before the program ran";
+    const FolderCase cases[] = {
+        {"an existing file", {}, "license", false, "LICENSE", "mine\n",
+         {replaced, "view --replace lets the program replace a file that was in the folder"}},
+        {"an existing file with --replace", {"--replace"}, "license", false, "LICENSE", "document",
+         {"saved 'LICENSE' (SIZE bytes, in place of the file that was there)"}},
+        {"a read-only file with --replace", {"--replace"}, "ro.txt", false, "RO.TXT", "ro\n",
+         {"left 'RO.TXT' as it was: it is read-only"}},
+        {"a new file", {}, "new.txt", false, "NEW.TXT", "document", {"saved 'NEW.TXT' (SIZE bytes)"}},
+        {"a symbolic link", {"--replace"}, "link.txt", false, "../outside/SECRET.TXT", "secret\n",
+         {"refused 'LINK.TXT': it is a symbolic link"}},
+        {"a named pipe", {}, "pipe", false, "", "", {"refused 'PIPE': it is no plain file but a named pipe or a device"}},
+        {"a name that climbs out", {}, "..\\X1.TXT", false, "../X1.TXT", "",
+         {"refused '..\\X1.TXT': the name climbs out of the folder"}},
+        {"a missing folder", {}, "notes\\a.txt", false, "", "", {"refused 'notes\\a.txt': there is no folder 'NOTES'"}},
+        {"a new file on a full disk", {}, "saved.txt", true, "SAVED.TXT", "",
+         {"did not save 'SAVED.TXT': a write stopped short: File too large"}},
+        {"a file replaced on a full disk", {"--replace"}, "license", true, "LICENSE", "mine\n",
+         {"left 'LICENSE' as it was: a write stopped short: File too large"}},
+        {"a printout on a full disk", {}, "lpt1", true, "lpt1.out", "old printout\n",
+         {"left 'lpt1.out' as it was: the printout stopped short and was taken back: File too large"}},
+    };
+    const std::string document = large_document();
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TemporaryFolder root;
+        const fs::path home = root.path() / "home";
+        fs::create_directories(home);
+        fs::create_directories(root.path() / "outside");
+        write_file(home / "doc.txt", document);
+        write_file(home / "LICENSE", "mine\n");
+        write_file(home / "RO.TXT", "ro\n");
+        fs::permissions(home / "RO.TXT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        write_file(home / "lpt1.out", "old printout\n");
+        write_file(root.path() / "outside" / "SECRET.TXT", "secret\n");
+        fs::create_symlink(root.path() / "outside" / "SECRET.TXT", home / "LINK.TXT");
+        ASSERT_EQ(::mkfifo((home / "PIPE").c_str(), 0600), 0);
+
+        std::vector<std::string> arguments{"/bin/sh", "-c",
+                                           std::string(c.disk_full ? "ulimit -f 16 && trap '' XFSZ && " : "") +
+                                               "exec \"$0\" view doc.txt \"$@\"",
+                                           SELFDOC_PROGRAM};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        PseudoTerminal terminal(arguments, full_size, {"TERM=xterm-256color", "LC_ALL=C.UTF-8"}, home);
+        ASSERT_TRUE(terminal.read_until("Line 0")) << terminal.output();
+        terminal.type("t");
+        ASSERT_TRUE(terminal.read_until("ENTER:")) << terminal.output();
+        const std::size_t before_page = terminal.output().size();
+        terminal.type(c.typed + "\r");
+        ASSERT_TRUE(terminal.read_until("Line 0", before_page)) << terminal.output();
+        terminal.type("\x1b");
+        EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+
+        const std::string said = said_at_the_end(terminal);
+        for (std::string line : c.said) {
+            if (const std::size_t size = line.find("SIZE"); size != std::string::npos)
+                line.replace(size, 4, std::to_string(stored(document).size()));
+            EXPECT_NE(said.find("selfdoc view: " + line + "\r\n"), std::string::npos) << line << "\n" << said;
+        }
+        std::set<std::string> expected{"doc.txt", "LICENSE", "RO.TXT", "lpt1.out", "LINK.TXT", "PIPE"};
+        if (!c.file.empty()) {
+            const fs::path file = home / c.file;
+            if (c.file_after.empty()) EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+            else EXPECT_EQ(read_file(file), c.file_after == "document" ? stored(document) : c.file_after);
+            if (!c.file_after.empty() && c.file.find('/') == std::string::npos) expected.insert(c.file);
+        }
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(home)) names.insert(entry.path().filename().string());
+        EXPECT_EQ(names, expected) << "nothing else made, nothing left behind";
+    }
+}
+
+// The warnings of a document built on the fly would be drawn over by the
+// screen: they come once the terminal is given back.
+TEST_F(ViewCommand, TheBuildsWarningsAreSaidAfterTheScreen) {
+    write_file(folder / "warned.txt", std::string(first_page_word) + " costs ~7 days\r\n");
+    PseudoTerminal terminal = view({"warned.txt", "--color=never"});
+    ASSERT_TRUE(terminal.read_until(first_page_word)) << terminal.output();
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_NE(said_at_the_end(terminal).find("warned.txt:1:21: warning: '~7' before ' '"), std::string::npos)
+        << terminal.output();
+    EXPECT_EQ(terminal.output().find("warning:"), terminal.output().rfind("warning:")) << "said once, at the end";
+}
+
+// A small file system of its own, for a disk that fills; only a user allowed
+// to mount one gets it.
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& folder) : folder_(folder) {
+        fs::create_directories(folder);
+        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(ViewCommand, AFullDiskLeavesNoPartOfASave) {
+    const SmallDisk disk(folder / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small disk needs the privilege to mount";
+    write_file(folder / "big.txt", large_document());
+    PseudoTerminal terminal = view({"big.txt", "--folder", "disk"});
+    ASSERT_TRUE(terminal.read_until("Line 0")) << terminal.output();
+    terminal.type("t");
+    ASSERT_TRUE(terminal.read_until("ENTER:")) << terminal.output();
+    const std::size_t before_page = terminal.output().size();
+    terminal.type("saved.txt\r");
+    ASSERT_TRUE(terminal.read_until("Line 0", before_page)) << terminal.output();
+    terminal.type("\x1b");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_NE(said_at_the_end(terminal).find(
+                  "selfdoc view: did not save 'SAVED.TXT': a write stopped short: No space left on device\r\n"),
+              std::string::npos)
+        << said_at_the_end(terminal);
+    EXPECT_TRUE(fs::is_empty(folder / "disk"));
+}
+
 // A Markdown file is read and laid out as build does it with the same
 // options: the document the program saves is the one build's program carries.
 TEST_F(ViewCommand, BuildsADocumentOnTheFlyAsBuildDoes) {
@@ -328,7 +517,8 @@ TEST_F(ViewCommand, BuildsADocumentOnTheFlyAsBuildDoes) {
 TEST_F(ViewCommand, HelpTellsTheUsageTheKeysAndTheNames) {
     PseudoTerminal terminal = view({"--help"});
     EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
-    for (const char* told : {"Usage: selfdoc view FILE.EXE|FILE.TXT|FILE.md [--folder DIR]", "Ctrl-]", "Up, Down",
+    for (const char* told : {"Usage: selfdoc view FILE.EXE|FILE.TXT|FILE.md [--folder DIR] [--replace]",
+                             "--replace", "left as it was", "Ctrl-]", "Up, Down",
                              "PgUp, PgDn", "Home, End", "Left, Right", "F1 to F10", "  F  ", "  C  ", "  N  ",
                              "  T  ", "  Esc  ", "README.TEX", "lpt1.out, lpt2.out", "hard link"}) {
         EXPECT_NE(terminal.output().find(told), std::string::npos) << told;

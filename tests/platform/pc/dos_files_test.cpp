@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <map>
 #include <string>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -319,6 +322,175 @@ TEST_F(DosFiles, TheConsoleShowsWhatIsWrittenAsTeletypeDoes) {
     EXPECT_EQ(machine.cell(3, 79).character, 'b');
     EXPECT_EQ(machine.cell(5, 0).character, 'c');
     EXPECT_EQ(machine.cursor(), (pc::Cursor{5, 2}));
+}
+
+// Read-only as DOS has it: nobody may write the file, the host's owner
+// included, whose open() the mode bits would not stop.
+TEST_F(DosFiles, AReadOnlyFileIsNeverWritten) {
+    write_file(sandbox / "RO.TXT", "kept");
+    fs::permissions(sandbox / "RO.TXT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(machine.create_file("RO.TXT"));
+    EXPECT_EQ(machine.file_error(), pc::DosError::access_denied);
+    EXPECT_FALSE(machine.open_file("RO.TXT"));
+    EXPECT_EQ(machine.file_error(), pc::DosError::access_denied);
+    EXPECT_EQ(read_file(sandbox / "RO.TXT"), "kept");
+    EXPECT_TRUE(machine.files().report().empty()) << "a plain folder reports nothing";
+}
+
+// A write that stops short, as a full disk stops it: here every write past
+// limit bytes of a file fails, as it does for a process under a file size limit.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lowered{limit, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+};
+
+// The user's folder as view keeps it, through the DOS calls.
+class GuardedFolder : public testing::Test {
+protected:
+    Folders folders;
+    const fs::path& sandbox = folders.sandbox;
+
+    // A save as the viewer makes it: a create, or else an open and a cut at
+    // the end; the count each write gave.
+    static std::optional<uint16_t> save(Machine& machine, std::string_view name, std::string_view text) {
+        bool opened = false;
+        std::optional<uint16_t> handle = machine.create_file(name);
+        if (!handle) {
+            handle = machine.open_file(name);
+            opened = true;
+        }
+        if (!handle) return std::nullopt;
+        const std::optional<uint16_t> count = machine.write_file(*handle, bytes_of(text));
+        if (opened) machine.write_file(*handle, {});
+        machine.close_file(*handle);
+        return count;
+    }
+
+    std::map<std::string, std::string> after() const { return tree(sandbox); }
+};
+
+TEST_F(GuardedFolder, AFileThatWasThereIsRefusedAsAReadOnlyFileIsUnlessItMayBeReplaced) {
+    write_file(sandbox / "OLD.TXT", "old");
+    ::chmod((sandbox / "OLD.TXT").c_str(), 0640);
+    {
+        Machine machine(sandbox, pc::FolderPolicy::keep_existing);
+        EXPECT_FALSE(machine.create_file("old.txt"));
+        EXPECT_EQ(machine.file_error(), pc::DosError::access_denied);
+        EXPECT_FALSE(machine.open_file("OLD.TXT"));
+        EXPECT_EQ(machine.file_error(), pc::DosError::access_denied);
+        EXPECT_FALSE(machine.open_file("NONE.TXT"));
+        EXPECT_EQ(machine.file_error(), pc::DosError::file_not_found);
+        EXPECT_EQ(machine.files().report(),
+                  std::vector<std::string>{"left 'OLD.TXT' as it was: it was in the folder before the program ran"});
+        EXPECT_TRUE(machine.files().kept_an_existing_file());
+    }
+    EXPECT_EQ(after(), (std::map<std::string, std::string>{{"OLD.TXT", "old"}}));
+
+    Machine machine(sandbox, pc::FolderPolicy::replace_existing);
+    EXPECT_EQ(save(machine, "OLD.TXT", "new text"), 8);
+    EXPECT_EQ(after(), (std::map<std::string, std::string>{{"OLD.TXT", "new text"}}));
+    EXPECT_EQ(fs::status(sandbox / "OLD.TXT").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << "the replaced file's permissions are kept";
+    EXPECT_EQ(machine.files().report(),
+              std::vector<std::string>{"saved 'OLD.TXT' (8 bytes, in place of the file that was there)"});
+}
+
+// A file the program made in the run is its own: saved again, opened and
+// written from its first byte, its old tail kept until a write of 0 bytes.
+TEST_F(GuardedFolder, TheProgramsOwnFilesStayWritableAsDosHasThem) {
+    Machine machine(sandbox, pc::FolderPolicy::keep_existing);
+    EXPECT_EQ(save(machine, "OWN.TXT", "first"), 5);
+    EXPECT_EQ(save(machine, "OWN.TXT", "0123456789"), 10);
+    const std::optional<uint16_t> handle = machine.open_file("own.txt");
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(machine.write_file(*handle, bytes_of("ab")), 2);
+    EXPECT_EQ(read_file(sandbox / "OWN.TXT"), "0123456789") << "nothing shows before the close";
+    EXPECT_TRUE(machine.close_file(*handle));
+    EXPECT_EQ(after(), (std::map<std::string, std::string>{{"OWN.TXT", "ab23456789"}}));
+    EXPECT_EQ(machine.files().report(),
+              (std::vector<std::string>{"saved 'OWN.TXT' (5 bytes)", "saved 'OWN.TXT' (10 bytes)"}));
+}
+
+struct StoppedShort {
+    const char* name;
+    pc::FolderPolicy policy;
+    std::string_view dos_name;
+    std::map<std::string, std::string> after;
+    std::vector<std::string> report;
+};
+
+// DOS's answer for a full disk, fewer bytes than asked, and in the user's
+// folder the old file or no file, never a part; the plain folder keeps the part.
+TEST_F(GuardedFolder, AWriteThatStopsShortLeavesTheOldFileOrNone) {
+    constexpr std::size_t limit = 4096;
+    const std::string text(3 * limit, 'x');
+    const std::string part = text.substr(0, limit);
+    const std::string stopped = "a write stopped short: " + std::string(std::strerror(EFBIG));
+    const std::map<std::string, std::string> before{{"OLD.TXT", "old"}, {"lpt1.out", "printed"}};
+    const StoppedShort cases[] = {
+        {"a new file", pc::FolderPolicy::keep_existing, "NEW.TXT", before,
+         {"did not save 'NEW.TXT': " + stopped}},
+        {"a file replaced", pc::FolderPolicy::replace_existing, "OLD.TXT", before,
+         {"left 'OLD.TXT' as it was: " + stopped}},
+        {"a printout", pc::FolderPolicy::keep_existing, "LPT1", before,
+         {"left 'lpt1.out' as it was: the printout stopped short and was taken back: " +
+          std::string(std::strerror(EFBIG))}},
+        {"a plain folder's file", pc::FolderPolicy::plain, "NEW.TXT",
+         {{"OLD.TXT", "old"}, {"lpt1.out", "printed"}, {"NEW.TXT", part}}, {}},
+    };
+    for (const StoppedShort& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(sandbox);
+        fs::create_directory(sandbox);
+        for (const auto& [name, content] : before) write_file(sandbox / name, content);
+        Machine machine(sandbox, c.policy);
+        std::optional<uint16_t> count;
+        {
+            const FileSizeLimit full(limit);
+            count = save(machine, c.dos_name, text);
+        }
+        ASSERT_TRUE(count);
+        EXPECT_LT(*count, text.size());
+        EXPECT_EQ(after(), c.after);
+        EXPECT_EQ(machine.files().report(), c.report);
+    }
+}
+
+TEST_F(GuardedFolder, AFileNeverClosedIsNeverSavedAndLeavesNothing) {
+    {
+        Machine machine(sandbox, pc::FolderPolicy::keep_existing);
+        const std::optional<uint16_t> handle = machine.create_file("OPEN.TXT");
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(machine.write_file(*handle, bytes_of("text")), 4);
+        EXPECT_EQ(machine.files().report(),
+                  std::vector<std::string>{"did not save 'OPEN.TXT': the program never closed it"});
+    }
+    EXPECT_TRUE(after().empty());
+}
+
+// Past twenty outcomes the report only counts, however many names a program tries.
+TEST_F(GuardedFolder, TheReportStaysShort) {
+    Machine machine(sandbox, pc::FolderPolicy::keep_existing);
+    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(machine.create_file("..\\" + std::to_string(i)));
+    const std::vector<std::string> report = machine.files().report();
+    ASSERT_EQ(report.size(), pc::FileReport::most_outcomes + 1);
+    EXPECT_EQ(report.front(), "refused '..\\0': the name climbs out of the folder");
+    EXPECT_EQ(report.back(), "and 980 more files or names, or outcomes of them");
 }
 
 TEST(DosFilesWithoutSandbox, EveryNameFails) {

@@ -90,6 +90,9 @@ TEST(KeyScript, AFaultNamesItsTokenAndWhereItStands) {
         {"\"ab\"Enter", "a space must come before 'Enter'", "Enter", 1, 5},
         {"Enter\"ab\"", "a space must come before '\"ab\"'", "\"ab\"", 1, 6},
         {"F4#x", "no key is named 'F4#x'", "F4#x", 1, 1},
+        {"Up T", "no key is named 'T'; text is typed in double quotes, \"T\" (on a shell's command line '\"T\"')",
+         "T", 1, 4},
+        {"?", "; text is typed in double quotes, \"?\"", "?", 1, 1},
     };
     for (const BadScript& c : cases) {
         try {
@@ -100,6 +103,26 @@ TEST(KeyScript, AFaultNamesItsTokenAndWhereItStands) {
             EXPECT_EQ(error.token, c.token) << c.script;
             EXPECT_EQ(error.line, c.line) << c.script;
             EXPECT_EQ(error.column, c.column) << c.script;
+        }
+    }
+}
+
+// A short script cannot ask for more keys than a run could hold: a million
+// keys are pressed, the key past them is refused where it stands.
+TEST(KeyScript, AScriptPressesAtMostAMillionKeys) {
+    std::string script;
+    for (std::size_t keys = 0; keys + 999 <= pc::most_keys; keys += 999) script += "Down*999 ";
+    script += "Down*" + std::to_string(pc::most_keys % 999);
+    EXPECT_EQ(pc::parse_key_script(script).size(), pc::most_keys);
+    for (const std::string& past : {std::string(" Up"), std::string(" \"\"*999 \"ab\"")}) {
+        const std::string over = script + past;
+        try {
+            pc::parse_key_script(over);
+            ADD_FAILURE() << "more than a million keys read";
+        } catch (const pc::KeyScriptError& error) {
+            EXPECT_NE(std::string(error.what()).find("a key script presses at most 1000000 keys"), std::string::npos)
+                << error.what();
+            EXPECT_EQ(error.offset, over.rfind(' ') + 1);
         }
     }
 }

@@ -1,0 +1,82 @@
+#include "markdown/document_title.h"
+
+#include "authoring/document_encoding.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+namespace markdown {
+namespace {
+
+using authoring::Diagnostic;
+
+constexpr std::string_view title_option = "--title: ";
+
+authoring::SourceText read_utf8(std::string_view text, bool transliterate) {
+    return authoring::read_document(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                    {authoring::Encoding::utf8, transliterate});
+}
+
+std::string text_of(const authoring::SourceText& read) { return {read.text.begin(), read.text.end()}; }
+
+// An option's text: what it cannot show belongs to no line of the file.
+std::string asked_text(const std::string& asked, bool transliterate, std::vector<Diagnostic>& diagnostics) {
+    const authoring::SourceText read = read_utf8(asked, transliterate);
+    for (Diagnostic diagnostic : read.diagnostics) {
+        diagnostic.message = std::string(title_option) + diagnostic.message;
+        diagnostic.line = diagnostic.column = 0;
+        diagnostics.push_back(std::move(diagnostic));
+    }
+    return text_of(read);
+}
+
+// A front matter value's text: what it cannot show is said at the value.
+std::string value_text(const FrontMatterValue& value, bool transliterate, std::vector<Diagnostic>& diagnostics) {
+    const authoring::SourceText read = read_utf8(value.text, transliterate);
+    for (Diagnostic diagnostic : read.diagnostics) {
+        diagnostic.line = value.line;
+        diagnostic.column = value.column;
+        diagnostics.push_back(std::move(diagnostic));
+    }
+    return text_of(read);
+}
+
+bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
+}  // namespace
+
+bool is_badge_row(const Block& block) {
+    // Centred, as <p align="center"> centres a logo.
+    if (block.kind == BlockKind::centred) return std::ranges::all_of(block.children, is_badge_row);
+    return block.kind == BlockKind::paragraph && std::ranges::all_of(block.runs, [](const Run& run) {
+               return run.line_break || run.style == Style::image || run.style == Style::address || is_blank(run.text);
+           });
+}
+
+DocumentTitle document_title(const TitleSources& sources, const FrontMatter& front, std::vector<Block>& blocks,
+                             std::vector<Diagnostic>& diagnostics) {
+    DocumentTitle title;
+    if (front.description) title.subtitle = value_text(*front.description, sources.transliterate, diagnostics);
+    if (sources.asked) {
+        title.text = asked_text(*sources.asked, sources.transliterate, diagnostics);
+        return title;
+    }
+    if (front.title && !front.title->text.empty()) {
+        title.text = value_text(*front.title, sources.transliterate, diagnostics);
+        title.line = front.title->line;
+        return title;
+    }
+    const auto opening = std::ranges::find_if_not(blocks, is_badge_row);
+    if (opening != blocks.end() && opening->kind == BlockKind::heading) {
+        title.text = plain_text(opening->runs);
+        title.line = opening->line;
+        blocks.erase(opening);
+        return title;
+    }
+    // The name is no text of the author's: its stand-ins go unsaid, and what has none is left out.
+    title.text = text_of(read_utf8(sources.file_name, true));
+    return title;
+}
+
+}  // namespace markdown

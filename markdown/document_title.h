@@ -1,0 +1,36 @@
+// The title a Markdown document is framed with, as its author gave it: the
+// one asked for, else the front matter's, else a heading that opens the
+// document, else the file's name. A heading further down is never the title.
+#pragma once
+
+#include "authoring/diagnostic.h"
+#include "markdown/front_matter.h"
+#include "markdown/markdown_blocks.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace markdown {
+
+struct TitleSources {
+    std::optional<std::string> asked;  // --title, UTF-8; empty for no title
+    std::string file_name;             // UTF-8, the last resort
+    bool transliterate = false;
+};
+
+struct DocumentTitle {
+    std::string text;      // code page 437; empty for none
+    std::string subtitle;  // the front matter's description, code page 437
+    int line = 0;          // of the Markdown file, where the title was found there
+};
+
+// A heading taken for the title leaves the blocks; what the title's text
+// cannot show is said where the author wrote it.
+DocumentTitle document_title(const TitleSources& sources, const FrontMatter& front, std::vector<Block>& blocks,
+                             std::vector<authoring::Diagnostic>& diagnostics);
+
+// Whether a paragraph only shows images and addresses, as a row of badges does.
+bool is_badge_row(const Block& block);
+
+}  // namespace markdown

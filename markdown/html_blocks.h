@@ -1,0 +1,29 @@
+// The HTML tree of a Markdown document read into the blocks the screen layout
+// takes, each tag as a text screen can show it: <p>, <div> and <center>,
+// headings, lists, <dl>, <blockquote>, <pre>, <table> as a Markdown table,
+// <details> as its bold summary and its body, links, images as [alt], the
+// inline styles, a row of badge images as one line of their names. A tag
+// with no meaning on the screen keeps its text, with one warning for each
+// tag name. The text turns into code page 437 as a document's does.
+#pragma once
+
+#include "markdown/html_rendering.h"
+#include "markdown/html_tree.h"
+#include "markdown/markdown_blocks.h"
+#include "markdown/source_place.h"
+
+#include <vector>
+
+namespace markdown {
+
+struct HtmlBlocks {
+    std::vector<Block> blocks;
+    std::vector<Finding> findings;
+    // Characters without a glyph in the text: those the file holds are said
+    // where the file is read; these count only for those references made.
+    std::vector<Finding> glyph_faults;
+};
+
+HtmlBlocks html_blocks(const HtmlTree& tree, const PlaceMap& places, bool transliterate);
+
+}  // namespace markdown

@@ -1,0 +1,136 @@
+#include "platform/pc/dos_files_pending.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <array>
+
+namespace pc {
+namespace {
+
+constexpr mode_t new_file_mode = 0666;  // narrowed by the host's umask
+constexpr mode_t permission_bits = 0777;
+constexpr int most_name_attempts = 100;
+
+// Links an unnamed file into folder as name: through /proc, which any user
+// may, or else by the descriptor itself, which needs a privilege.
+int link_unnamed(int fd, int folder, const std::string& name) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, path.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno != ENOENT) return errno;
+    return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+std::string temporary_name(const std::string& name, int attempt) {
+    return "." + name + ".selfdoc-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+// Appends all of old, from its first byte, to fd.
+int copy_bytes(int old, int fd) {
+    std::array<char, 65536> buffer;
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(old, buffer.data(), buffer.size(), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) return 0;
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t done = ::write(fd, buffer.data() + written, static_cast<std::size_t>(got - written));
+            if (done < 0 && errno == EINTR) continue;
+            if (done < 0) return errno;
+            written += done;
+        }
+        at += got;
+    }
+}
+
+}  // namespace
+
+PendingFile PendingFile::begun(int folder, std::string name, int& error, const struct stat* keep, int copy_from) {
+    PendingFile file(folder, std::move(name));
+    file.fd_ = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, new_file_mode);
+    // A file system without unnamed files gets a hidden name for the while.
+    for (int attempt = 0; file.fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) &&
+                          attempt < most_name_attempts;
+         ++attempt) {
+        const std::string hidden = temporary_name(file.name_, attempt);
+        file.fd_ = ::openat(folder, hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, new_file_mode);
+        if (file.fd_ >= 0) file.temporary_ = hidden;
+    }
+    error = file.fd_ < 0 ? errno : 0;
+    if (error == 0 && copy_from >= 0) {
+        error = copy_bytes(copy_from, file.fd_);
+        if (error == 0 && ::lseek(file.fd_, 0, SEEK_SET) != 0) error = errno;
+    }
+    if (error == 0 && keep) {
+        if (::fchmod(file.fd_, keep->st_mode & permission_bits) != 0) error = errno;
+        static_cast<void>(::fchown(file.fd_, keep->st_uid, keep->st_gid));  // a user cannot give files away
+    }
+    if (error != 0) return PendingFile(folder, file.name_);  // file goes, and what it made with it
+    return file;
+}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : folder_(other.folder_), name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)),
+      temporary_(std::exchange(other.temporary_, std::nullopt)) {}
+
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+    if (this != &other) {
+        abandon();
+        folder_ = other.folder_;
+        name_ = std::move(other.name_);
+        fd_ = std::exchange(other.fd_, -1);
+        temporary_ = std::exchange(other.temporary_, std::nullopt);
+    }
+    return *this;
+}
+
+PendingFile::~PendingFile() { abandon(); }
+
+void PendingFile::abandon() {
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (temporary_) ::unlinkat(folder_, std::exchange(temporary_, std::nullopt)->c_str(), 0);
+}
+
+int PendingFile::give_temporary_name() {
+    for (int attempt = 0; attempt < most_name_attempts; ++attempt) {
+        const std::string hidden = temporary_name(name_, attempt);
+        const int error = link_unnamed(fd_, folder_, hidden);
+        if (error == 0) temporary_ = hidden;
+        if (error != EEXIST) return error;
+    }
+    return EEXIST;
+}
+
+int PendingFile::put_in_place(bool over) {
+    if (!temporary_ && !over) return link_unnamed(fd_, folder_, name_);
+    if (!temporary_) {
+        if (const int error = give_temporary_name(); error != 0) return error;
+    }
+    const int error = over ? renamed(*temporary_, name_) : named_where_free(*temporary_, name_);
+    if (error == 0) temporary_.reset();
+    return error;
+}
+
+int PendingFile::renamed(const std::string& from, const std::string& to) const {
+    return ::renameat(folder_, from.c_str(), folder_, to.c_str()) == 0 ? 0 : errno;
+}
+
+// A second name then the first one gone, which never replaces a file; where
+// the file system has no hard links, a rename told not to replace, or at last
+// a look before an ordinary rename.
+int PendingFile::named_where_free(const std::string& from, const std::string& to) const {
+    if (::linkat(folder_, from.c_str(), folder_, to.c_str(), 0) == 0) {
+        ::unlinkat(folder_, from.c_str(), 0);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return errno;
+    if (::renameat2(folder_, from.c_str(), folder_, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL) return errno;
+    struct stat status {};
+    if (::fstatat(folder_, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return renamed(from, to);
+}
+
+}  // namespace pc

@@ -1,0 +1,110 @@
+// The figures of Markdown in: how long converting a file of each pattern
+// known to cost a Markdown or HTML parser more than linear time takes, at a
+// quarter of the size and at the full size, and how large the text made is.
+// Linear time shows as a fourfold time. A report, not a test of speed.
+#include "markdown/markdown_conversion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t full_size = 256 * 1024;
+constexpr int runs_timed = 3;  // the fastest of them counts
+
+std::string repeated(std::string_view piece, std::size_t size) {
+    std::string text;
+    while (text.size() + piece.size() <= size) text += piece;
+    return text;
+}
+
+struct Pattern {
+    const char* name;
+    std::function<std::string(std::size_t)> made;
+};
+
+const Pattern patterns[] = {
+    {"quotes on one line", [](std::size_t size) { return std::string(size - 2, '>') + " x"; }},
+    {"list items on one line", [](std::size_t size) { return repeated("- ", size - 1) + "x"; }},
+    {"numbered items on one line", [](std::size_t size) { return repeated("1. ", size - 1) + "x"; }},
+    {"lines after deep quotes", [](std::size_t size) { return std::string(size / 4, '>') + " a\n" + repeated("a\n", size / 2); }},
+    {"lines after deep lists", [](std::size_t size) { return repeated("- ", size / 4) + "a\n" + repeated("a\n", size / 2); }},
+    {"lists nested by indent",
+     [](std::size_t size) {
+         std::string text;
+         for (std::size_t depth = 0; text.size() < size; ++depth) text += std::string(2 * depth, ' ') + "- a\n";
+         return text;
+     }},
+    {"emphasis nested", [](std::size_t size) { return std::string(size / 2, '*') + "a" + std::string(size / 2, '*'); }},
+    {"images that open in a link", [](std::size_t size) { return repeated("![[]()", size); }},
+    {"images nested", [](std::size_t size) { return repeated("![", size / 2) + "a" + repeated("](b)", size / 2); }},
+    {"brackets nested", [](std::size_t size) { return std::string(size / 2, '[') + "a" + std::string(size / 2, ']'); }},
+    {"unclosed <http://", [](std::size_t size) { return repeated("<http://a", size); }},
+    {"unclosed <?", [](std::size_t size) { return repeated("a <? ", size); }},
+    {"unclosed <!X", [](std::size_t size) { return repeated("a <!A ", size); }},
+    {"unclosed <![CDATA[", [](std::size_t size) { return repeated("a <![CDATA[ ", size); }},
+    {"unclosed <!--", [](std::size_t size) { return repeated("a <!-- ", size); }},
+    {"bare www. links", [](std::size_t size) { return repeated("www.a ", size); }},
+    {"bare addresses and @", [](std::size_t size) { return repeated("a@b.c@", size); }},
+    {"a link's closing parentheses", [](std::size_t size) { return "http://a" + std::string(size - 8, ')'); }},
+    {"a reference used often",
+     [](std::size_t size) { return "[a]: <" + std::string(size / 2, 'x') + ">\n\n" + repeated("[a]", size / 2); }},
+    {"a short reference used often", [](std::size_t size) { return "[a]: " + std::string(1000, 'x') + "\n\n" + repeated("[a]", size); }},
+    {"a wide table's rows",
+     [](std::size_t size) { return repeated("|a", 4000) + "|\n" + repeated("|-", 4000) + "|\n" + repeated("|b\n", size - 16000); }},
+    {"footnotes referred to", [](std::size_t size) { return "[^a]: b\n\n" + repeated("[^a] ", size); }},
+    {"HTML nested, end tags astray", [](std::size_t size) { return repeated("<div>", size / 2) + repeated("</x>", size / 2); }},
+    {"HTML inline, end tags astray", [](std::size_t size) { return "x " + repeated("<b>", size / 2) + repeated("</i>", size / 2); }},
+    {"HTML nested deep", [](std::size_t size) { return repeated("<div>", size) + "x"; }},
+    {"HTML attributes", [](std::size_t size) {
+         std::string text = "<a";
+         for (int i = 0; text.size() < size; ++i) text += " b" + std::to_string(i);
+         return text + ">";
+     }},
+    {"HTML table cells spanning", [](std::size_t size) { return "<table>" + repeated("<tr><td colspan=1000>x", size); }},
+    {"HTML comments unclosed", [](std::size_t size) { return repeated("<p><!-- ", size); }},
+    {"HTML line breaks alone", [](std::size_t size) { return repeated("<br> ", size) + "x"; }},
+    {"HTML anchors alone", [](std::size_t size) { return repeated("<a name=x></a>\n\n", size) + "# x"; }},
+    {"HTML lists of stray text", [](std::size_t size) { return "<ul>" + repeated("x <b>y</b> ", size); }},
+};
+
+struct Measure {
+    double seconds;
+    std::size_t text_size;
+    std::size_t diagnostics;
+};
+
+Measure measured(const std::string& markdown) {
+    markdown::ConversionOptions options;
+    options.transliterate = true;
+    Measure best{1e9, 0, 0};
+    for (int run = 0; run < runs_timed; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const markdown::Conversion conversion = markdown::convert_markdown(
+            std::span(reinterpret_cast<const uint8_t*>(markdown.data()), markdown.size()), options);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = {std::min(best.seconds, seconds), conversion.whole.text.size(), conversion.diagnostics.size()};
+    }
+    return best;
+}
+
+}  // namespace
+
+// With an argument, only the patterns whose name holds it.
+int main(int argc, char** argv) {
+    const std::string_view wanted = argc > 1 ? argv[1] : "";
+    std::printf("Markdown in, the patterns that cost parsers more than linear time:\n");
+    std::printf("  %-30s %10s %10s %12s %6s\n", "pattern", "64 KB", "256 KB", "text made", "said");
+    for (const Pattern& pattern : patterns) {
+        if (std::string_view(pattern.name).find(wanted) == std::string_view::npos) continue;
+        const Measure quarter = measured(pattern.made(full_size / 4));
+        const Measure full = measured(pattern.made(full_size));
+        std::printf("  %-30s %8.3f s %8.3f s %10zu B %6zu\n", pattern.name, quarter.seconds, full.seconds, full.text_size,
+                    full.diagnostics);
+    }
+    return 0;
+}

@@ -1,0 +1,205 @@
+// Markdown read within bounds: nested past what the screen can follow, laid
+// out flat with one warning that names the line, and the patterns that cost
+// the parsers quadratic time or memory read in linear time, what they show
+// kept. The inputs are made here, tens of kilobytes each.
+#include "markdown/bare_links.h"
+#include "markdown/parser_hazards.h"
+#include "tests/markdown/converted_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using markdown_test::check_findings;
+using markdown_test::converted;
+using markdown_test::seen;
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+std::string lists_nested_by_indent(std::size_t depth) {
+    std::string text;
+    for (std::size_t level = 0; level < depth; ++level) text += std::string(2 * level, ' ') + "- level" + std::to_string(level) + "\n";
+    return text;
+}
+
+// The warnings of a kind, as "LINE:COL message".
+std::string warnings(const markdown::Conversion& conversion, std::string_view kind) {
+    std::string lines;
+    for (const auto& diagnostic : conversion.diagnostics)
+        if (diagnostic.kind == kind)
+            lines += std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column) + " " + diagnostic.message + "\n";
+    return lines;
+}
+
+struct Deep {
+    const char* name;
+    std::string markdown;
+    std::string warning;  // the one nesting warning, "LINE:COL message", if the input nests containers
+    std::string shown;    // a word the screen still shows, from the deepest level
+};
+
+void PrintTo(const Deep& deep, std::ostream* out) { *out << deep.name; }
+
+class DeepNesting : public testing::TestWithParam<Deep> {};
+
+TEST_P(DeepNesting, IsReadWithoutRecursionAndLaidOutFlatWithOneWarningNamingItsLine) {
+    const Deep& deep = GetParam();
+    const markdown::Conversion conversion = converted(deep.markdown, markdown::default_width);
+    EXPECT_FALSE(conversion.has_errors());
+    EXPECT_EQ(warnings(conversion, "nesting"), deep.warning);
+    EXPECT_NE(seen(conversion.whole.text).find(deep.shown), std::string::npos);
+    EXPECT_EQ(check_findings(conversion.whole.text), "");
+}
+
+const std::string flat = "containers nested deeper than 32 levels: the deeper ones are laid out flat\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Markdown, DeepNesting,
+    testing::Values(
+        Deep{"QuotesOnALine", std::string(20000, '>') + " deepest", "1:33 " + flat, "deepest"},
+        Deep{"ListItemsOnALine", repeated("- ", 20000) + "deepest", "1:33 " + flat, "deepest"},
+        Deep{"NumberedItemsOnALine", repeated("1. ", 20000) + "deepest", "1:49 " + flat, "deepest"},
+        Deep{"QuotesAfterText", "Intro.\n\n" + std::string(20000, '>') + " deepest\n" + repeated("lazy\n", 100),
+             "3:33 " + flat, "lazy"},
+        // A list and its item are two containers: the seventeenth list is the 33rd.
+        Deep{"ListsNestedByIndent", lists_nested_by_indent(100), "17:33 " + flat, "level99"},
+        // The parser places nested emphasis where the outermost begins.
+        Deep{"EmphasisNested", std::string(10000, '*') + "deepest" + std::string(10000, '*'), "1:1 " + flat, "deepest"},
+        // An image's description is its text: images in images are no containers.
+        Deep{"ImagesInImages", repeated("![", 5000) + "deepest" + repeated("](i.png)", 5000), "", "deepest"},
+        Deep{"HtmlElements", repeated("<div>", 500) + "deepest" + repeated("</div>", 500),
+             "1:201 HTML nested deeper than 40 elements: the deeper ones are laid out flat\n", "deepest"},
+        Deep{"HtmlInMarkdown", std::string(30, '>') + " " + repeated("<blockquote>", 20) + "deepest",
+             "1:152 HTML nested deeper than 40 elements: the deeper ones are laid out flat\n", "deepest"}));
+
+struct Slow {
+    const char* name;
+    std::string markdown;
+    std::string warning;  // the one input-limit warning, "LINE:COL message", or none
+    std::string shown;    // what the screen still shows of it
+};
+
+void PrintTo(const Slow& slow, std::ostream* out) { *out << slow.name; }
+
+class QuadraticPattern : public testing::TestWithParam<Slow> {};
+
+TEST_P(QuadraticPattern, IsReadInLinearTimeAndShown) {
+    const Slow& slow = GetParam();
+    markdown::ConversionOptions options;
+    const markdown::Conversion conversion = converted(slow.markdown, options);
+    EXPECT_FALSE(conversion.has_errors());
+    EXPECT_EQ(warnings(conversion, "input-limit"), slow.warning);
+    const std::string text = seen(conversion.whole.text);
+    EXPECT_NE(text.find(slow.shown), std::string::npos) << text.substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markdown, QuadraticPattern,
+    testing::Values(
+        Slow{"ImagesThatNothingCloses", repeated("![[]()", 10000),
+             "1:601 10000 '![' that nothing closes in one paragraph: those past the 100th are read as text at once, "
+             "as the parser would read them slowly\n",
+             "![![![![![![![![![![!["},
+        Slow{"ProcessingInstructionsUnclosed", repeated("a <? ", 10000),
+             "1:503 10000 '<?' that nothing closes in one paragraph: those past the 100th are read as text at once, "
+             "as the parser would read them slowly\n",
+             "a <? a <? a <?"},
+        Slow{"DeclarationsUnclosed", repeated("a <!A ", 10000),
+             "1:603 10000 '<!' that nothing closes in one paragraph: those past the 100th are read as text at once, "
+             "as the parser would read them slowly\n",
+             "a <!A a <!A"},
+        Slow{"AngleLinksUnclosed", repeated("<http://a", 10000), "", "<http://a<http://a<http://a"},
+        Slow{"ALinksClosingParentheses", "http://a.b" + std::string(30000, ')'), "", "http://a.b)))"},
+        Slow{"AWideTablesRows", repeated("|a", 2000) + "|\n" + repeated("|-", 2000) + "|\n" + repeated("|b\n", 100),
+             "1:1 a table of 2000 columns and 100 rows is more than a document can hold: it is shown as text\n",
+             "|a|a|a|a|a|a|a"},
+        Slow{"AReferenceCopiedAtEachUse", "[a]: http://" + std::string(1000, 'x') + "\n\n" + repeated("[a] ", 2000),
+             "1:1 this link reference is used 2000 times and its definition, 1012 bytes, is copied at each use: its "
+             "address is left out\n",
+             "a a a a a a a a a"},
+        Slow{"HtmlEndTagsAstray", repeated("<div>", 2000) + "kept" + repeated("</x>", 10000),
+             "1:5121 HTML nested or crowded with attributes past what can be read in good time: the file's HTML is "
+             "shown as the text it is\n",
+             "<div><div>"},
+        Slow{"HtmlAttributesCrowded", "<a" + repeated(" b", 1000) + ">crowded</a>",
+             "1:1 HTML nested or crowded with attributes past what can be read in good time: the file's HTML is shown "
+             "as the text it is\n",
+             "crowded"}));
+
+// The defusing itself, on small texts: what changes and what stays.
+struct Defusing {
+    const char* name;
+    std::string markdown;
+    std::string defused;  // empty: unchanged
+};
+
+void PrintTo(const Defusing& defusing, std::ostream* out) { *out << defusing.name; }
+
+class HazardDefusing : public testing::TestWithParam<Defusing> {};
+
+TEST_P(HazardDefusing, ChangesOnlyWhatWouldRunAway) {
+    const Defusing& defusing = GetParam();
+    const markdown::DefusedText result = markdown::defused(defusing.markdown);
+    EXPECT_EQ(result.text, defusing.defused.empty() ? defusing.markdown : defusing.defused);
+    EXPECT_EQ(result.findings.empty(), defusing.defused.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markdown, HazardDefusing,
+    testing::Values(
+        Defusing{"ThirtyTwoQuotesStay", std::string(32, '>') + " x\n", ""},
+        Defusing{"TheThirtyThirdQuoteGoes", std::string(40, '>') + " x\n", std::string(32, '>') + "x\n"},
+        // A list and its item are two levels.
+        Defusing{"MarkersOfEveryKind", repeated("> ", 10) + repeated("- ", 5) + repeated("1) ", 20) + "x\n",
+                 repeated("> ", 10) + repeated("- ", 5) + repeated("1) ", 6) + "x\n"},
+        Defusing{"ARuleOfManyDashesStays", repeated("- ", 40) + "\n", ""},
+        Defusing{"CodeInAFenceStays", "```\n" + std::string(40, '>') + "\n```\n", ""},
+        Defusing{"CodeInAQuotedFenceStays", "> ```\n> " + std::string(40, '>') + "\n> ```\n", ""},
+        Defusing{"AQuoteEndsItsFence", "> ```\n\n" + std::string(40, '>') + " x\n", "> ```\n\n" + std::string(32, '>') + "x\n"},
+        Defusing{"ClosedInstructionsStay", repeated("<? a ?> ", 150), ""},
+        Defusing{"AHundredUnclosedStay", repeated("<? ", 100), ""},
+        Defusing{"UnclosedPastAHundredEscaped", repeated("<? ", 101), repeated("<? ", 100) + "\\<? "},
+        Defusing{"EachParagraphCountsItsOwn", repeated("<? ", 80) + "\n\n" + repeated("<? ", 80), ""},
+        Defusing{"BadgesCloseTheirImages", repeated("[![a](b)](c) ", 150), ""},
+        Defusing{"ImagesPastAHundredEscaped", repeated("![[]()", 101), repeated("![[]()", 100) + "!\\[[]()"},
+        Defusing{"EscapedOpenersAreNoOpeners", repeated("\\<? ", 150), ""},
+        Defusing{"ASmallTableStays", "|a|b|\n|-|-|\n" + repeated("|c|d|\n", 1000), ""},
+        Defusing{"AHugeTableIsText", repeated("|a", 1000) + "|\n" + repeated("|-", 1000) + "|\n" + repeated("|b\n", 200),
+                 repeated("|a", 1000) + "|\n\\" + repeated("|-", 1000) + "|\n" + repeated("|b\n", 200)},
+        Defusing{"AReferenceUsedAFewTimesStays", "[a]: http://" + std::string(1000, 'x') + "\n\n" + repeated("[a] ", 10), ""},
+        Defusing{"AReferenceCopiedPastBoundsLosesItsAddress",
+                 "[a]: http://" + std::string(1000, 'x') + "\n\n" + repeated("[a] ", 2000),
+                 "[a]: <>\n\n" + repeated("[a] ", 2000)}));
+
+struct Bare {
+    std::string_view text;
+    std::vector<std::string> links;  // each as "TEXT -> ADDRESS"
+};
+
+TEST(BareLinks, AreReadAsGitHubReadsThem) {
+    const Bare cases[] = {
+        {"see www.example.com.", {"www.example.com -> http://www.example.com"}},
+        {"(https://a.b/c_(d)) and http://x.y/z).", {"https://a.b/c_(d) -> https://a.b/c_(d)", "http://x.y/z -> http://x.y/z"}},
+        {"WWW.UPPER.CASE, ftp://files.example", {"WWW.UPPER.CASE -> http://WWW.UPPER.CASE", "ftp://files.example -> ftp://files.example"}},
+        {"mail me@example.org or you.too+x@a-b.c!", {"me@example.org -> mailto:me@example.org", "you.too+x@a-b.c -> mailto:you.too+x@a-b.c"}},
+        {"http://a.b/x&amp; http://a.b?q=1&copy;", {"http://a.b/x -> http://a.b/x", "http://a.b?q=1 -> http://a.b?q=1"}},
+        {"no www. here, nor x@y, nor @a.b, nor xwww.a.b", {}},
+        {"*www.emphasis.org* <http://angle", {"www.emphasis.org -> http://www.emphasis.org"}},
+    };
+    for (const Bare& bare : cases) {
+        std::vector<std::string> found;
+        for (const markdown::BareLink& link : markdown::bare_links(bare.text))
+            found.push_back(std::string(bare.text.substr(link.start, link.length)) + " -> " + link.address);
+        EXPECT_EQ(found, bare.links) << bare.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// UTF-8 read strictly, as a document's characters, and written back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace text {
+
+struct DecodedCharacter {
+    char32_t character;
+    std::size_t length;  // bytes taken, 1 to 4
+};
+
+// The character that starts at bytes[0], or nothing when the bytes there are
+// not valid UTF-8: a stray continuation byte, a sequence cut short, an overlong
+// form, a surrogate or a value above U+10FFFF.
+std::optional<DecodedCharacter> decode_utf8(std::span<const uint8_t> bytes);
+
+// True when every byte belongs to a valid sequence.
+bool is_valid_utf8(std::span<const uint8_t> bytes);
+
+void append_utf8(std::string& out, char32_t character);
+
+}  // namespace text

@@ -1,0 +1,24 @@
+// The document on paper as the reader sees it on the screen: the stored
+// text with the bytes that only the markup takes left out (colour codes,
+// anchors, the tilde a doubled one or a lost one leaves), as the host's one
+// model of how the viewer reads markup finds them. The viewer prints the
+// stored bytes, as it must on DOS; the page prints them without these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace web {
+
+struct TextCut {
+    std::size_t place;   // of the first byte left out, in the text
+    std::size_t length;  // bytes left out
+    bool operator==(const TextCut&) const = default;
+};
+
+// In the text's order, none touching the next; the text is CR LF lines.
+std::vector<TextCut> markup_cuts(std::span<const uint8_t> text);
+
+}  // namespace web
