@@ -6,6 +6,7 @@
 #include "image/stored_document.h"
 #include "image/viewer_area.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/selfdoc_test.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/viewer_run.h"
 
@@ -22,23 +23,9 @@ using viewer_test::row_text;
 
 constexpr int sections = 180;  // of about 1.3 KB each, some four volumes
 
-class SplitVolumes : public testing::Test {
+class SplitVolumes : public test_support::SelfdocTest {
 protected:
-    ProcessOutcome selfdoc(const std::vector<std::string>& arguments) {
-        return test_support::run_selfdoc(arguments, folder.path());
-    }
-    std::string path(std::string_view name) const { return (folder.path() / name).string(); }
-    void put(const std::string& name, std::string_view text) const {
-        folder.put(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-    }
-    std::vector<std::string> listing() const {
-        std::vector<std::string> names;
-        for (const auto& [name, bytes] : folder.files()) names.push_back(name);
-        return names;
-    }
     std::vector<uint8_t> file(const std::string& name) const { return folder.files().at(name); }
-
-    test_support::TemporaryFolder folder;
 };
 
 // A manual of sections, each of paragraphs whose words say where they stand.
