@@ -16,7 +16,7 @@ namespace {
 
 using little_endian::put_word;
 
-constexpr uint8_t lf = 0x0A;
+using line_break::lf;
 constexpr std::size_t segment_size = 0x10000;
 // The stack grows down from the top of the segment; the image must end below its room.
 constexpr std::size_t image_end_limit = segment_size - stack_reserve;

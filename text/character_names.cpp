@@ -1,7 +1,8 @@
 #include "text/character_names.h"
 
+#include "services/ascii.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <iterator>
 
@@ -50,7 +51,7 @@ std::string grapheme_name(std::u32string_view grapheme) {
 
 std::optional<char32_t> character_named(std::string_view name) {
     std::string upper(name);
-    std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::ranges::transform(upper, upper.begin(), ascii::upper);
     UErrorCode status = U_ZERO_ERROR;
     const UChar32 found = u_charFromName(U_UNICODE_CHAR_NAME, upper.c_str(), &status);
     if (U_FAILURE(status) || found < 0) return std::nullopt;

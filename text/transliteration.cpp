@@ -1,11 +1,11 @@
 #include "text/transliteration.h"
 
+#include "services/ascii.h"
 #include "text/cp437.h"
 #include "text/graphemes.h"
 #include "text/icu_strings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 
@@ -201,7 +201,7 @@ std::string lower_case_name(char32_t character) {
     const int32_t length = u_charName(static_cast<UChar32>(character), U_UNICODE_CHAR_NAME, name, sizeof name, &status);
     if (U_FAILURE(status) || length <= 0) return "";
     std::string lower(name, static_cast<std::size_t>(length));
-    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(lower, lower.begin(), ascii::lower);
     return lower;
 }
 
