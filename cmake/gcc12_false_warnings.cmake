@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GCC 12 at -O3 (the Release build) warns inside libstdc++ of what these
 # files never do: -Wrestrict on a string literal joined to a temporary
 # std::string ("(" + hex(...)), a copy it takes to overlap, and on a vector
@@ -16,7 +17,11 @@ set(restrict_false_positives
   emulator/emulated_pc.cpp
   emulator/memory_guard.cpp
   host/file_io.cpp
+  markdown/html_blocks.cpp
+  markdown/html_rendering.cpp
   markdown/markdown_reader.cpp
+  markdown/screen_layout.cpp
+  markdown/section_links.cpp
   markdown/table_layout.cpp
   packaging/bash_completion.cpp
   render/console_font.cpp
