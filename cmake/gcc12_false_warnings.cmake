@@ -16,7 +16,11 @@ set(restrict_false_positives
   emulator/emulated_pc.cpp
   emulator/memory_guard.cpp
   host/file_io.cpp
+  markdown/html_blocks.cpp
+  markdown/html_rendering.cpp
   markdown/markdown_reader.cpp
+  markdown/screen_layout.cpp
+  markdown/section_links.cpp
   markdown/table_layout.cpp
   packaging/bash_completion.cpp
   render/console_font.cpp

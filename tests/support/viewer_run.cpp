@@ -1,4 +1,3 @@
-#include "tests/support/files.h"
 #include "tests/support/viewer_run.h"
 
 #include "emulator/emulated_pc.h"
@@ -7,6 +6,7 @@
 #include "image/mz_header.h"
 #include "image/viewer_area.h"
 #include "platform/pc/host_viewer.h"
+#include "tests/support/files.h"
 #include "tests/support/recorded_cases.h"
 #include "tests/support/temporary_folder.h"
 
