@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One finding about a document, placed as the author's editor shows the file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/diagnostic_printer.h"
 
 #include "text/character_names.h"

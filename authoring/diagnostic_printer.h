@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Diagnostics printed as compilers print them: "FILE:LINE:COL: error: ...",
 // then the line quoted with its number and a caret under the column.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/document_check.h"
 
 #include "authoring/document_lint.h"

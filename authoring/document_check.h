@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document's file checked as build and check see it: read in its encoding,
 // its bytes checked as the builder takes them, its size, and the lint; every
 // finding placed as the author's editor shows the file, in the file's order.

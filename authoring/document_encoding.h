@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a document's file as its author wrote it, in code page 437 or in
 // UTF-8, into the code page 437 text the builder takes; every character
 // without a glyph is reported where the author's editor shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/document_lint.h"
 
 #include "authoring/markup_reading.h"

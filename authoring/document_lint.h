@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The warnings of check and build: markup that will not look as its author
 // means, worked out from how the viewer reads it (markup_reading.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/markup_reading.h"
 
 #include <cstdio>

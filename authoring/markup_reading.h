@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the viewer reads a line of markup: the forms of the tilde rule, and what
 // a row shows of the line from a column offset on, in which colours. The lint
 // reasons with this; the tests hold it to the viewer's own screens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/text_volumes.h"
 
 #include "authoring/markup_reading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document's text too large for one program split into volumes between two
 // of its lines, each within the room of one. A volume after the first opens
 // with the colours in force where it starts, and every volume but the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/warning_options.h"
 
 #include <algorithm>

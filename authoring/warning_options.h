@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which warnings are said and which count as errors: -Werror, -Werror=NAME,
 // -Wno-NAME and -WNAME, as compilers take them.
 #pragma once

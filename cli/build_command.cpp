@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc build: checks a document and writes the DOS program that shows it.
 #include "cli/commands.h"
 #include "cli/document_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc check: the document's diagnostics, as build gives them, and nothing built.
 #include "cli/commands.h"
 #include "cli/document_options.h"

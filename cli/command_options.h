@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A subcommand's options, parsed as Unix tools parse them (getopt_long): short
 // options with their value attached or apart (-o FILE, -oFILE), long ones with
 // "=" or apart (--output FILE, --output=FILE), options before or after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every selfdoc subcommand shares: its description for help and usage
 // messages, the way its arguments reach it, how it reports a fault against a
 // file, and reading an input no larger than any that it can take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The selfdoc subcommands, each described and run through cli::Subcommand.
 #pragma once
 

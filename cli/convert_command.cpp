@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc convert: writes the tilde-markup text of a Markdown document, laid
 // out for the screen, for its author to read, tune and build.
 #include "cli/command_support.h"

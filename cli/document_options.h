@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What build and check share: the options that say how a document is read and
 // which warnings count (--encoding, --[no-]transliterate, --color, -W), and the
 // report of a document's diagnostics.

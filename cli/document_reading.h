@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document read as build reads it, by every subcommand that takes one: the
 // options that say how (the document options, and a Markdown file's layout),
 // the file checked, and the program that a file holds or a document becomes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/dos_program_name.h"
 
 #include "services/ascii.h"

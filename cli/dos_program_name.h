@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A DOS program's file name: DOS runs a program by an 8.3 name, which it
 // shows in capitals.
 #pragma once

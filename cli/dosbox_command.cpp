@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc dosbox: runs a program, or the one made on the fly from a document,
 // in DOSBox: in a window for the user, or headless for DOSBox's own picture
 // of the screen after a script of keys.

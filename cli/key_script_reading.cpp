@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/key_script_reading.h"
 
 #include "authoring/diagnostic_printer.h"

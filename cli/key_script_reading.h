@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys a subcommand is given as a key script, on its command line
 // (--keys SCRIPT) or in a file (--keys-file FILE), for shot and dosbox alike.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The selfdoc command: picks the subcommand and hands it the rest of the arguments.
 #include "cli/commands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/markdown_options.h"
 
 #include "authoring/diagnostic_printer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What convert and build share for a Markdown document: its options (--width,
 // --title, --theme, with the document options), their help, and the file
 // converted and the text it gives checked, with their diagnostics reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/program_run.h"
 
 #include "image/mz_header.h"

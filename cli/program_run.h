@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program run on the emulated PC for a tool that wants its screens: the
 // keys of a script given one at a time, each when the program waits for one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc shot: runs a program on the emulated PC, presses the keys of a
 // script, and draws the screen it waits at as a VGA shows it: a PNG picture,
 // or the screen as text or as HTML.

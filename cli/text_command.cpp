@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc text: the document a program carries, written back out in UTF-8 (so
 // that build reads it back as the same bytes) or as stored.
 #include "authoring/document_encoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/volumes.h"
 
 #include "cli/command_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document too large for one program made a set of volumes (--split), as
 // build, convert and web write them: the volumes' names, and writing them.
 #pragma once

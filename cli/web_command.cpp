@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc web: one self-contained HTML page in which the viewer core, built
 // for the browser, shows a document as the DOS program does.
 #include "cli/commands.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns the linked viewer into viewer_area.cpp for the host tools and prints the
 # viewer area's figures: code bytes, data bytes and the document block's address.
 execute_process(COMMAND nm ${VIEWER_ELF} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fuzz build: clang's libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer on the host parsers of outside input. It builds
 # those parsers and their fuzz targets only, since the DOS viewer needs g++.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # GCC 12 at -O3 (the Release build) warns inside libstdc++ of what these
 # files never do: -Wrestrict on a string literal joined to a temporary
 # std::string ("(" + hex(...)), a copy it takes to overlap, and on a vector

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sanitizers' defaults for every program of a sanitizer build, so that a
 // test run by hand behaves as in the test command.
 extern "C" {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The host code under AddressSanitizer and UndefinedBehaviorSanitizer, for the
 # test command's second build. The DOS viewer sets its own flags and links
 # through a command of its own, so it is never instrumented: its viewer area,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The viewer core built for the host, for tests and the debugger. Its static
 # state is gathered into one section, viewer_state, so that the host runner can
 # put every item back to its stored value before each run, as a fresh DOS load

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The viewer's commands and the scan codes that give them: the one table the
 // command loop reads and the host's tests press.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "commands/command_loop.h"
 
 #include "commands/command_keys.h"

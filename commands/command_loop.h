@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The viewer's spine: start-up, the command loop and quit.
 #pragma once
 #include <stdint.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // Go to line (key N): asks for a line number on the status row and puts that
 // line on row 1.
 #pragma once

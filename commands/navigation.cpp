@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "commands/navigation.h"
 
 #include "display/page_display.h"

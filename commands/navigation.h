@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // Moving the view: by a line, by a page, to either end, and sideways.
 #pragma once
 #include "commands/command_loop.h"

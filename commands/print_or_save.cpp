@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "commands/print_or_save.h"
 
 #include "display/page_display.h"

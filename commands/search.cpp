@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "commands/search.h"
 
 #include "commands/status_prompt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // Anchor jumps (F1 to F10), Find (F) and Continue (C): each scans forward from
 // the view to the end of the text, then wraps to the first line.
 #pragma once

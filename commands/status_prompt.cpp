@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "commands/status_prompt.h"
 
 void show_status_prompt(const char* label, uint8_t field_column) {

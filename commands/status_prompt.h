@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The prompts of go to line and find write over the status row through the
 // BIOS teletype: a CR takes the cursor from column 79 to column 0, the label
 // and blanks fill columns 0 to 78, so nothing wraps or scrolls and every cell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The viewer's one entry point, for whatever starts it: the DOS start-up
 // routine, or a host runner.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "display/page_display.h"
 
 #include "document/markup.h"

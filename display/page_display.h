@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The page display: the banner on row 0, the text window on rows 1 to 23 and
 // the status line on row 24, with the view position and the one attribute in
 // force for drawing text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "document/document.h"
 
 TextPosition line_start(int16_t line) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // Reading the document block in place. Places in the text are byte offsets
 // from its first byte; the line table's image addresses become offsets by
 // taking off text_start, which is line_table_address - text_length. The

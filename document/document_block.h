@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The document block the viewer carries behind its own code and data: three
 // 16-bit header words, the text, then the line table. Shared with the image
 // builder, so both sides agree on one layout.

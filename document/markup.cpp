@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "document/markup.h"
 
 #include "services/bios_services.h"

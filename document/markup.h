@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The tilde markup: colour codes, the doubled tilde, anchors and the leading
 // colour code. Codes act only where document text is drawn.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dosbox/child_process.h"
 
 #include <cerrno>

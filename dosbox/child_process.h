@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program started and owned by its caller: whatever way the caller leaves,
 // the program is ended and reaped, so that no X server or DOSBox outlives a run.
 #pragma once

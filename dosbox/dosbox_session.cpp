@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dosbox/dosbox_session.h"
 
 #include "host/file_io.h"

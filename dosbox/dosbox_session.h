@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A DOS program run in DOSBox: a fresh folder of its own mounted as C:, the
 // program copied in and started by the autoexec, DOSBox ended when the
 // program and the commands after it are done. The window shows on a virtual

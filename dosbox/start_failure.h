@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A DOSBox session that did not get as far as running the program: worth
 // another try with a fresh X server and DOSBox.
 #pragma once

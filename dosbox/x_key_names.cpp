@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dosbox/x_key_names.h"
 
 #include "platform/pc/pc_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X key, as xdotool names it, that makes DOSBox (scan codes on, no
 // keyboard layout: the US PC keyboard) report a given PC key.
 #pragma once

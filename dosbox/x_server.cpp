@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dosbox/x_server.h"
 
 #include "dosbox/start_failure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A virtual X server (Xvfb) of a run's own, on whatever display number is
 // free, so that runs in parallel never share a screen or a keyboard.
 #pragma once

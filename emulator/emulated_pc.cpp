@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emulator/emulated_pc.h"
 
 #include "emulator/hex_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a real DOS .EXE on an emulated x86 CPU (unicorn) with the simulated PC
 // behind its interrupts. Loads the image as DOS does and reports every misstep
 // of the program as a Fault.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the emulated PC reports when a program cannot be loaded or misbehaves.
 #pragma once
 

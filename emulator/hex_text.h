@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers in messages, written as DOS programmers read them: "21h", "1000:0105".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emulator/interrupt_services.h"
 
 #include "emulator/emulator_errors.h"

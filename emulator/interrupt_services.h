@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS and DOS services behind the program's int instructions: decodes the
 // registers, calls the simulated PC, and sets the result registers as the real
 // services do. Anything the viewer does not use is a fault.

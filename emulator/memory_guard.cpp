@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emulator/memory_guard.h"
 
 #include "emulator/emulator_errors.h"

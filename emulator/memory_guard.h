@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a program of ours may do with its one segment: it never writes its code
 // or its document block, never reads between the block's end and the stack,
 // and its stack grows down from the top. Addresses are offsets in that segment

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emulator/mz_loader.h"
 
 #include "emulator/emulator_errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads an MZ executable as DOS does: a program segment prefix, the load image
 // behind it at offset 0x0100, and the start registers from the header.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "emulator/unicorn_engine.h"
 
 #include "emulator/emulator_errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Owns one unicorn x86 engine in 16-bit real mode, with the few calls the
 // emulated PC makes of it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a whole file (or standard input) and replacing one in a single
 // step, for the commands.
 // They throw std::system_error whose code tells why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A new folder of its own under the system's temporary folder, removed with
 // everything in it when it goes: for a DOS drive, a sandbox, a test.
 #pragma once

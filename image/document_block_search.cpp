@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/document_block_search.h"
 
 #include "document/document_block.h"

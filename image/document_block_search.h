@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the document block in a program's memory, whatever the size of the
 // viewer area before it: the block ends the image, and its words say where
 // it begins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checking a document's raw bytes and turning them into the text the viewer
 // reads: CR LF line ends, no control bytes, a line end after the last line.
 #include "image/image_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Putting a program together: the document block behind the viewer area, the
 // entry stub and the listing block in front of it, the MZ header first.
 #include "image/image_builder.h"

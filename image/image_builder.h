@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts a self-displaying program together: checks and normalises a document's
 // text, makes its block and line table, and lays out the MZ image.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Little-endian 16-bit words, as the MZ header, the document block and the
 // loaded program store them, and 32-bit ones, as console fonts do, for host
 // code. Words need not be aligned.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/mz_header.h"
 
 #include "image/little_endian.h"

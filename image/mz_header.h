@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 64-byte MZ header of a program whose image runs in one 64 KB segment at
 // prefix:0x0100, with CS and SS pointing back at the prefix and SP = 0xFFFE.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/stored_document.h"
 
 #include "document/document_block.h"

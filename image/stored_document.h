@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document a program carries, read back out of its .EXE file. Any program
 // laid out as the image builder lays them out is read, whatever its viewer
 // area; anything else is refused with what is wrong.

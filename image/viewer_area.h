@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer area as the DOS build made it, for the host tools: its bytes, where
 // its code ends and where the document block that follows it begins. The build
 // generates the definitions from the linked viewer.

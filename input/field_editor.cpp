@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "input/field_editor.h"
 
 #include "services/key_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The one-line editor every prompt reads its answer with. It edits an input
 // field in place, shown in reverse video from where the caller left the cursor.
 #pragma once

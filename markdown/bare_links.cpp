@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/bare_links.h"
 
 #include "services/ascii.h"

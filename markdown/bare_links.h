@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links written bare in a Markdown text, as GitHub reads them: www.x.y,
 // http:// and https:// addresses and e-mail addresses, with the punctuation
 // that ends a sentence left out. Read in one pass, in time linear in the text

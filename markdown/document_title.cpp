@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/document_title.h"
 
 #include "authoring/document_encoding.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title a Markdown document is framed with, as its author gave it: the
 // one asked for, else the front matter's, else a heading that opens the
 // document, else the file's name. A heading further down is never the title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/front_matter.h"
 
 #include "services/ascii.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The YAML front matter that opens many Markdown files ("---", then lines of
 // "key: value", then "---" or "..."): its title and description are the
 // document's, and the lines themselves are never shown as text.

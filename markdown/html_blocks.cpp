@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/html_blocks.h"
 
 #include "authoring/document_encoding.h"

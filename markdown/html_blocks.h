@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HTML tree of a Markdown document read into the blocks the screen layout
 // takes, each tag as a text screen can show it: <p>, <div> and <center>,
 // headings, lists, <dl>, <blockquote>, <pre>, <table> as a Markdown table,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/html_rendering.h"
 
 #include "markdown/bare_links.h"

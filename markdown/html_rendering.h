@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Markdown tree written as one HTML text, the raw HTML of the file in its
 // place, so that one HTML parser reads the whole document: a <details> opened
 // in one HTML block and closed in another holds the Markdown between them,

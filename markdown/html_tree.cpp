@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/html_tree.h"
 
 #include "services/ascii.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HTML read with libxml2's HTML parser, as tolerant as a browser of tags left
 // open or closed twice, into a plain tree: elements and their text, character
 // references resolved, comments, scripts and styles left out. The tree nests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Markdown document as the screen layout takes it: blocks and the runs of
 // their text, already in code page 437, with the styles the author marked.
 // Markdown and the HTML written in it give the same records.

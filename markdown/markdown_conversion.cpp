@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/markdown_conversion.h"
 
 #include "markdown/document_title.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Markdown file made into the tilde-markup text of a self-displaying
 // document: read, titled, laid out for the screen and written as markup, in
 // one text or, when that is too large and a split is asked for, in volumes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/markdown_reader.h"
 
 #include "text/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Markdown file read with the CommonMark library (GitHub's tables,
 // strikethrough, task lists and footnotes included, bare links read by
 // bare_links.h) into the blocks the screen layout takes, the HTML written in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/parser_hazards.h"
 
 #include "services/ascii.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inputs on which the CommonMark library spends time or memory out of all
 // proportion to their size, found in the file before the library reads it and
 // defused so that it reads them in linear time:

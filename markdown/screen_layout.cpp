@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/screen_layout.h"
 
 #include "markdown/section_links.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Markdown document laid out for the 80x25 screen: a framed title, a
 // contents block whose entries the function keys reach, and every block set
 // to the width in the theme's colours.

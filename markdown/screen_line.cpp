@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/screen_line.h"
 
 #include "authoring/markup_reading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout's lines as the reader will see them: cells of a glyph and a
 // colour, and an anchor where a line has one; written out as tilde markup.
 #pragma once

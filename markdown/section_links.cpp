@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/section_links.h"
 
 #include "services/ascii.h"

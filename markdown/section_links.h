@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links to the document's own sections ("[Install](#install)") named by the
 // function key that reaches the heading, as the contents block names it; a
 // heading is reached by GitHub's name for it (its text in lower case, spaces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A place in the Markdown file as the reading's stages name it, and what they
 // find there; the reader turns the byte column into the characters an editor
 // counts when it reports them.

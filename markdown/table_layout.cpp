@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/table_layout.h"
 
 #include "markdown/text_flow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A table drawn with box-drawing glyphs: columns as wide as their content,
 // narrowed and their cells wrapped at spaces when the table would be wider
 // than the width, but never below a column's widest word; a link's address

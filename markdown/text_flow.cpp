@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/text_flow.h"
 
 #include <algorithm>

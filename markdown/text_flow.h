@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A paragraph's runs set as lines of at most a given width: breaks between
 // words, a word longer than the width cut with a mark at the end of each of
 // its parts but the last, hard line breaks kept.

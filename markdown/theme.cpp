@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/theme.h"
 
 #include <algorithm>

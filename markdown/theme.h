@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour sets a Markdown document can be shown in: one PC text attribute
 // for each part of the layout.
 #pragma once

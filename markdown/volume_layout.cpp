@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "markdown/volume_layout.h"
 
 #include <algorithm>

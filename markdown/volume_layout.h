@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document too large for one program laid out as a set of volumes, each
 // within the room of one: split before a heading where one falls late enough
 // in a volume, else between two blocks, and a block larger than a volume

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "packaging/bash_completion.h"
 
 #include "authoring/warning_options.h"

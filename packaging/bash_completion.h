@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bash completion for selfdoc, made from its table of subcommands: the
 // subcommands, each one's options, and for an option's value files or folders.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package, made by "cpack -G DEB" in a build tree (README.md says
 # how): the installed files with the copyright file and the changelog that
 # Debian asks for, the binary stripped, and the libraries it links found by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "packaging/manual_page.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The manual page selfdoc(1), made from the subcommands' own descriptions so
 // that it names every subcommand and option that their --help names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the manual page or the bash completion, made from selfdoc's own table
 // of subcommands, for the build to install.
 #include "cli/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/base64.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes as base64 text (RFC 4648, with padding), for files a page carries
 // inside itself: a font, a program, a document.
 #pragma once

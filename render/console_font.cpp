@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/console_font.h"
 
 #include "image/little_endian.h"

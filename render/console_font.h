@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Linux console font (PSF1 or PSF2, plain or gzip-compressed) as the PC's
 // character generator: one bitmap for each code page 437 byte. A font with a
 // Unicode table is searched for each byte's character; one without is taken

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/html_writer.h"
 
 #include "render/base64.h"

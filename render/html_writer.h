@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text screen as a small HTML page: each cell a box of the cell's size at
 // its place, its background filling the box and its glyph drawn in the
 // console font, which the page carries as a web font (the glyphs the screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A screen picture as a PNG file: 4-bit colour-mapped with the VGA palette,
 // so a text screen takes a few kilobytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80x25 text screen drawn as a VGA draws it: each cell one glyph of the
 // console font in its attribute's two colours, one column wider than the
 // glyph. The extra column repeats the glyph's last one for the line-drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/text_writer.h"
 
 #include "text/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text screen as plain UTF-8 text: 25 lines, each cell's byte as the
 // character its code page 437 glyph shows.
 #pragma once

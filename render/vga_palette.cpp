@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/vga_palette.h"
 
 namespace render {

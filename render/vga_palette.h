@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 16 colours of the PC's colour text mode as a VGA shows them, in the
 // order of their numbers in an attribute byte. One table for every picture of
 // the screen: PNG, HTML and the web page.

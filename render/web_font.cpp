@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/web_font.h"
 
 #include "render/text_screen_raster.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console font as a TrueType font that a web page can carry: one glyph a
 // code page 437 byte, mapped from the Unicode character that shows it, each
 // one cell wide (the font's width and its extra column) and one cell high,

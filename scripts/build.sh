@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing and configures and builds everything: the host
 # tools, the DOS viewer, both sample programs and the tests, into build/, or
 # into the folder that --build-dir names, with --jobs N compilers at once (the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long fuzz run: builds the fuzz targets with clang's libFuzzer (and
 # AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ and runs
 # each for SECONDS, --jobs N of them at once (the cores by default). Each
@@ -13,7 +14,7 @@ source scripts/jobs.sh
 usage="Usage: scripts/fuzz.sh [--jobs N] SECONDS"
 take_jobs_option "$@"
 case "${arguments[0]:-}" in
-  -h|--help) sed -n '2,9s/^# \{0,1\}//p' "$0"; echo "$usage"; exit 0 ;;
+  -h|--help) sed -n '3,10s/^# \{0,1\}//p' "$0"; echo "$usage"; exit 0 ;;
 esac
 if [ ${#arguments[@]} -ne 1 ] || ! [[ "${arguments[0]}" =~ ^[1-9][0-9]*$ ]]; then
   echo "fuzz.sh: SECONDS, a whole number above 0, says how long each target runs" >&2

@@ -1,4 +1,5 @@
 # The one option every script takes, sourced by them: --jobs N, how many
+# SPDX-License-Identifier: MIT
 # compilers, tests or fuzzers run at once; by default the cores this process
 # may use (nproc, which honours taskset). CMake's builds and CTest's runs take
 # it from the environment, and so do the builds that a test starts.

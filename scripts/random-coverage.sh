@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures how much of the viewer core the random cases reach: builds the
 # host code into build-coverage/ with gcov counters in the viewer core, runs
 # the fixed random cases (SELFDOC_RANDOM_CASES of them, 400 by default), and
@@ -11,7 +12,7 @@ usage="Usage: [SELFDOC_RANDOM_CASES=N] scripts/random-coverage.sh [--jobs N]"
 take_jobs_option "$@"
 case "${arguments[0]:-}" in
   "") ;;
-  -h|--help) sed -n '2,6s/^# \{0,1\}//p' "$0"; echo "$usage"; exit 0 ;;
+  -h|--help) sed -n '3,7s/^# \{0,1\}//p' "$0"; echo "$usage"; exit 0 ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 cases=${SELFDOC_RANDOM_CASES:-400}

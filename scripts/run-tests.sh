@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds everything with warnings as errors and runs
 # every test: the image builder, the simulated and the emulated PC, the viewer
 # on both of its builds with scripted and random cases, the terminal preview,

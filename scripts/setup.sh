@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs from Debian's packages, when they are missing, what selfdoc needs
 # to build and run (--tool: all that scripts/show-orvello.sh needs), or that
 # and the whole test rig (the default, for scripts/run-tests.sh). One package

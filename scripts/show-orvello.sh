@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what selfdoc needs to build and run, when it is missing, builds the
 # tool and the two sample programs into build/ (--jobs N compilers at once,
 # the cores by default), and shows ORVELLO, the reader's and author's guide,

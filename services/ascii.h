@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // ASCII letter case, the one rule for every side: the DOS name rule, program
 // names, key names and host text. Only a to z and A to Z have a case here;
 // bytes from 0x80 up stay as they are, as DOS keeps them. Freestanding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The PC BIOS screen and keyboard services the viewer calls, one free function
 // each. platform/dos/ reaches the real BIOS; platform/pc/ binds them to the
 // simulated PC. Every write goes to display page 0.

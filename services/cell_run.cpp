@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The run of cells through the same BIOS services as every other cell the
 // viewer draws; freestanding, so that every build but the DOS one shares it.
 #include "services/cell_run.h"

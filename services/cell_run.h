@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // A run of cells on one row, the page display's hottest loop, as one routine
 // of the platform's: platform/dos/ runs it as a tight loop around the BIOS
 // calls, every other body as the plain loop of cell_run.cpp beside this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 #include "services/dos_names.h"
 
 namespace pc {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // How the DOS file services read a name: an optional drive letter, then
 // components split at '\' or '/', each checked as DOS checks a name and cut
 // to 8.3 in capitals. The last component is either a file or a device.

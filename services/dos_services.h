@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The DOS services the viewer calls (interrupt 21h). platform/dos/ reaches real
 // DOS; platform/pc/ binds them to the simulated PC's sandboxed files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // PC keyboard scan codes and character codes the viewer tells keys apart by.
 // Shared with the host tools, which map terminal keys onto them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The scans as plain loops, freestanding, so that every build but the DOS
 // one shares them.
 #include "services/text_scan.h"

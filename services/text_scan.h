@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // Scanning bytes for one byte, the searches' hottest loops, as routines of the
 // platform's: platform/dos/ runs them on the 386's string instructions,
 // every other body as the plain loops of text_scan.cpp beside this header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The BIOS video rules on the 80x25 text screen: writing cells, teletype
 // output and scrolling a window. Freestanding, so that the simulated PC and
 // the browser's module run these very rules on their cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/character_names.h"
 
 #include "services/ascii.h"

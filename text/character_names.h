@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Characters named as Unicode names them, for messages: "U+2014 EM DASH".
 #pragma once
 

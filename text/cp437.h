@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the PC's text screen character set, as one table used both
 // ways: the glyph a byte shows (for terminals, pictures and text written out)
 // and the byte that shows a character (for documents written in Unicode).

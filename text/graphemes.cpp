@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/graphemes.h"
 
 #include "text/icu_strings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text cut into graphemes, the characters a reader sees: a letter with its
 // marks, an emoji with its joiners, modifiers and selectors, a flag's two
 // letters, CR LF. Unicode's extended grapheme clusters, through ICU.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ICU's UTF-16 strings made from and into the UTF-32 that the rest of text/
 // works in; for the files of text/ that call ICU.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Emoji shortcodes as Markdown authors write them (":rocket:", ":+1:"), read
 // as the emoji they name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/transliteration.h"
 
 #include "services/ascii.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readable stand-ins, in code page 437, for the characters it has no glyph
 // for, used only when the author asks for them (--transliterate, and Markdown
 // unless told not to). Letters of other scripts become Latin letters through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 read strictly, as a document's characters, and written back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's keys as the PC keyboard (US layout) reports them: the key
 // values of keyboard events, and the PC keys of the one shared key table
 // they stand for. The page is given this table when it is made.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns the browser's viewer module and the page's template and scripts into
 # web_page_assets.cpp for the host tools, and prints the module's size.
 function(bytes_of file variable)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The page's side of a selfdoc program in the browser: it runs the viewer
 // core (WebAssembly) against the text screen, keyboard and files below,
 // draws the screen as a VGA text screen draws it, lays the same rows over it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // What a screen reader is told as the reader goes: not the 25 rows, which
 // it reads in the text layer when asked, but what a key has done. A prompt
 // when it opens; the line at the top after a jump, a find or a go to line;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // What the reader does, as PC keys: the keyboard, the key bar, the phone's
 // keyboard in a prompt, swipes, the mouse wheel, and a tap on a function
 // key's name on the screen. Every way ends in the same press of a key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // A place to link to: the page's address opens the document at a line
 // (#line=120) or at an anchor (#F3), pressing the viewer's own keys, and it
 // follows the reader as they move, in place of the address before it, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The screen as the page shows it: the cells drawn as a VGA draws them, then
 // put on the canvas at the device's own pixels, in whole steps wherever one
 // fits; over them the same 25 rows as text, for selecting, copying, the

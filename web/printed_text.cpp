@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/printed_text.h"
 
 #include "authoring/markup_reading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document on paper as the reader sees it on the screen: the stored
 // text with the bytes that only the markup takes left out (colour codes,
 // anchors, the tilde a doubled one or a lost one leaves), as the host's one

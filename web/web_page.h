@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One self-contained HTML page that runs a document's program in the
 // browser: the viewer module, the document block, the font, the palette, the
 // key table and the page's script, all inlined, so that it works from a file

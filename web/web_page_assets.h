@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's viewer module and the page's template and script, as the
 // build embeds them in the host tools.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal keys as the PC keyboard (US layout) reports them: scan code and
 // character code, as the BIOS keyboard read gives them to the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/view/pc_colours.h"
 
 #include <array>

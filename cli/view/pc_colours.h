@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC's text attribute (bits 0-3 foreground, 4-6 background, 7 blink) as
 // curses colours, colour pair and video attributes.
 #pragma once

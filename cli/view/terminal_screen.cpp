@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/view/terminal_screen.h"
 
 #include "cli/view/curses_api.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal as the PC's screen and keyboard: a curses session that shows the
 // 80x25 cells at its top left and reads keys. The terminal is given back as it
 // was on every way out: the destructor, and the signals that end the process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc view: runs a program, or the one made on the fly from a document, on
 // the emulated PC and shows its screen in the terminal, key by key.
 #include "cli/commands.h"

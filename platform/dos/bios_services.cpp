@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The screen and keyboard services as real BIOS calls. Each wrapper loads its
 // function number inside the asm, with a move of a byte or a word: the
 // compiler's own would load all 32 bits, and the wrappers are inlined at every

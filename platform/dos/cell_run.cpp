@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The run of cells as one loop of 16-bit instructions: SI reads the bytes, DX
 // is the cursor, BX the attribute with page 0 in BH, CX the count of 1, so
 // that a cell costs its two ints and a dozen instructions around them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The DOS services as real interrupt 21h calls. DS already holds the program's
 // one segment, so every pointer's offset is its DX. A failed call sets carry.
 // Function numbers are loaded with 16-bit moves inside the asm: half the bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The scans count down the bytes in CX. DS and ES both hold the program's
 // one segment, so the string instructions read the text where it lies.
 #include "services/text_scan.h"

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT-0 */
 /* The viewer area: the start-up routine at 0x023D, where the entry stub calls
    it, then the code, then every static item with its stored value, nothing
    padded. The document block follows directly. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/dos_files.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's DOS handles: files of the sandbox folder, the printers'
 // capture files, and the devices that discard what they get or show it.
 #pragma once

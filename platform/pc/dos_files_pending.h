@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file being written in a guarded folder: a file of its own in the target's
 // folder, unnamed where the host allows it (so that nothing is left behind
 // even when the process is killed), which takes the target's place only when

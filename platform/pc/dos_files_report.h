@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What became of the files a program wrote, or tried to write, in a guarded
 // folder: saved, printed, left as they were, not saved, or refused, each with
 // the file's name and the reason, for the user to read when the run ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What ties the host core's services to the HostViewer running it: the
 // simulated PC they act on, the core's document block, and the way back to
 // the runner when a key read finds the queue empty.

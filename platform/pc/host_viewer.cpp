@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/host_viewer.h"
 
 #include "commands/viewer_main.h"

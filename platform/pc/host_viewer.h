@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the viewer core, compiled for the host, against a simulated PC. The core
 // runs on a stack of its own; when it asks for a key and the queue is empty it
 // is suspended and run() returns, to be resumed by the next run().

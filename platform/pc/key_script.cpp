@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/key_script.h"
 
 #include "platform/pc/pc_keys.h"

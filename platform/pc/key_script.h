@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: PC keys written as text, for scripted runs of a program.
 //
 //   Esc Enter Tab Shift+Tab Backspace Space Up Down Left Right PgUp PgDn Home End Ins Del

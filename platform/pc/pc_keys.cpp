@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc/pc_keys.h"
 
 #include "services/ascii.h"

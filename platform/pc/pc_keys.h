@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC keyboard with the US layout, as the BIOS keyboard read reports its
 // keys: scan code and character code. One table for every host tool that turns
 // something else into PC keys: the terminal preview, key scripts, DOSBox runs.

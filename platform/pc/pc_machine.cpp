@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated PC's keyboard queue and its DOS services.
 #include "platform/pc/pc_machine.h"
 

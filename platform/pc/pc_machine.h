@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The simulated PC: the 80x25 text screen, its cursor, the keyboard queue and
 // the DOS files of a sandbox folder. It carries the semantics of every BIOS and
 // DOS service the viewer uses, written once: the host build of the viewer core

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's BIOS and DOS services on the simulated PC of the running HostViewer.
 #include "platform/pc/host_binding.h"
 #include "services/bios_services.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS video services on the simulated text screen, by the rules every
 // platform body shares.
 #include "platform/pc/pc_machine.h"

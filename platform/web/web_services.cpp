@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT-0
 // The viewer's BIOS and DOS services in the browser. The screen and the DOS
 // names follow the simulated PC's own rules; keys come from the page's
 // script, and so do the browser's ends of the files: a download for a file,

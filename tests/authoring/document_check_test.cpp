@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document's file checked as build and check see it, printed as the author
 // reads it: each fixture shows one rule, and the whole report must match.
 #include "authoring/diagnostic_printer.h"

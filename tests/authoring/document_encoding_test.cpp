@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "authoring/document_encoding.h"
 
 #include "tests/support/files.h"

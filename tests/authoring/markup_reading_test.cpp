@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lint's model of how the viewer reads markup, held to the viewer's own
 // screens on both builds: every row, at every sideways step, in the colours the
 // model carries from row to row and from one drawing to the next.

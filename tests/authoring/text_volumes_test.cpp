@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document's text split into volumes between its lines: every line in one
 // volume, in order; each volume within the room and naming the next; and a
 // volume shows its lines as the whole document does, in the colours in force

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/browser/browser_page.h"
 
 #include "text/cp437.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc's web page in a real browser for the tests: a headless Chromium,
 // driven by page_driver.mjs, opens pages from file:// and presses keys in
 // them as a reader does.

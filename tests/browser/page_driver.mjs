@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives selfdoc's web page in a headless Chromium for the browser tests.
 // Requests come one JSON object a line on descriptor 3 and each gets one
 // JSON line back there:

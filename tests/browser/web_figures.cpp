@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page's figures, printed by the test run: the page's and the viewer
 // module's size, what asyncify costs in size and time, the time to the first
 // screen and the time a PgDn takes in the page.

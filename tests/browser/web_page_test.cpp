@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc web's page in a headless Chromium, keys pressed as a reader presses
 // them: at every key wait its cells and cursor equal the viewer core's on the
 // host and the real .EXE's on the emulated PC, and its text layer the rows;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc build run as a program, in a fresh folder for each test.
 #include "image/image_builder.h"
 #include "image/viewer_area.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document that view, shot and web build on the fly is read, checked and
 // laid out as build does it with the same options, and they say of it what
 // build says. (dosbox's runs are in tests/dosbox.)

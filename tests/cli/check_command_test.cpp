@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc check run as a program: the diagnostics on stderr, the summary on
 // stdout, the exit status, and nothing written.
 #include "tests/support/files.h"

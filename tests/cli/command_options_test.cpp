@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every subcommand takes its options as Unix tools do: a value attached or
 // apart, long options with "=" or apart, options before or after the file,
 // and "--" before a file whose name begins with "-".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc convert and selfdoc build of a Markdown file, run as a user runs them.
 #include "host/file_io.h"
 #include "image/image_builder.h"

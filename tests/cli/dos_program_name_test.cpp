@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program names and the DOS name rule: the name build gives a program, the
 // names it warns about, and one rule for every byte, the same one that the
 // simulated PC's DOS files read names by.

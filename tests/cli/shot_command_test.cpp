@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc shot run as a program: its pictures decoded and checked pixel by
 // pixel against the screens the emulated PC shows after the same keys.
 #include "host/file_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc build --split (and convert, web) of documents too large for one
 // program, run as a user runs them: the volumes each build, check clean and
 // carry their own contents on both builds; what is said of them is said at the

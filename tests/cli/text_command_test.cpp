@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc text run as a program: the stored document back out of a program,
 // built again into the same program with build's default options, and
 // anything else refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc web run as a program, in a fresh folder for each test. What the
 // page does in a browser is tests/browser's.
 #include "tests/support/files.h"

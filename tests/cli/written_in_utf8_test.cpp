@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A document written in UTF-8 builds the same program as its code page 437
 // bytes, and the real .EXE shows its glyphs on the emulated PC.
 #include "tests/support/files.h"

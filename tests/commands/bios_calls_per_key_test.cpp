@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS calls the viewer makes for each key of a walk through every command
 // on ORVELLO are part of its behaviour: how it draws is what the reader sees
 // flicker on a real PC. They are pinned here, key by key, so that a faster

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command loop: keys told apart by scan code alone, keys without a command
 // dropped, F1 to F10 and their anchor digits, and quit.
 #include "tests/support/documents.h"

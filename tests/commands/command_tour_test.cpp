@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command tour gives the figures their instructions per command, the
 // stack its measured depth and the BIOS calls their pins: a command it does
 // not press would go unmeasured, so every command of the viewer's table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Go to line (key N): the prompt, the number grammar and the test against N.
 #include "tests/support/documents.h"
 #include "tests/support/viewer_run.h"

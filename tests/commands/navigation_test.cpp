@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moving the view: pages, lines, both ends and sideways, with the redraw each
 // move asks for.
 #include "tests/support/documents.h"

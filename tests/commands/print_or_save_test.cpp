@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print or save (key T): the prompt, and the stored text written whole to a
 // file or a printer.
 #include "tests/support/documents.h"

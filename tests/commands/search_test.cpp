@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Anchor jumps (F1 to F10), Find (F) and Continue (C).
 #include "tests/support/documents.h"
 #include "tests/support/viewer_run.h"

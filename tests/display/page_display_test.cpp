@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The banner, the text window and the status row as the viewer draws them.
 #include "tests/support/documents.h"
 #include "tests/support/viewer_run.h"

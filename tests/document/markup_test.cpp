@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tilde markup as the page shows it: each form's shown characters, the
 // columns it takes, the attribute it sets, and colours carrying over.
 #include "tests/support/viewer_run.h"

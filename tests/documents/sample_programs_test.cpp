@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two sample programs as the build makes them: their blocks' figures, the
 // end of each image, and everything but the block shared byte for byte.
 #include "host/file_io.h"

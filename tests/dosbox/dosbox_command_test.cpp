@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc dosbox run as a program: DOSBox's own picture of a screen beside
 // selfdoc shot's of the same screen, the program's saved file copied back, and
 // the window a user sees, on a virtual X server of the test's own.

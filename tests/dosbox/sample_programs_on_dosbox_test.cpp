@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ORVELLO.EXE and KESTANE.EXE on a real DOS environment: each scenario's keys
 // go to DOSBox and to the emulated PC, and both must end with the same text
 // screen, cell for cell, the same cursor and the same files; a saved file

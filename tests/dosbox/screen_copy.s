@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # SCRNCOPY.COM: copies the colour text screen (segment 0xB800, 80x25
 # character and attribute pairs) and the cursor of page 0 (row, column) into
 # SCREEN.BIN, so a test on the host can read what a program left on the screen.

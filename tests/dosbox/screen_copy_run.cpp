@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/dosbox/screen_copy_run.h"
 
 #include "host/file_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a DOS program under DOSBox on a virtual X server, types a script of
 // keys at it, and gives the text screen and cursor it left behind (copied by
 // SCRNCOPY.COM after the program ends) and the files it wrote.

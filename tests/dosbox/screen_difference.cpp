@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/dosbox/screen_difference.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where two text screens differ, row by row, for a test's failure message.
 #pragma once
 

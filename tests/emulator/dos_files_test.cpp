@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS file calls through the registers, into the machine's sandbox.
 #include "tests/emulator/test_programs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running programs: the screen they leave, key waits, the stack and the
 // instruction count.
 #include "tests/emulator/test_programs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every misstep a program can make is a fault that says what and where.
 #include "tests/emulator/test_programs.h"
 

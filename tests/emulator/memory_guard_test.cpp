@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules for a program's segment, on a block as the image builder makes one.
 #include "emulator/memory_guard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading as DOS does: which files are refused, and what a program finds at its start.
 #include "tests/emulator/test_programs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/emulator/test_programs.h"
 
 #include "image/mz_header.h"

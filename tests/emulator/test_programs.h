@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tiny test programs, made into .EXE files as the viewer's are, and a
 // simulated PC with a sandbox folder of its own to run them on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/figures/linked_viewer.h"
 
 #include <cxxabi.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The linked DOS viewer as its ELF file shows it to binutils: its symbols with
 // their sizes (nm) and the disassembly of its code as 16-bit code (objdump),
 // for the figures report and the stack bound.

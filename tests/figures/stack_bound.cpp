@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/figures/stack_bound.h"
 
 #include <algorithm>

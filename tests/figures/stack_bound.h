@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The most stack the viewer can ever use, computed from its linked code: each
 // function's own use, followed instruction by instruction through its branches,
 // plus the deepest of the functions it calls. The viewer has no recursion; a

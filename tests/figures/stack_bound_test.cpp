@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stack bound on small listings written as objdump writes them: the bytes
 // it adds up, and the code it refuses to guess about.
 #include "tests/figures/stack_bound.h"

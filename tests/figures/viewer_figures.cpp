@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's figures on the emulated PC: the viewer area's size, by function
 // and table; the deepest stack, computed from the code and measured; and what
 // each command of the tour costs on a program: instructions, BIOS calls, and for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/figures/viewer_stack.h"
 
 #include "image/viewer_area.h"

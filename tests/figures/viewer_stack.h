@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deepest stack of this build's DOS viewer, computed from its linked code:
 // the entry stub's near call into viewer_start, and everything below it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/floors/include_floors.h"
 
 #include "tests/support/files.h"
@@ -97,17 +98,8 @@ bool is_source(const fs::path& file) {
 
 // The tree's sources by their paths from the top, in order.
 std::vector<std::string> sources_of(const fs::path& tree) {
-    std::vector<std::string> sources;
-    for (auto entry = fs::recursive_directory_iterator(tree); entry != fs::recursive_directory_iterator(); ++entry) {
-        const std::string name = entry->path().filename().string();
-        if (entry->is_directory() &&
-            (name == ".git" || name == "node_modules" || fs::exists(entry->path() / "CMakeCache.txt"))) {
-            entry.disable_recursion_pending();
-        } else if (entry->is_regular_file() && is_source(entry->path())) {
-            sources.push_back(entry->path().lexically_relative(tree).generic_string());
-        }
-    }
-    std::ranges::sort(sources);
+    std::vector<std::string> sources = test_support::tree_files(tree);
+    std::erase_if(sources, [](const std::string& file) { return !is_source(file); });
     return sources;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floors of the tree as the guide writes them, and the includes that
 // climb them. The guide (CONTRIBUTING.md) holds the one floors table: each
 // folder, from the ground up, with the folders and files it may include and

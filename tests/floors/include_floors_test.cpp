@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floors of the whole tree, as CONTRIBUTING.md writes them: no include
 // climbs, and the table itself is one of floors. The checker is held to a
 // small tree of its own first, where every kind of fault is planted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console fonts on any bytes: a font is refused with a FontError, or gives
 // glyphs of a size the pictures can draw, every pixel of which can be read.
 #include "render/console_font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An author's file checked as build and check see it, on any bytes, in each
 // encoding, with stand-ins and without: the text keeps one line for each of
 // the file's lines, every text byte has a place in its line that never goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder's checks and block building on any bytes: a document is refused
 // at the first of its faults, each placed inside it, or becomes a text of CR
 // LF lines; that text is refused as too large at a place in it exactly when it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a fuzz target holds its parser to: a broken promise ends the run with
 // the promise's words, so that libFuzzer keeps the input that broke it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fuzz target replayed on its committed inputs: the seeds it starts from and
 // every input that once broke it, so that a fault found stays fixed in the
 // plain and the sanitizer builds too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts on any text: a script is refused at a place that is really
 // the token it names, counted in lines and columns as an editor counts them;
 // a script that reads gives the same keys when it is written twice on two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Markdown in, on any file, at any width and in every theme: a conversion
 // without errors gives a text that check finds nothing in, read as the code
 // page 437 document it is. The first byte chooses the theme, whether a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The MZ loader on any file: it refuses the file with a LoadError, or places
 // the image behind the prefix, within the one segment, and touches nothing
 // behind it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a program's document back on any file: a file is refused with an
 // ImageError and nothing else, or gives a text the builder would store, and
 // building that text with the file's own viewer area gives the file again.

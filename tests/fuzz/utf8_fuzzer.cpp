@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The UTF-8 reader on any bytes: each character it reads is one that UTF-8
 // may hold, written back to the very bytes it came from, and a text is valid
 // exactly when every character in it reads.

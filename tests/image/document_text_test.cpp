@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/image_builder.h"
 #include "tests/support/files.h"
 

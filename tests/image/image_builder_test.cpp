@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "document/document_block.h"
 
 #include "image/image_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a program's document back: the block found behind a viewer area of
 // any size, the text byte for byte, and every other file refused with what is
 // wrong with it.

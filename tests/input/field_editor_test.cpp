@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompt field editor, through the prompts that use it: the line number
 // field (4 cells at row 24, column 19), the file name field (64 cells at row
 // 5, column 9) and the search field (63 cells at row 24, column 15).

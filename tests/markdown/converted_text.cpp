@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/markdown/converted_text.h"
 
 #include "authoring/document_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Markdown tests look at in a conversion: its text with the glyphs
 // written out, what check finds in it, and a conversion at a width in the
 // dark theme, whose own colour is ~07.

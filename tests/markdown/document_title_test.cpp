@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The framed title: asked for, else the front matter's, else a heading that
 // opens the document, else the file's name; front matter never shown as text.
 // Each fixture is what the reader sees, at 30 columns, with "notes" for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Markdown made at random from every construct, the HTML written in it too,
 // nested, at every width and in every theme: the conversion succeeds, check
 // finds nothing in the text, and no word that has the room is cut.

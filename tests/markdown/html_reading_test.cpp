@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What reading the HTML in a Markdown file says, and where: a tag with no
 // meaning on the screen once by name, a character without a glyph at its place
 // in the file, nothing for what the screen never shows.

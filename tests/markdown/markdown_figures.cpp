@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures of Markdown in: how long converting a file of each pattern
 // known to cost a Markdown or HTML parser more than linear time takes, at a
 // quarter of the size and at the full size, and how large the text made is.

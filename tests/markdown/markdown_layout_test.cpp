@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Markdown converted to tilde markup: each construct, alone and nested, against
 // the exact text it must give. Texts are written with their glyphs and "\n"
 // for CR LF; the theme is dark, whose own colour is ~07.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Markdown read within bounds: nested past what the screen can follow, laid
 // out flat with one warning that names the line, and the patterns that cost
 // the parsers quadratic time or memory read in linear time, what they show

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project's own README.md converted and built as its author would: the
 // program shows the framed title and the contents, F1 reaches the first
 // section and the table is drawn with its frame, on both builds alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tables keep their words: columns never narrower than their widest word,
 // cells wrapped at spaces, link addresses noted under the table, and a table
 // whose words cannot stand side by side laid out as records. Each fixture is

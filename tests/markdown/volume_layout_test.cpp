@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Markdown document too large for its room split into volumes: each within
 // the room, every block in one volume and in order, split before a heading
 // where one falls late enough, between paragraphs or between lines where a

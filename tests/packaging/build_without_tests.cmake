@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures, builds and installs selfdoc as a packager does: a Release build
 # with BUILD_TESTING off, GoogleTest made unfindable, every warning an error;
 # then checks that the install holds what a user needs and no test program.

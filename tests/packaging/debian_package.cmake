@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package of the tree that BuildWithoutTests built: cpack makes it,
 # its files are exactly the install's, owned by root, its dependencies named,
 # and lintian finds neither an error nor a warning in it. The tree goes when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A --help text as the manual page shows it: the shapes the subcommands'
 // help texts take, each as roff.
 #include "packaging/manual_page.h"

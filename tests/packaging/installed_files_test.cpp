@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc as "cmake --install" leaves it under DESTDIR: the tool, the sample
 // programs and their documents, the manual page and the bash completion, the
 // copyright file and the changelog. The page and the completion are checked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/random/case_file.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A random case as a file, to be replayed by a test: a few lines of words,
 // with the document's and the files' bytes raw behind a line that counts
 // them. Keys are SS:CC, scan and character code in hexadecimal.

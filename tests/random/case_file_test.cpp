@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Case files: every byte of a document and of a file comes back as written,
 // and a malformed file is refused with the line at fault.
 #include "tests/random/case_file.h"

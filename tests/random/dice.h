@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random numbers of the random cases: a seeded Mersenne twister, whose
 // sequence the standard fixes, read through ranges of our own (the standard
 // distributions may differ between libraries), so a seed gives the same case

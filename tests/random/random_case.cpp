@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/random/random_case.h"
 
 #include "document/document_block.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A random case: a document, the keys pressed on it and the sandbox it runs
 // in, made from a seed. It runs on the real .EXE on the emulated PC and on the
 // host build of the viewer core, which must agree at every key wait, and

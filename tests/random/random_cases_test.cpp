@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random documents and keys on both builds of the viewer. The test command
 // runs a fixed set of seeds; SELFDOC_RANDOM_CASES (how many) and
 // SELFDOC_RANDOM_SEED (the first seed) make a longer run. A failure is shrunk

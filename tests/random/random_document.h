@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Documents as authors write them, and as few would: colour codes of every
 // form, anchors of every name, tildes doubled and alone, lines from empty to
 // past the farthest sideways view, every byte from 0x20 to 0xFF, one line or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/random/random_keys.h"
 
 #include "commands/command_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts as readers press them, and as nobody would: every command and
 // every editor key, prompts with typed text ended by Enter or Esc or not at
 // all, saves to new names, to names that exist and to devices, and keys that

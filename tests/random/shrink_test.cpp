@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shrinking a failing case: keys, then lines, dropped for as long as the case
 // fails the same way.
 #include "tests/random/random_case.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/console_font.h"
 
 #include "tests/support/temporary_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The HTML shot's text and its refusals; how a browser draws it is
 // tests/browser's (every pixel as the PNG shot has it).
 #include "render/html_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures of screen pictures: how large a PNG of a sample program's screen
 // is and how long drawing and encoding one takes, averaged over many. A
 // report, not a test of speed.

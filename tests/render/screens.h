@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screens made for the picture tests, and the default font they are drawn in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/text_screen_raster.h"
 
 #include "tests/render/screens.h"

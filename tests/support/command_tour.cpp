@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/command_tour.h"
 
 namespace viewer_test {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A walk through every command of the viewer, one step a command, for the
 // figures (instructions per command) and the stack reserve's check.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Documents made for tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes and files as the tests make and read them.
 #pragma once
 
@@ -20,5 +21,9 @@ std::string read_file(const std::filesystem::path& path);
 // The file made to hold exactly these bytes, or std::runtime_error.
 void write_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 void write_file(const std::filesystem::path& path, std::string_view text);
+
+// The paths from the top of every file of a source tree, in order, passing
+// over .git, node_modules and build trees (a folder holding CMakeCache.txt).
+std::vector<std::string> tree_files(const std::filesystem::path& tree);
 
 }  // namespace test_support

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen pictures for tests: a PNG file decoded, and every pixel of a picture
 // checked against the cells it shows.
 #pragma once

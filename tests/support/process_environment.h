@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests hand a program they start: its words as the exec functions
 // take them, and the test's own environment with some settings over it.
 #pragma once

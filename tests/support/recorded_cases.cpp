@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/recorded_cases.h"
 
 #include "host/file_io.h"

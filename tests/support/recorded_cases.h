@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer tests' scripted cases written down as run_viewer runs them, so
 // that another build, the web page in a browser, runs the very same cases and
 // is held to the host core's screens. Cases are written only while

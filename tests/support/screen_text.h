@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a text screen as the tests read it: a row's characters, a cell's
 // attribute.
 #pragma once

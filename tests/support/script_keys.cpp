@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/script_keys.h"
 
 #include "platform/pc/key_script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys for scripted viewer runs: the named PC keys, text typed on the US
 // layout and key scripts, gathered into a script.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/selfdoc_process.h"
 
 #include "tests/support/files.h"

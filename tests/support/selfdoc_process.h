@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the selfdoc command, or another program, as a user runs it, in a folder
 // of its own, and gives back what it wrote and how it ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/selfdoc_test.h"
 
 #include "tests/support/files.h"

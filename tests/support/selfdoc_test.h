@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixture of the tests that run the selfdoc command as a user runs it:
 // a folder of its own to run it in, with files put into it and read back by
 // name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder of its own for a test or a run, removed with everything in it
 // afterwards; files are put into it and read back by name.
 #pragma once

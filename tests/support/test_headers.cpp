@@ -1,1 +1,2 @@
+// SPDX-License-Identifier: MIT
 // Nothing of its own: the target that makes the tests' precompiled headers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/viewer_run.h"
 
 #include "emulator/emulated_pc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a scripted case (a document and keys) on the viewer core built for the
 // host and on the real .EXE on the emulated PC, and checks that both show the
 // same screen and cursor at every key wait, cell for cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/shortcodes.h"
 
 #include <gtest/gtest.h>

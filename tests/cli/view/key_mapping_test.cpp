@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/view/curses_api.h"
 #include "cli/view/key_mapping.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/cli/view/pseudo_terminal.h"
 
 #include "tests/support/process_environment.h"

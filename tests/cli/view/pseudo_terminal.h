@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program run in a pseudo-terminal of a given size, as a user's terminal
 // would run it: the test reads what it draws and types keys at it.
 #pragma once

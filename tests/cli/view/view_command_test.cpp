@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // selfdoc view run as a user runs it: in a terminal (a pseudo-terminal here),
 // on documents and programs in a fresh folder for each test.
 #include "host/file_io.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every video function once, with a distinct value in every register it reads,
 # so that a register taken for another shows on the screen.
     .code16

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes into its document block's text.
     .code16
     movb $'X', text

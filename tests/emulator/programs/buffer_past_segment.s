@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Write 32 bytes from 16 bytes below the segment's end.
     .code16
     mov $0x40, %ah

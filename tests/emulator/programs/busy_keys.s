@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # About 100 blocks of work before each of two key reads.
     .code16
     call busy

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Patches its own next instruction.
     .code16
     movb $0x90, target

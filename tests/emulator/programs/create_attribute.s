@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Create a read-only file: attribute 1.
     .code16
     mov $0x3c, %ah

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A division by zero: the CPU raises interrupt 0 itself.
     .code16
     xor %cl, %cl

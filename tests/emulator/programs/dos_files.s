@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # DOS file calls, each with the carry set before it, shown as 'k' when it
 # succeeds or 'E' and the error code when it fails. The write also shows its
 # count. Writes "hello" to OUT.TXT.

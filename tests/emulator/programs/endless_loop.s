@@ -1,2 +1,3 @@
+# SPDX-License-Identifier: MIT
     .code16
 1:  jmp 1b

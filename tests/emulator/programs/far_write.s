@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A byte written through ES into the segment 64 KB above the program's.
     .code16
     mov %ds, %ax

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
     .code16
     nop
     hlt

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Two characters by BIOS teletype, a string by DOS, then the end.
     .code16
     mov $0x0e48, %ax        # 'H'

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A DOS string with no '$' before the end of the segment.
     .code16
     mov $0x09, %ah

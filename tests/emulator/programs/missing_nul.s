@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A file name that runs to the end of the segment without a NUL.
     .code16
     mov $0xff00, %di

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Open for reading only: access mode 0.
     .code16
     mov $0x3d00, %ax

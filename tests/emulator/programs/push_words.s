@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Five words and a 32-bit return address on the stack, 14 bytes, all read
 # back from SP, with a document block behind the code.
     .code16

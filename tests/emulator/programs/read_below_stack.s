@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reads a word again after popping it: below SP, nothing valid lives.
     .code16
     push %ax

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reads the block and the stack where it may, then the byte behind the image.
     .code16
     push %ax

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reads a byte and a word of four bytes at 0x0120, then the byte behind them.
     .code16
     mov data, %al

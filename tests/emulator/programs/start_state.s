@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shows what the program finds at its start: CS, ES and SS less DS as digits
 # ('0' when equal, '@' when 16 paragraphs on), then Y or N for SP = FFFE, the
 # int 20h at the prefix's start, the memory top 64 KB on and the empty command

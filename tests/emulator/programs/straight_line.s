@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Seven instructions, the int 16h among them, without a jump.
     .code16
     mov $1, %ax

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Scans five bytes for a zero with REPNE SCASB and finds none: the scan's
 # five rounds count as five instructions, as a CPU executes them.
     .code16

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # int 20h from a CS other than the prefix's: the same code 16 paragraphs on.
     .code16
     mov %cs, %ax

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reads two keys and shows each as its character, then its scan code.
     .code16
     call show_key

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # DOS function 4Ch, which the viewer never calls.
     .code16
     mov $0x4c00, %ax

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The disk service, interrupt 13h.
     .code16
     xor %ax, %ax

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Teletype on video page 1.
     .code16
     mov $0x0e41, %ax

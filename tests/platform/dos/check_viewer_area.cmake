@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Checks of the linked DOS viewer area that no emulator can make:
 # - every instruction exists on a 386 (the emulated CPU runs newer ones
 #   silently, real DOS machines and emulators of old PCs do not);

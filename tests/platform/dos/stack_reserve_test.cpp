@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room the builder keeps for the stack holds twice the deepest stack the
 // viewer's code can use, computed from the linked code; and no walk through
 // every command, on either sample program, goes deeper than that bound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DOS file services on the sandbox folder: files made, emptied, written
 // and cut; names read as DOS reads them; devices; and names that try to reach
 // anything outside the sandbox.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer core run on the host against the simulated PC: suspended at each
 // key wait, quitting on Esc, writing through the DOS services into the
 // sandbox, and every run starting from the stored state.

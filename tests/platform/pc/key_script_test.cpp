@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts: names, quoted text, codes and repeats, and the place and the
 // reason of every fault.
 #include "platform/pc/key_script.h"

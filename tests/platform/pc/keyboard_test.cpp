@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard queue: keys in order, and the screen shown to the observer as
 // each key is taken.
 #include "platform/pc/pc_machine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS video services on the simulated screen: teletype at the edges,
 // write character and attribute across rows, and windows scrolled both ways.
 #include "platform/pc/pc_machine.h"
