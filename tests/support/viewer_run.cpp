@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include "tests/support/files.h"
 #include "tests/support/viewer_run.h"
 
 #include "emulator/emulated_pc.h"
@@ -8,6 +7,7 @@
 #include "image/mz_header.h"
 #include "image/viewer_area.h"
 #include "platform/pc/host_viewer.h"
+#include "tests/support/files.h"
 #include "tests/support/recorded_cases.h"
 #include "tests/support/temporary_folder.h"
 
