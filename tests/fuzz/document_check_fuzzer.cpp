@@ -7,6 +7,7 @@
 // first byte chooses how the file is read and checked.
 #include "authoring/diagnostic_printer.h"
 #include "authoring/document_check.h"
+#include "document/document_block.h"
 #include "image/image_builder.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 using fuzz::require;
 
-constexpr uint8_t lf = 0x0A;
+using line_break::lf;
 constexpr std::array encodings = {authoring::Encoding::cp437, authoring::Encoding::utf8, authoring::Encoding::automatic};
 constexpr uint8_t transliterate_bit = 0x04;
 constexpr uint8_t colour_bit = 0x08;

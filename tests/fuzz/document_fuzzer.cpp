@@ -26,8 +26,8 @@ namespace {
 
 using fuzz::require;
 
-constexpr uint8_t cr = 0x0D;
-constexpr uint8_t lf = 0x0A;
+using line_break::cr;
+using line_break::lf;
 constexpr uint8_t end_of_file_mark = 0x1A;
 constexpr uint16_t prefix_segment = 0x1000;
 

@@ -18,7 +18,7 @@ namespace {
 
 using fuzz::require;
 
-constexpr uint8_t lf = 0x0A;
+using line_break::lf;
 
 }  // namespace
 
