@@ -2,7 +2,7 @@
 // selfdoc text run as a program: the stored document back out of a program,
 // built again into the same program with build's default options, and
 // anything else refused.
-#include "authoring/document_check.h"
+#include "authoring/document_encoding.h"
 #include "document/document_block.h"
 #include "host/file_io.h"
 #include "image/image_builder.h"
@@ -98,10 +98,12 @@ TEST(TextRoundTrip, EveryRandomDocumentComesBackAsItsProgram) {
             if (!prepared.faults.empty() || image::size_fault(viewer_area::bytes().size(), prepared.text)) continue;
             const std::vector<uint8_t> program = image::make_exe(viewer_area::bytes(), prepared.text);
             const std::string utf8 = text::cp437_text_in_utf8(image::stored_document_text(program));
-            const authoring::DocumentCheck check =
-                authoring::check_document(bytes_of(utf8), {}, viewer_area::bytes().size());
-            ASSERT_FALSE(check.has_errors()) << "seed " << seed << ": " << check.diagnostics.front().message;
-            ASSERT_EQ(image::make_exe(viewer_area::bytes(), check.text), program) << "seed " << seed;
+            // Read and prepared as build does; the lint, which only warns, is left out.
+            const authoring::SourceText read = authoring::read_document(bytes_of(utf8), {});
+            ASSERT_TRUE(read.diagnostics.empty()) << "seed " << seed << ": " << read.diagnostics.front().message;
+            const image::PreparedText again = image::prepare_document(read.text);
+            ASSERT_TRUE(again.faults.empty()) << "seed " << seed << ": " << again.faults.front().message;
+            ASSERT_EQ(image::make_exe(viewer_area::bytes(), again.text), program) << "seed " << seed;
             ++built;
         }
     }
