@@ -71,7 +71,10 @@ private:
 // Job control: Ctrl-Z's SIGTSTP from a shell, and SIGCONT when fg brings the
 // view back. The handlers only note the signal; the key wait acts on it, so
 // that curses is never called inside a handler, and the terminal's modes are
-// all set again before the next key is read.
+// all set again before the next key is read. Both signals stay blocked but
+// in the key wait itself, which takes them atomically with its poll: one that
+// comes while the program runs or curses draws waits for it instead of
+// slipping in just before the poll and being noticed only after a key.
 volatile sig_atomic_t suspend_asked = 0;
 volatile sig_atomic_t continued = 0;
 
@@ -85,22 +88,37 @@ public:
         continued = 0;
         install(SIGTSTP, note_suspend, &previous_suspend_);
         install(SIGCONT, note_continued, &previous_continue_);
+        sigset_t job_signals;
+        sigemptyset(&job_signals);
+        sigaddset(&job_signals, SIGTSTP);
+        sigaddset(&job_signals, SIGCONT);
+        sigprocmask(SIG_BLOCK, &job_signals, &waiting_mask_);
+        sigdelset(&waiting_mask_, SIGTSTP);
+        sigdelset(&waiting_mask_, SIGCONT);
     }
     ~JobControlGuard() {
+        sigprocmask(SIG_SETMASK, &waiting_mask_, nullptr);
         sigaction(SIGTSTP, &previous_suspend_, nullptr);
         sigaction(SIGCONT, &previous_continue_, nullptr);
     }
     JobControlGuard(const JobControlGuard&) = delete;
     JobControlGuard& operator=(const JobControlGuard&) = delete;
 
-    // Stops the process as SIGTSTP's own action does, until SIGCONT.
+    // The mask of the key wait: the job control signals let through.
+    static const sigset_t* waiting_mask() { return &waiting_mask_; }
+
+    // Stops the process as SIGTSTP's own action does, until SIGCONT, whose
+    // handler runs as the process goes on.
     static void stop() {
         struct sigaction ours {};
         struct sigaction stop_action {};
         stop_action.sa_handler = SIG_DFL;
         sigemptyset(&stop_action.sa_mask);
         sigaction(SIGTSTP, &stop_action, &ours);
+        sigset_t blocked;
+        sigprocmask(SIG_SETMASK, &waiting_mask_, &blocked);
         raise(SIGTSTP);
+        sigprocmask(SIG_SETMASK, &blocked, nullptr);
         sigaction(SIGTSTP, &ours, nullptr);
     }
 
@@ -113,6 +131,7 @@ private:
         sigaction(signal_number, &action, previous);
     }
 
+    static inline sigset_t waiting_mask_{};
     struct sigaction previous_suspend_ {};
     struct sigaction previous_continue_ {};
 };
@@ -195,7 +214,7 @@ struct TerminalScreen::Session {
     static bool input_ready() {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         for (;;) {
-            const int ready = poll(&input, 1, -1);
+            const int ready = ppoll(&input, 1, nullptr, JobControlGuard::waiting_mask());
             if (ready > 0) return true;
             if (ready < 0 && errno != EINTR) throw TerminalError("cannot wait for the terminal's input");
             if (came_back_from_a_stop() || caught_up_with_resize()) return false;
