@@ -192,27 +192,48 @@ async function openPage(file, { before, served, slot, device, hash = '' } = {}) 
   return { page, problems, offsite, close };
 }
 
-// The program's state once it has waited for a key `waits` times or ended.
-async function settled(page, waits) {
-  const handle = await page.waitForFunction(
-    (n) => {
-      const { state, keyWaits } = window.selfdoc || {};
-      return (state === 'ended' || (state === 'waiting' && keyWaits >= n)) && state;
-    },
-    waits,
-    { timeout: waitTimeout, polling: 1 },
+// The program's state once it has waited for a key `waits` times or ended,
+// told by the page's own state events: polling for it would keep every page
+// of a row busy and slow the others.
+const settled = (page, waits) =>
+  page.evaluate(
+    ([n, timeout]) =>
+      new Promise((done, failed) => {
+        const reached = () => {
+          const { state, keyWaits } = window.selfdoc || {};
+          return (state === 'ended' || (state === 'waiting' && keyWaits >= n)) && state;
+        };
+        const check = () => {
+          const state = reached();
+          if (!state) return;
+          window.removeEventListener('selfdoc-state', check);
+          clearTimeout(timer);
+          done(state);
+        };
+        const timer = setTimeout(() => {
+          window.removeEventListener('selfdoc-state', check);
+          failed(new Error(`no key wait ${n} in ${timeout} ms`));
+        }, timeout);
+        window.addEventListener('selfdoc-state', check);
+        check();
+      }),
+    [waits, waitTimeout],
   );
-  return handle.jsonValue();
-}
 
-// The cells as hex digits: one string crosses to the driver far faster than
-// 4000 numbers.
-const screenOf = (page) =>
+// The cells as hex digits (one string crosses to the driver far faster than
+// 4000 numbers), the text layer's rows and whether the page has scrolled, in
+// one crossing.
+const stateOf = (page) =>
   page.evaluate(() => {
     const { row, column } = window.selfdoc.cursor();
     const cells = Array.from(window.selfdoc.screen(), (byte) => byte.toString(16).padStart(2, '0')).join('');
-    return { cells, cursor: [row, column] };
+    return {
+      screen: { cells, cursor: [row, column] },
+      text: window.selfdoc.text(),
+      scrolled: window.scrollX !== 0 || window.scrollY !== 0,
+    };
   });
+const screenOf = async (page) => (await stateOf(page)).screen;
 
 // Playwright's number pad keys are those of Num Lock off; with Shift they
 // give their digits and codes, as the keys do with Num Lock on.
@@ -324,8 +345,10 @@ async function run(request, slot) {
     const actions = steps ?? keys.map((key) => ({ key }));
     for (const step of actions) {
       if (state !== 'waiting') break;
-      waits.push(await screenOf(page));
-      texts.push(await page.evaluate(() => window.selfdoc.text()));
+      const now = await stateOf(page);
+      waits.push(now.screen);
+      texts.push(now.text);
+      scrolled ||= now.scrolled;
       await act(page, step, touch);
       if (step.follow) {
         await watchKeys();
@@ -337,10 +360,11 @@ async function run(request, slot) {
         const got = await page.evaluate(() => window.selfdoc.keyWaits);
         throw new Error(`after ${JSON.stringify(step)}, ${got} key waits of ${waited}: ${error.message}`);
       }
-      scrolled ||= await page.evaluate(() => window.scrollX !== 0 || window.scrollY !== 0);
     }
-    const last = await screenOf(page);
-    texts.push(await page.evaluate(() => window.selfdoc.text()));
+    const end = await stateOf(page);
+    const last = end.screen;
+    texts.push(end.text);
+    scrolled ||= end.scrolled;
     // Prints wait for the key's work to end; every download started is seen.
     await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
     const seen = await page.evaluate(() => window.pageDriverSeen);
