@@ -16,17 +16,15 @@ constexpr std::array schemes = {Scheme{"www.", "http://"}, Scheme{"http://", ""}
 constexpr std::string_view trailing_punctuation = "?!.,:*_~'\"";
 
 bool is_alphanumeric(char character) {
-    return ascii::is_lower(character) || ascii::is_upper(character) ||
-           (character >= '0' && character <= '9');
+    return ascii::is_letter(character) || (character >= '0' && character <= '9');
 }
-bool is_space(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
 bool is_domain_character(char character) { return is_alphanumeric(character) || character == '-' || character == '_'; }
 bool is_local_character(char character) {
     return is_alphanumeric(character) || character == '.' || character == '-' || character == '_' || character == '+';
 }
 // Where a www. or scheme link may begin: a word's start, or after an opening mark.
 bool may_begin_after(char character) {
-    return is_space(character) || character == '*' || character == '_' || character == '~' || character == '(';
+    return ascii::is_space(character) || character == '*' || character == '_' || character == '~' || character == '(';
 }
 
 bool starts_with_ascii_case(std::string_view text, std::string_view prefix) {
@@ -50,7 +48,7 @@ std::size_t domain_length(std::string_view text) {
 std::size_t link_end(std::string_view text, std::size_t from) {
     std::size_t end = from;
     std::size_t opened = 0, closed = 0;
-    for (; end < text.size() && !is_space(text[end]) && text[end] != '<'; ++end) {
+    for (; end < text.size() && !ascii::is_space(text[end]) && text[end] != '<'; ++end) {
         opened += text[end] == '(';
         closed += text[end] == ')';
     }

@@ -112,14 +112,12 @@ bool is_block(Role role) {
     }
 }
 
-bool is_space(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
-
-bool is_blank(std::string_view text) { return std::ranges::all_of(text, is_space); }
+bool is_blank(std::string_view text) { return std::ranges::all_of(text, ascii::is_space); }
 
 // Line ends and tabs are spaces in running text.
 std::string spaced(std::string_view text) {
     std::string out(text);
-    std::ranges::replace_if(out, is_space, ' ');
+    std::ranges::replace_if(out, ascii::is_space, ' ');
     return out;
 }
 
@@ -178,7 +176,7 @@ void add(Runs& runs, Style style, std::string text) {
     runs.push_back({style, std::move(text), false});
 }
 
-bool is_word_character(char character) { return !is_space(character) && !std::ispunct(static_cast<unsigned char>(character)); }
+bool is_word_character(char character) { return !ascii::is_space(character) && !std::ispunct(static_cast<unsigned char>(character)); }
 
 // What follows a link's address directly stands a space apart from it: the
 // address is the layout's, not the author's text.
@@ -225,7 +223,7 @@ bool centred_by_attribute(const HtmlNode& element) {
     const std::string* style = element.attribute("style");
     if (!style) return false;
     std::string declarations = lower(*style);
-    std::erase_if(declarations, is_space);
+    std::erase_if(declarations, ascii::is_space);
     return declarations.find("text-align:center") != std::string::npos;
 }
 
@@ -234,7 +232,7 @@ Alignment alignment_of(const HtmlNode& cell) {
     std::string value = align ? lower(*align) : "";
     if (const std::string* style = cell.attribute("style"); style && value.empty()) {
         std::string declarations = lower(*style);
-        std::erase_if(declarations, is_space);
+        std::erase_if(declarations, ascii::is_space);
         const std::size_t at = declarations.find("text-align:");
         if (at != std::string::npos) value = declarations.substr(at + 11, declarations.find(';', at) - at - 11);
     }

@@ -22,14 +22,11 @@ constexpr int deepest_parser_nesting = 1024;
 constexpr std::size_t most_attributes = 256;
 constexpr std::array dropped_elements = {std::string_view("script"), std::string_view("style")};
 
-bool is_space(char character) { return character == ' ' || character == '\t' || character == '\n' || character == '\r'; }
-bool is_letter(char character) { return ascii::is_lower(character) || ascii::is_upper(character); }
-
 // Where some tag holds more attributes than the parser reads in good time;
 // read as the parser reads tags, quoted values skipped.
 std::optional<std::size_t> crowded_tag(std::string_view html) {
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-        if (at + 1 >= html.size() || !is_letter(html[at + 1])) continue;
+        if (at + 1 >= html.size() || !ascii::is_letter(html[at + 1])) continue;
         const std::size_t tag = at;
         std::size_t attributes = 0;
         bool spaced = false;
@@ -39,7 +36,7 @@ std::optional<std::size_t> crowded_tag(std::string_view html) {
                 const std::size_t closing = html.find(character, at + 1);
                 if (closing == std::string_view::npos) return std::nullopt;
                 at = closing;
-            } else if (is_space(character)) {
+            } else if (ascii::is_space(character)) {
                 spaced = true;
             } else if (spaced) {
                 spaced = false;

@@ -22,7 +22,6 @@ constexpr std::size_t shortest_fence = 3;
 
 bool is_blank_character(char character) { return character == ' ' || character == '\t' || character == '\r'; }
 bool is_digit(char character) { return character >= '0' && character <= '9'; }
-bool is_letter(char character) { return ascii::is_lower(character) || ascii::is_upper(character); }
 
 struct Line {
     std::size_t start, end;  // the line without its line end
@@ -255,7 +254,7 @@ private:
                 } else if (character == '<' && at + 1 < line.end) {
                     const char next = text_[at + 1];
                     if (next == '?' && at >= last_instruction_end) instructions.push_back(at);
-                    if (next == '!' && at + 2 < line.end && is_letter(text_[at + 2]) && at >= last_angle)
+                    if (next == '!' && at + 2 < line.end && ascii::is_letter(text_[at + 2]) && at >= last_angle)
                         declarations.push_back(at);
                     if (text_.substr(at, 9) == "<![CDATA[" && at >= last_cdata_end) cdata.push_back(at);
                 }

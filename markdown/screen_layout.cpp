@@ -15,7 +15,6 @@
 namespace markdown {
 namespace {
 
-constexpr uint8_t blank = ' ';
 constexpr std::size_t margin = 2;  // of the text, as in the sample documents
 constexpr std::string_view anchor_names = "1234567890";  // F1 to F10
 constexpr std::size_t anchored_ranks = 2;                // the two top levels of headings

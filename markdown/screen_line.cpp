@@ -16,7 +16,6 @@ using authoring::viewer_rules::widest_column_offset;
 // of a longer line stays in it, so that no view scrolled sideways reads a
 // colour that the lines below would start in.
 constexpr std::size_t last_coloured_cell = 79;
-constexpr uint8_t blank = ' ';
 constexpr uint8_t tilde = '~';
 
 constexpr uint8_t background(uint8_t attribute) { return attribute >> 4; }

@@ -12,6 +12,8 @@
 
 namespace markdown {
 
+constexpr uint8_t blank = ' ';  // the cell that fills a line's gaps
+
 struct Cell {
     uint8_t character;
     uint8_t attribute;

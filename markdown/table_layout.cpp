@@ -11,7 +11,6 @@
 namespace markdown {
 namespace {
 
-constexpr uint8_t blank = ' ';
 constexpr std::size_t cell_padding = 3;  // "│ " before a cell and " " after it
 constexpr std::size_t record_label_share = 3;   // a record's headers line up its values within a third of the width
 constexpr std::size_t record_value_indent = 2;  // else each value stands this far in under its header

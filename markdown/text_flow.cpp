@@ -7,10 +7,9 @@
 namespace markdown {
 namespace {
 
-constexpr uint8_t blank = ' ';
 constexpr uint8_t cut_mark = 0xAF;  // », at the end of each part of a word cut to the width
 
-bool is_space(char character) { return character == ' ' || character == '\t'; }
+bool is_space_or_tab(char character) { return character == ' ' || character == '\t'; }
 
 // Words and the breaks between them, in the order of the text.
 struct Piece {
@@ -27,13 +26,13 @@ std::vector<Piece> pieces_of(const Runs& runs, const Theme& theme, std::optional
         }
         const uint8_t attribute = colour.value_or(style_attribute(theme, run.style));
         for (const char character : run.text) {
-            const Piece::Kind kind = is_space(character) ? Piece::space : Piece::word;
+            const Piece::Kind kind = is_space_or_tab(character) ? Piece::space : Piece::word;
             if (pieces.empty() || pieces.back().kind != kind) {
                 pieces.push_back({kind, {}});
             } else if (kind == Piece::space) {
                 continue;  // spaces in a row show as one
             }
-            pieces.back().cells.put(static_cast<uint8_t>(is_space(character) ? blank : character), 1, attribute);
+            pieces.back().cells.put(static_cast<uint8_t>(is_space_or_tab(character) ? blank : character), 1, attribute);
         }
     }
     return pieces;
@@ -104,7 +103,7 @@ std::size_t widest_word(const Runs& runs) {
     std::size_t widest = 0, word = 0;
     for (const Run& run : runs) {
         for (const char character : run.text) {
-            word = is_space(character) ? 0 : word + 1;
+            word = is_space_or_tab(character) ? 0 : word + 1;
             widest = std::max(widest, word);
         }
         if (run.line_break) word = 0;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint16_t first_handle = 5;
 constexpr uint16_t handle_table_size = 20;
-constexpr mode_t new_file_mode = 0666;  // narrowed by the host's umask
 constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 
 // Every step is one component opened relative to the folder before it, and

@@ -11,7 +11,6 @@
 namespace pc {
 namespace {
 
-constexpr mode_t new_file_mode = 0666;  // narrowed by the host's umask
 constexpr mode_t permission_bits = 0777;
 constexpr int most_name_attempts = 100;
 

@@ -13,6 +13,9 @@
 
 namespace pc {
 
+// The bits a file the program makes is given, narrowed by the host's umask.
+constexpr mode_t new_file_mode = 0666;
+
 class PendingFile {
 public:
     // A file in folder, to become name: empty, or with copy_from (an open

@@ -27,8 +27,6 @@ constexpr char escape = '\\';
 constexpr char comment = '#';
 constexpr char repeat_mark = '*';
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 using ascii::lower;
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -96,7 +94,7 @@ public:
 
     std::vector<Key> keys() {
         for (;;) {
-            while (at_ < script_.size() && is_space(script_[at_])) ++at_;
+            while (at_ < script_.size() && ascii::is_space(script_[at_])) ++at_;
             if (at_ == script_.size()) return keys_;
             if (script_[at_] == comment) {
                 while (at_ < script_.size() && script_[at_] != '\n') ++at_;
@@ -108,9 +106,9 @@ public:
             if (token.size() * static_cast<std::size_t>(times) > most_keys - keys_.size())
                 fail("a key script presses at most " + std::to_string(most_keys) + " keys, and this one passes that here");
             for (int i = 0; i < times; ++i) keys_.insert(keys_.end(), token.begin(), token.end());
-            if (at_ < script_.size() && !is_space(script_[at_])) {
+            if (at_ < script_.size() && !ascii::is_space(script_[at_])) {
                 token_start_ = at_;
-                while (at_ < script_.size() && !is_space(script_[at_])) ++at_;
+                while (at_ < script_.size() && !ascii::is_space(script_[at_])) ++at_;
                 fail("a space must come before '" + std::string(token_text()) + "'");
             }
         }
@@ -135,7 +133,7 @@ private:
 
     // A key name or SS:CC, up to white space or a repeat.
     std::vector<Key> word() {
-        while (at_ < script_.size() && !is_space(script_[at_]) && script_[at_] != repeat_mark && script_[at_] != quote) ++at_;
+        while (at_ < script_.size() && !ascii::is_space(script_[at_]) && script_[at_] != repeat_mark && script_[at_] != quote) ++at_;
         const std::string_view text = token_text();
         if (text.empty()) fail("a repeat needs a key before it");
         if (text.size() == 5 && text[2] == ':') {
