@@ -1,37 +1,43 @@
 # SPDX-License-Identifier: MIT
-# GCC 12 at -O3 (the Release build) warns inside libstdc++ of what these
-# files never do: -Wrestrict on a string literal joined to a temporary
-# std::string ("(" + hex(...)), a copy it takes to overlap, and on a vector
-# grown by insert -Warray-bounds and, that one silenced, -Wstringop-overread
-# on the same copy. They are that compiler's known false positives; the code
-# is the plain way to say it, so the warnings are silenced for these files
-# and this compiler only.
+# GCC 12, optimising, warns inside libstdc++ of what these files never do,
+# on the copy that a std::string or a vector makes when it is joined, moved,
+# grown or inserted into: -Wrestrict (a string literal joined to a temporary,
+# "(" + hex(...), a copy it takes to overlap), -Warray-bounds,
+# -Wstringop-overflow and -Wstringop-overread (bounds past the object, or
+# past half the address space). Silencing one brings out the next on the same
+# copy, and the host's precompiled headers, which let it inline more, bring
+# out more of them. They are that compiler's known false positives; the code
+# is the plain way to say it, so the four are silenced for these files and
+# this compiler only.
 if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
         AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13))
   return()
 endif()
 
-set(restrict_false_positives
+set(string_copy_false_positives
   authoring/document_encoding.cpp
   authoring/document_lint.cpp
+  cli/markdown_options.cpp
   emulator/emulated_pc.cpp
   emulator/memory_guard.cpp
   host/file_io.cpp
+  image/document_text.cpp
+  image/image_builder.cpp
   markdown/html_blocks.cpp
   markdown/html_rendering.cpp
   markdown/markdown_reader.cpp
+  markdown/parser_hazards.cpp
   markdown/screen_layout.cpp
   markdown/section_links.cpp
   markdown/table_layout.cpp
   packaging/bash_completion.cpp
+  platform/pc/key_script.cpp
   render/console_font.cpp
   text/transliteration.cpp
   web/browser_keys.cpp
   web/web_page.cpp)
-set(vector_insert_false_positives
-  image/image_builder.cpp)
 if(BUILD_TESTING)
-  list(APPEND restrict_false_positives
+  list(APPEND string_copy_false_positives
     tests/authoring/text_volumes_test.cpp
     tests/cli/convert_command_test.cpp
     tests/markdown/generated_markdown_test.cpp
@@ -50,6 +56,6 @@ function(silence warning)
                  APPEND PROPERTY COMPILE_OPTIONS ${warning})
   endforeach()
 endfunction()
-silence(-Wno-restrict ${restrict_false_positives})
-silence(-Wno-array-bounds ${vector_insert_false_positives})
-silence(-Wno-stringop-overread ${vector_insert_false_positives})
+foreach(warning -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  silence(${warning} ${string_copy_false_positives})
+endforeach()

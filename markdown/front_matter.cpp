@@ -42,7 +42,7 @@ std::vector<FileLine> lines_of(std::string_view text) {
 
 // A quoted scalar: "..." with backslash escapes, or '...' with '' for a quote.
 // What follows the closing quote is left out; an unclosed one runs to the end.
-std::string quoted(std::string_view written) {
+std::string quoted_scalar(std::string_view written) {
     const char quote = written.front();
     std::string text;
     for (std::size_t at = 1; at < written.size(); ++at) {
@@ -89,7 +89,7 @@ FrontMatterValue value_at(std::span<const FileLine> lines, std::size_t index, st
         joined += trimmed(line);
     }
     std::string text = !block_scalar && !joined.empty() && (joined.front() == '"' || joined.front() == '\'')
-                           ? quoted(joined)
+                           ? quoted_scalar(joined)
                            : block_scalar ? joined : plain(joined);
     return {std::move(text), static_cast<int>(index) + 1, static_cast<int>(characters) + 1};
 }
