@@ -332,7 +332,7 @@ private:
         std::string normal;
         bool space = false;
         for (const char character : label) {
-            if (character == ' ' || character == '\t' || character == '\n' || character == '\r') {
+            if (ascii::is_space(character)) {
                 space = !normal.empty();
                 continue;
             }
