@@ -4,28 +4,21 @@
 #include "commands/status_prompt.h"
 #include "input/field_editor.h"
 #include "services/key_codes.h"
+#include "services/viewer_values.h"
 
 namespace {
 
-constexpr uint8_t number_cells = 4;
+constexpr uint8_t number_cells = viewer_limit::line_number_cells;
 constinit InputField<number_cells> line_number_field;
-constexpr char line_number_prompt[] = "Enter line number:";
-constexpr uint8_t field_column = 19;
 
-// The number grammar: zero to three leading spaces, then one to four digits,
-// ended by a space, a NUL or the end of the field. For each cell and phase, what
-// each kind of byte does; a digit in the fourth cell is the number's last, so
-// the answer is accepted when the cells run out.
+// For each cell and phase, what each kind of byte does (go_to_line.h).
 enum CellKind : uint8_t { space_cell, empty_cell, digit_cell, other_cell, cell_kinds };
 enum Phase : uint8_t { leading_spaces, digits, phases };
 enum Step : uint8_t { skip_space, append_digit, accept, reject };
-constinit const Step number_grammar[number_cells][phases][cell_kinds] = {
-    // space        NUL     digit         other
-    {{skip_space, reject, append_digit, reject}, {skip_space, reject, append_digit, reject}},
-    {{skip_space, reject, append_digit, reject}, {accept, accept, append_digit, reject}},
-    {{skip_space, reject, append_digit, reject}, {accept, accept, append_digit, reject}},
-    {{reject, reject, append_digit, reject}, {accept, accept, append_digit, reject}},
-};
+#define VIEWER_NUMBER_CELL(s, n, d, o, digit_s, digit_n, digit_d, digit_o) \
+    {{s, n, d, o}, {digit_s, digit_n, digit_d, digit_o}},
+constinit const Step number_grammar[number_cells][phases][cell_kinds] = {VIEWER_NUMBER_GRAMMAR(VIEWER_NUMBER_CELL)};
+#undef VIEWER_NUMBER_CELL
 
 constexpr int16_t no_number = -1;
 
@@ -60,7 +53,7 @@ int16_t read_number(const uint8_t* cells) {
 }  // namespace
 
 RedrawLevel go_to_line() {
-    show_status_prompt(line_number_prompt, field_column);
+    show_status_prompt(viewer_text::line_number_label, screen::line_number_field_column);
     if (key_character(edit_field(line_number_field)) != character::enter) return full_redraw;
     if (line_number_field.chars[0] == 0) return full_redraw;
     const int16_t number = read_number(line_number_field.chars);

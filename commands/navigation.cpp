@@ -2,13 +2,10 @@
 #include "commands/navigation.h"
 
 #include "display/page_display.h"
+#include "services/viewer_values.h"
 
 namespace {
-constexpr int16_t sideways_step = 20;
-constexpr int16_t widest_column_offset = 1020;
-constexpr int16_t page_step = 22;  // one of the 23 rows stays on the screen
-constexpr int16_t fitting_entry_count = 23;  // this many entries or fewer fit the window whole
-constexpr int16_t last_page_back = 24;  // the last full page starts at N - 24
+using namespace viewer_limit;
 
 int16_t last_page_top() { return line_entry_count() - last_page_back; }
 }  // namespace

@@ -5,26 +5,22 @@
 #include "input/field_editor.h"
 #include "services/dos_services.h"
 #include "services/key_codes.h"
+#include "services/viewer_values.h"
 
 namespace {
 
-constexpr uint8_t name_cells = 64;
-constinit InputField<name_cells> file_name_field;
+constinit InputField<viewer_limit::file_name_cells> file_name_field;
 
 // Shown through DOS display string from row 2, so it lands on rows 2, 3 and 5
 // and leaves the cursor on row 5, column 9, where the field opens.
-constexpr char print_prompt[] =
-    "  If you want to write to a file enter the file name.\r\n"
-    "  If you want to print the file enter LPT1 or LPT2\r\n\n"
-    "  ENTER: $";
+using viewer_text::print_prompt;
 static_assert(sizeof print_prompt - 1 == 118);
-constexpr uint8_t prompt_row = 2;
 
 }  // namespace
 
 RedrawLevel print_or_save() {
     redraw_frame();
-    bios_set_cursor(screen_position(prompt_row, 0));
+    bios_set_cursor(screen_position(screen::print_prompt_row, 0));
     dos_display_string(print_prompt);
     if (key_character(edit_field(file_name_field)) != character::enter) return full_redraw;
 

@@ -6,14 +6,13 @@
 #include "input/field_editor.h"
 #include "services/key_codes.h"
 #include "services/text_scan.h"
+#include "services/viewer_values.h"
 
 namespace {
 
-constexpr uint8_t search_cells = 63;  // a string takes at most 62: one cell stays NUL
+using viewer_limit::search_cells;
 constinit InputField<search_cells> search_field;
 uint16_t search_length = 0;
-constexpr char find_prompt[] = "Enter string:";
-constexpr uint8_t field_column = 15;
 
 constexpr uint8_t case_bit = 0x20;
 
@@ -101,7 +100,7 @@ RedrawLevel jump_to_anchor(uint8_t anchor_digit) {
 }
 
 RedrawLevel find_text() {
-    show_status_prompt(find_prompt, field_column);
+    show_status_prompt(viewer_text::find_label, screen::find_field_column);
     if (key_character(edit_field(search_field)) != character::enter) return full_redraw;
     uint8_t* cells = search_field.chars;
     if (cells[0] == 0) return full_redraw;

@@ -3,6 +3,7 @@
 
 #include "document/markup.h"
 #include "services/cell_run.h"
+#include "services/viewer_values.h"
 
 int16_t top_line = 0;
 int16_t column_offset = 0;
@@ -24,14 +25,11 @@ constexpr RowText row_text(const char (&text)[Length], uint8_t column) {
     return row;
 }
 
-constexpr char notice[] = "selfdoc: a document that shows itself. Keys below; F1-F10 jump to sections";
-static_assert(sizeof notice - 1 == 74, "the notice fills columns 3 to 76");
-constexpr RowText banner = row_text(notice, 3);
+static_assert(sizeof viewer_text::notice - 1 == 74, "the notice fills columns 3 to 76");
+constexpr RowText banner = row_text(viewer_text::notice, screen::notice_column);
 
-constexpr uint8_t row_digits_end = 70;     // units of the Row number
-constexpr uint8_t column_digits_end = 78;  // units of the Col number
-constexpr RowText status_text =
-    row_text("Esc=Quit,T=Print,F=Find,C=Cont,Keys=\x18,\x19,\x1A,\x1B,PgUp,PgDn,Home,End,Row=0000,Col=000 ", 0);
+static_assert(sizeof viewer_text::status_text - 1 == screen::columns);
+constexpr RowText status_text = row_text(viewer_text::status_text, 0);
 constinit RowText status_line = status_text;
 
 static_assert(cell_run::row_end == screen::columns);
@@ -99,8 +97,8 @@ void draw_line(TextPosition position) {
 }
 
 void draw_status_line() {
-    write_digits(&status_line.cells[row_digits_end], static_cast<uint16_t>(top_line + 1), 4);
-    write_digits(&status_line.cells[column_digits_end], static_cast<uint16_t>(column_offset + 1), 3);
+    write_digits(&status_line.cells[screen::row_digits_end], static_cast<uint16_t>(top_line + 1), 4);
+    write_digits(&status_line.cells[screen::column_digits_end], static_cast<uint16_t>(column_offset + 1), 3);
     draw_fixed_row(status_line.cells, screen::status_row);
 }
 

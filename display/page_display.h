@@ -7,14 +7,13 @@
 
 #include "document/document.h"
 #include "services/bios_services.h"
+#include "services/viewer_values.h"
 
 namespace screen {
-constexpr uint8_t columns = 80;
-constexpr uint8_t banner_row = 0;
-constexpr uint8_t first_text_row = 1;
-constexpr uint8_t last_text_row = 23;
+#define VIEWER_SCREEN_PLACE(name, value) constexpr uint8_t name = value;
+VIEWER_SCREEN_PLACES(VIEWER_SCREEN_PLACE)
+#undef VIEWER_SCREEN_PLACE
 constexpr uint8_t text_rows = last_text_row - first_text_row + 1;
-constexpr uint8_t status_row = 24;
 constexpr uint8_t last_column = columns - 1;
 constexpr uint8_t frame_attribute = text_attribute::bright_white_on_black;  // banner and status line
 constexpr uint8_t plain_attribute = text_attribute::light_grey_on_black;

@@ -13,24 +13,23 @@ constexpr int8_t last_control_code = 0x1B;  // typed characters lie above it, as
 
 uint8_t* cells_of(uint8_t* field) { return field + 1; }
 
-// The editor's keys, tested in this order; a key's row is its action. Keys
-// past the table are typed or dropped.
-enum EditAction : uint8_t { cancel, accept, delete_here, move_left, move_right, switch_mode, home_key, end_key, backspace, typing };
-enum KeyPart : uint8_t { by_character, by_scan_code };
+// A key's row in the editor's table is its action.
+#define VIEWER_EDIT_ACTION(action, part, code) action,
+enum EditAction : uint8_t { VIEWER_EDIT_KEYS(VIEWER_EDIT_ACTION) typing };
+#undef VIEWER_EDIT_ACTION
+enum KeyPart : uint8_t { by_character, by_scan };
 struct EditKey {
     uint8_t code;
     KeyPart part;
 };
-constinit const EditKey edit_keys[typing] = {
-    {character::escape, by_character}, {character::enter, by_character}, {scan::del, by_scan_code},
-    {scan::left, by_scan_code},        {scan::right, by_scan_code},      {scan::insert, by_scan_code},
-    {scan::home, by_scan_code},        {scan::end, by_scan_code},        {character::backspace, by_character},
-};
+#define VIEWER_EDIT_KEY(action, part, code) {part::code, by_##part},
+constinit const EditKey edit_keys[typing] = {VIEWER_EDIT_KEYS(VIEWER_EDIT_KEY)};
+#undef VIEWER_EDIT_KEY
 
 uint8_t edit_action(KeyCode key) {
     uint8_t row = 0;
     for (; row < typing; ++row) {
-        const uint8_t code = edit_keys[row].part == by_scan_code ? key_scan_code(key) : key_character(key);
+        const uint8_t code = edit_keys[row].part == by_scan ? key_scan_code(key) : key_character(key);
         if (code == edit_keys[row].code) break;
     }
     return row;

@@ -6,6 +6,22 @@
 
 #include "services/bios_services.h"
 
+// The editor's keys, tested in this order: each row's action, the part of the
+// key that tells it (its character code or its scan code) and that code's
+// name in services/key_codes.h. Keys past the table are typed or dropped.
+#define VIEWER_EDIT_KEYS(X)              \
+    X(cancel, character, escape)         \
+    X(accept, character, enter)          \
+    X(delete_here, scan, del)            \
+    X(move_left, scan, left)             \
+    X(move_right, scan, right)           \
+    X(switch_mode, scan, insert)         \
+    X(home_key, scan, home)              \
+    X(end_key, scan, end)                \
+    X(backspace, character, backspace)
+
+#ifndef __ASSEMBLER__
+
 // An input field's bytes: its capacity, that many cells (NUL is an empty cell)
 // and a NUL terminator, so that even a full field's text ends in NUL.
 template <uint8_t Capacity>
@@ -29,3 +45,4 @@ template <uint8_t Capacity>
 KeyCode edit_field(InputField<Capacity>& field) {
     return edit_field(&field.capacity);
 }
+#endif

@@ -5,6 +5,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "services/viewer_values.h"
+
 // A screen position as the BIOS takes it in DX: row in the high byte, column in
 // the low byte.
 using ScreenPosition = uint16_t;
@@ -24,14 +26,6 @@ constexpr ScreenWindow screen_window(ScreenPosition top_left, ScreenPosition bot
 }
 constexpr ScreenPosition window_top_left(ScreenWindow window) { return static_cast<ScreenPosition>(window); }
 constexpr ScreenPosition window_bottom_right(ScreenWindow window) { return static_cast<ScreenPosition>(window >> 16); }
-
-// Attribute bytes the viewer uses by value: background and blink in the high
-// four bits, foreground in the low four.
-namespace text_attribute {
-constexpr uint8_t light_grey_on_black = 0x07;
-constexpr uint8_t bright_white_on_black = 0x0F;
-constexpr uint8_t black_on_light_grey = 0x70;
-}  // namespace text_attribute
 
 // A key as the keyboard read gives it in AX: scan code high, character code low.
 using KeyCode = uint16_t;
