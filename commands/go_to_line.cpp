@@ -12,9 +12,11 @@ constexpr uint8_t number_cells = viewer_limit::line_number_cells;
 constinit InputField<number_cells> line_number_field;
 
 // For each cell and phase, what each kind of byte does (go_to_line.h).
-enum CellKind : uint8_t { space_cell, empty_cell, digit_cell, other_cell, cell_kinds };
+#define VIEWER_ENUMERATOR(name, value) name = value,
+enum CellKind : uint8_t { VIEWER_CELL_KINDS(VIEWER_ENUMERATOR) cell_kinds };
 enum Phase : uint8_t { leading_spaces, digits, phases };
-enum Step : uint8_t { skip_space, append_digit, accept, reject };
+enum Step : uint8_t { VIEWER_NUMBER_STEPS(VIEWER_ENUMERATOR) };
+#undef VIEWER_ENUMERATOR
 #define VIEWER_NUMBER_CELL(s, n, d, o, digit_s, digit_n, digit_d, digit_o) \
     {{s, n, d, o}, {digit_s, digit_n, digit_d, digit_o}},
 constinit const Step number_grammar[number_cells][phases][cell_kinds] = {VIEWER_NUMBER_GRAMMAR(VIEWER_NUMBER_CELL)};

@@ -97,8 +97,8 @@ void draw_line(TextPosition position) {
 }
 
 void draw_status_line() {
-    write_digits(&status_line.cells[screen::row_digits_end], static_cast<uint16_t>(top_line + 1), 4);
-    write_digits(&status_line.cells[screen::column_digits_end], static_cast<uint16_t>(column_offset + 1), 3);
+    write_digits(&status_line.cells[screen::row_digits_end], static_cast<uint16_t>(top_line + 1), screen::row_digit_count);
+    write_digits(&status_line.cells[screen::column_digits_end], static_cast<uint16_t>(column_offset + 1), screen::column_digit_count);
     draw_fixed_row(status_line.cells, screen::status_row);
 }
 

@@ -2,9 +2,6 @@
 // The one-line editor every prompt reads its answer with. It edits an input
 // field in place, shown in reverse video from where the caller left the cursor.
 #pragma once
-#include <stdint.h>
-
-#include "services/bios_services.h"
 
 // The editor's keys, tested in this order: each row's action, the part of the
 // key that tells it (its character code or its scan code) and that code's
@@ -21,6 +18,9 @@
     X(backspace, character, backspace)
 
 #ifndef __ASSEMBLER__
+#include <stdint.h>
+
+#include "services/bios_services.h"
 
 // An input field's bytes: its capacity, that many cells (NUL is an empty cell)
 // and a NUL terminator, so that even a full field's text ends in NUL.

@@ -6,17 +6,15 @@
 #pragma once
 
 // The banner's notice, the status row's 80 cells, the labels of the status
-// row's prompts and the print prompt (DOS display string, ended by "$"). The
-// status row's arrows are code page 437's 0x18 to 0x1B.
-#define VIEWER_TEXTS(X)                                                                              \
-    X(notice, "selfdoc: a document that shows itself. Keys below; F1-F10 jump to sections")         \
-    X(status_text,                                                                                   \
-      "Esc=Quit,T=Print,F=Find,C=Cont,Keys=\x18,\x19,\x1A,\x1B,PgUp,PgDn,Home,End,Row=0000,Col=000 ") \
-    X(find_label, "Enter string:")                                                                   \
-    X(line_number_label, "Enter line number:")                                                       \
-    X(print_prompt,                                                                                  \
-      "  If you want to write to a file enter the file name.\r\n"                                    \
-      "  If you want to print the file enter LPT1 or LPT2\r\n\n  ENTER: $")
+// row's prompts and the print prompt (DOS display string, ended by "$"), each
+// one string literal, which the assembler takes as C++ does. The status row's
+// arrows are code page 437's 0x18 to 0x1B.
+#define VIEWER_NOTICE "selfdoc: a document that shows itself. Keys below; F1-F10 jump to sections"
+#define VIEWER_STATUS_TEXT "Esc=Quit,T=Print,F=Find,C=Cont,Keys=\x18,\x19,\x1A,\x1B,PgUp,PgDn,Home,End,Row=0000,Col=000 "
+#define VIEWER_FIND_LABEL "Enter string:"
+#define VIEWER_LINE_NUMBER_LABEL "Enter line number:"
+#define VIEWER_PRINT_PROMPT \
+    "  If you want to write to a file enter the file name.\r\n  If you want to print the file enter LPT1 or LPT2\r\n\n  ENTER: $"
 
 // Rows and columns of the 80x25 screen the viewer draws on.
 #define VIEWER_SCREEN_PLACES(X)                                          \
@@ -28,6 +26,8 @@
     X(notice_column, 3)                                                 \
     X(row_digits_end, 70)     /* units of the status row's Row number */ \
     X(column_digits_end, 78)  /* and of its Col number */               \
+    X(row_digit_count, 4)                                               \
+    X(column_digit_count, 3)                                            \
     X(find_field_column, 15)                                            \
     X(line_number_field_column, 19)                                     \
     X(print_prompt_row, 2)
@@ -54,9 +54,11 @@
 #include <stdint.h>
 
 namespace viewer_text {
-#define VIEWER_TEXT(name, text) constexpr char name[] = text;
-VIEWER_TEXTS(VIEWER_TEXT)
-#undef VIEWER_TEXT
+constexpr char notice[] = VIEWER_NOTICE;
+constexpr char status_text[] = VIEWER_STATUS_TEXT;
+constexpr char find_label[] = VIEWER_FIND_LABEL;
+constexpr char line_number_label[] = VIEWER_LINE_NUMBER_LABEL;
+constexpr char print_prompt[] = VIEWER_PRINT_PROMPT;
 }  // namespace viewer_text
 
 namespace text_attribute {

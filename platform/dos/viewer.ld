@@ -15,13 +15,10 @@ SECTIONS
   }
   viewer_code_end = .;
   .data . : SUBALIGN(1) {
-    *(.rodata .rodata.*)
     *(.data .data.*)
-    *(.bss .bss.*)
-    *(COMMON)
   }
   document_block = .;
-  /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame) *(.group) }
+  /DISCARD/ : { *(.note .note.*) }
 }
 
 /* Everything else in the segment belongs to the document and the stack. */
