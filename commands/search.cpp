@@ -46,11 +46,11 @@ int16_t search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matc
             line = 0;
             first_offset = 0;
         }
-        const TextPosition first_place = static_cast<TextPosition>(line_start(line) + first_offset);
+        const TextPosition start = line_start(line);
         const TextPosition end = line_end(line);
-        // A first place past the line's CR covers nothing.
-        if (first_place > end) continue;
-        hit_place = matcher(first_place, end);
+        // A first place past the line's CR covers nothing, however far past.
+        if (first_offset > end - start) continue;
+        hit_place = matcher(static_cast<TextPosition>(start + first_offset), end);
         if (hit_place != no_hit) return line;
     }
     return no_hit_line;

@@ -80,8 +80,10 @@ void draw_text_row(int16_t line, uint8_t row) {
     draw_row = row;
     const TextPosition start = line_start(line);
     // The skipped bytes are raw text: codes among them take no effect. A line
-    // no longer than the skip, up to its CR, leaves its row blank.
-    if (column_offset > line_end(line) - start) return;
+    // no longer than the skip, up to its CR, leaves its row blank. The skip is
+    // an unsigned count here: an anchor far into a long line can put it past
+    // 32,767, where it reads as negative.
+    if (static_cast<uint16_t>(column_offset) > line_end(line) - start) return;
     draw_line(static_cast<TextPosition>(start + column_offset));
 }
 

@@ -4,6 +4,7 @@
 #include "emulator/hex_text.h"
 #include "emulator/interrupt_services.h"
 #include "emulator/memory_guard.h"
+#include "emulator/missing_on_8086.h"
 #include "emulator/mz_loader.h"
 #include "emulator/unicorn_engine.h"
 
@@ -12,6 +13,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace emu {
 namespace {
@@ -53,6 +55,7 @@ struct EmulatedPc::State {
     static void on_block(uc_engine*, uint64_t, uint32_t, void* state);
     static void on_instruction(uc_engine*, uint64_t, uint32_t, void* state);
     static void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state);
+    static void on_last_byte(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state);
     static void on_read(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state);
     static void on_watched_read(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state);
     static bool on_unmapped(uc_engine*, uc_mem_type type, uint64_t address, int size, int64_t, void* state);
@@ -62,6 +65,8 @@ struct EmulatedPc::State {
     Stop run();
     void serve(uint8_t number);
     void count_block();
+    void check_instruction(uint64_t address);
+    void check_word_wrap(uint64_t address, int size);
     void check_write(uint64_t address, int size);
     void check_read(uint64_t address, int size);
     [[noreturn]] void unmapped(uc_mem_type type, uint64_t address, int size);
@@ -90,6 +95,10 @@ struct EmulatedPc::State {
     std::exception_ptr fault;         // a fault ends the program for good
     uint64_t blocks_since_key = 0;
     uint64_t instructions = 0;
+    // By offset in the segment: whether the instruction there was found to run
+    // on an 8086, and whether its shift count must be looked at each time.
+    enum class Verdict : uint8_t { unseen, alike, by_cl };
+    std::vector<Verdict> verdicts;
     std::function<void(uint8_t)> service_observer;
     std::function<void(uint16_t, int)> read_observer;
 };
@@ -119,8 +128,14 @@ EmulatedPc::State::State(std::span<const uint8_t> exe_file, pc::Machine& machine
     if (guard.guards_reads())
         engine.add_hook(UC_HOOK_MEM_READ, reinterpret_cast<void*>(on_read), this,
                         segment_base + program.image_end, segment_base + segment_size - 1);
-    if (options.count_instructions)
+    if (options.count_instructions || options.only_8086)
         engine.add_hook(UC_HOOK_CODE, reinterpret_cast<void*>(on_instruction), this);
+    if (options.only_8086) {
+        verdicts.assign(segment_size, Verdict::unseen);
+        // A word at offset FFFFh wraps to offset 0 on the 8086 and faults on a 386.
+        engine.add_hook(UC_HOOK_MEM_READ, reinterpret_cast<void*>(on_last_byte), this, segment_base + segment_size - 1,
+                        segment_base + segment_size - 1);
+    }
 }
 
 template <typename Action>
@@ -142,8 +157,14 @@ void EmulatedPc::State::on_block(uc_engine*, uint64_t, uint32_t, void* state) {
     guarded(state, [](State& self) { self.count_block(); });
 }
 
-void EmulatedPc::State::on_instruction(uc_engine*, uint64_t, uint32_t, void* state) {
-    ++static_cast<State*>(state)->instructions;
+void EmulatedPc::State::on_instruction(uc_engine*, uint64_t address, uint32_t, void* state) {
+    auto& self = *static_cast<State*>(state);
+    ++self.instructions;
+    if (self.options.only_8086) guarded(state, [address](State& self) { self.check_instruction(address); });
+}
+
+void EmulatedPc::State::on_last_byte(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state) {
+    guarded(state, [=](State& self) { self.check_word_wrap(address, size); });
 }
 
 void EmulatedPc::State::on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* state) {
@@ -225,7 +246,32 @@ void EmulatedPc::State::count_block() {
                       " blocks executed since the last key read");
 }
 
+void EmulatedPc::State::check_instruction(uint64_t address) {
+    const uint32_t offset = static_cast<uint32_t>(address - segment_base);
+    Verdict& verdict = verdicts.at(offset);
+    if (verdict == Verdict::alike) return;
+    // The longest 8086 instruction, prefixes and all, is well within 16 bytes.
+    const std::span<const uint8_t> code = std::span<const uint8_t>(memory).subspan(offset).first(
+        std::min<std::size_t>(16, segment_size - offset));
+    std::optional<uint8_t> cl;
+    if (verdict == Verdict::by_cl || shifts_by_cl(code)) cl = static_cast<uint8_t>(engine.read(UC_X86_REG_CL));
+    if (const std::optional<std::string> missing = missing_on_8086(code, cl)) {
+        std::string bytes;
+        for (const uint8_t byte : code.first(std::min<std::size_t>(4, code.size()))) bytes += " " + hex(byte, 2);
+        throw_fault("an instruction the 8086 lacks (bytes" + bytes + "): " + *missing);
+    }
+    verdict = cl ? Verdict::by_cl : Verdict::alike;
+}
+
+void EmulatedPc::State::check_word_wrap(uint64_t address, int size) {
+    if (size > 1)
+        throw_fault("a " + std::to_string(size) + "-byte access at offset " +
+                    hex(static_cast<uint32_t>(address - segment_base), 4) +
+                    ", which runs past the segment's end: the 8086 wraps it to offset 0000");
+}
+
 void EmulatedPc::State::check_write(uint64_t address, int size) {
+    if (options.only_8086 && address - segment_base + size > segment_size) check_word_wrap(address, size);
     if (const auto wrong = guard.check_write(static_cast<uint32_t>(address - segment_base), size))
         throw_fault(*wrong);
 }

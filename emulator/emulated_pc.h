@@ -26,6 +26,10 @@ struct Options {
     // Unknown for a foreign image; then only the document block is guarded.
     std::optional<uint16_t> code_end{};
     bool count_instructions = false;    // exact, through a code hook: slower
+    // Every instruction executed, and every word accessed, must run on an 8086
+    // or 8088 as it runs here (emulator/missing_on_8086.h): a fault otherwise.
+    // Through a code hook, so slower too.
+    bool only_8086 = false;
     uint64_t runaway_blocks = 20'000'000;  // executed blocks allowed between two key reads
 };
 

@@ -63,6 +63,20 @@ TEST(Anchors, AfterAnEmptyTopLineTheNextLineComesUpAtOffsetZero) {
     EXPECT_EQ(view_of(run_viewer(document, Script{keys::f(6)})), "0002,001");
 }
 
+// An anchor 40,000 bytes into its line puts column_offset past 32,767: the
+// other lines, shorter, stay blank, and the next jump's first scan of another
+// top line covers nothing, rather than reading from a place that wrapped round.
+TEST(Anchors, FarIntoALongLineTheOffsetStaysACount) {
+    const std::string document = std::string(40000, 'a') + "~#1far\nshort\n~#2near\nlast\n";
+    const Outcome outcome = run_viewer(document, Script{keys::f(1)} << go_to(2) << Script{keys::f(1)});
+    const pc::ScreenSnapshot at_anchor = outcome.screens[1];
+    EXPECT_EQ(trimmed(row_text(at_anchor, 1)), "far");
+    for (int row = 2; row <= 4; ++row) EXPECT_EQ(trimmed(row_text(at_anchor, row)), "") << row;
+    EXPECT_EQ(view_of(outcome), "0001,001") << "line 0's anchor again, through the wrap";
+    EXPECT_EQ(trimmed(row_text(outcome.last(), 1)), "far");
+    EXPECT_EQ(view_of(run_viewer(document, Script{keys::f(1), keys::f(2)})), "0003,001");
+}
+
 TEST(Find, ThePromptShowsTheLastStringInCapitals) {
     const std::string document = "alpha\nbeta abc\n";
     const auto& prompt = run_viewer(document, find_text("abc") << find).last();

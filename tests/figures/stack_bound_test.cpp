@@ -12,135 +12,168 @@ namespace {
 
 using linked_viewer::parse_disassembly;
 using linked_viewer::parse_symbols;
+using linked_viewer::routines_of;
 
-// A call table at 0x0300 with two 4-byte entries, the second empty: 0x0120, 0.
-constexpr std::array<uint8_t, 8> memory = {0x20, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+// A table at 0x0300 with two 2-byte entries, the second empty: 0x0124, 0.
+constexpr std::array<uint8_t, 4> memory = {0x24, 0x01, 0x00, 0x00};
 constexpr uint32_t memory_start = 0x0300;
-const char* const symbols = "00000300 00000008 d table\n00000100 t start\n";
 
-stack_bound::Bound bound_of(const std::string& code) {
-    const linked_viewer::Listing listing{parse_symbols(symbols), parse_disassembly(code)};
+// The routines as `objdump -t` lists them, the table and an entry among them.
+std::string symbols_with(const std::string& routines) {
+    return "00000300 g     O .data\t00000004 table\n" + routines;
+}
+
+std::string routine(uint32_t address, uint32_t size, const char* name) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%08x g     F .text\t%08x %s\n", address, size, name);
+    return line;
+}
+
+stack_bound::Bound bound_of(const std::string& symbols, const std::string& code) {
+    const std::vector<linked_viewer::Symbol> parsed = parse_symbols(symbols_with(symbols));
+    const linked_viewer::Listing listing{parsed, routines_of(parsed, parse_disassembly(code))};
     return stack_bound::deepest_stack(listing, memory, memory_start, {"start", 2});
 }
 
-std::string error_of(const std::string& code) {
+std::string error_of(const std::string& symbols, const std::string& code) {
     try {
-        bound_of(code);
+        bound_of(symbols, code);
     } catch (const stack_bound::BoundError& error) {
+        return error.what();
+    } catch (const linked_viewer::ListingError& error) {
         return error.what();
     }
     return "no error";
 }
 
-// start pushes 4 bytes, calls work (4-byte return address), which takes 8 for
-// its frame around an int (6) and a tail jump to leaf, which pushes 2.
-const std::string calls =
-    "00000100 <start>:\n"
-    " 100:\tpush   %ebp\n"
-    " 102:\tcalll  110 <work>\n"
-    " 108:\tpop    %ebp\n"
-    " 10a:\tret\n"
-    "\n"
-    "00000110 <work>:\n"
-    " 110:\tsub    $0x8,%esp\n"
-    " 114:\tint    $0x10\n"
-    " 116:\tadd    $0x8,%esp\n"
-    " 11a:\tjmp    120 <leaf>\n"
-    "\n"
-    "00000120 <leaf>:\n"
-    " 120:\tpush   %bp\n"
-    " 121:\tpop    %bp\n"
-    " 122:\tretl\n";
-
+// start pushes 2 bytes and calls work (2-byte return address), which takes 8
+// for its frame around an int (6) and jumps on to leaf, which pushes 2.
 TEST(StackBound, AddsFramesAlongTheDeepestCalls) {
-    const stack_bound::Bound bound = bound_of(calls);
-    // entry 2 + push 4 + return address 4 + frame 8 + the int's 6
-    EXPECT_EQ(bound.bytes, 2u + 4 + 4 + 8 + stack_bound::interrupt_frame_bytes);
+    const std::string symbols = routine(0x100, 0x6, "start") + routine(0x110, 0xa, "work") + routine(0x120, 0x3, "leaf");
+    const std::string code =
+        " 100:\t55                   \tpush   %bp\n"
+        " 101:\te8 0c 00             \tcall   110 <work>\n"
+        " 104:\t5d                   \tpop    %bp\n"
+        " 105:\tc3                   \tret\n"
+        " 110:\t83 ec 08             \tsub    $0x8,%sp\n"
+        " 113:\tcd 10                \tint    $0x10\n"
+        " 115:\t83 c4 08             \tadd    $0x8,%sp\n"
+        " 118:\teb 06                \tjmp    120 <leaf>\n"
+        " 120:\t55                   \tpush   %bp\n"
+        " 121:\t5d                   \tpop    %bp\n"
+        " 122:\tc3                   \tret\n";
+    const stack_bound::Bound bound = bound_of(symbols, code);
+    // entry 2 + push 2 + return address 2 + frame 8 + the int's 6
+    EXPECT_EQ(bound.bytes, 2u + 2 + 2 + 8 + stack_bound::interrupt_frame_bytes);
     EXPECT_EQ(bound.chain, (std::vector<std::string>{"start", "work", "an int's frame"}));
 }
 
-TEST(StackBound, FollowsBranchesAndTheEntriesOfACallTable) {
-    const stack_bound::Bound bound = bound_of(
-        "00000100 <start>:\n"
-        " 100:\ttest   %al,%al\n"
-        " 102:\tje     10a <start+0xa>\n"
-        " 104:\tpushl  $0x1\n"
-        " 107:\tpopl   %eax\n"
-        " 10a:\tcalll  *0x300(,%edx,4)\n"
-        " 112:\tret\n"
-        "\n"
-        "00000120 <entry>:\n"
-        " 120:\tpush   %esi\n"
-        " 122:\tpush   %edi\n"
-        " 124:\tpop    %edi\n"
-        " 126:\tpop    %esi\n"
-        " 128:\tretl\n");
-    EXPECT_EQ(bound.bytes, 2u + 4 + 8);
-    EXPECT_EQ(bound.chain, (std::vector<std::string>{"start", "entry"}));
-}
-
-// A call through a register may reach any function whose address the code
-// loads, and no other: wide (8 bytes) counts, deep (16 bytes) does not. The
-// call through EDI pushes a 4-byte return address.
-TEST(StackBound, FollowsACallThroughARegisterToEveryFunctionWhoseAddressIsTaken) {
-    const stack_bound::Bound bound = bound_of(
-        "00000100 <start>:\n"
-        " 100:\tmov    $0x120,%edi\n"
-        " 106:\tcmp    $0x130,%ax\n"
-        " 10a:\tcall   *%edi\n"
-        " 10d:\tret\n"
-        "\n"
-        "00000120 <narrow>:\n"
-        " 120:\tpush   %esi\n"
-        " 122:\tpop    %esi\n"
-        " 124:\tretl\n"
-        "\n"
-        "00000130 <wide>:\n"
-        " 130:\tsub    $0x8,%esp\n"
-        " 134:\tadd    $0x8,%esp\n"
-        " 138:\tretl\n"
-        "\n"
-        "00000140 <deep>:\n"
-        " 140:\tsub    $0x10,%esp\n"
-        " 144:\tadd    $0x10,%esp\n"
-        " 148:\tretl\n");
-    EXPECT_EQ(bound.bytes, 2u + 4 + 8);
-    EXPECT_EQ(bound.chain, (std::vector<std::string>{"start", "wide"}));
-    EXPECT_EQ(bound_of("00000100 <start>:\n 100:\tmov    $0x110,%di\n 103:\tcall   *%di\n 105:\tret\n\n"
-                       "00000110 <leaf>:\n 110:\tret\n")
+// A call through the table to an entry inside a routine, a routine that runs
+// on into the next, and a jump through the table all reach what they reach.
+TEST(StackBound, FollowsTablesEntriesAndARunIntoTheNextRoutine) {
+    const std::string entered = routine(0x120, 0x5, "entered") + "00000124 g       .text\t00000000 inside\n";
+    const std::string entered_code =
+        " 120:\t51                   \tpush   %cx\n"
+        " 121:\t52                   \tpush   %dx\n"
+        " 122:\t5a                   \tpop    %dx\n"
+        " 123:\t59                   \tpop    %cx\n"
+        " 124:\tc3                   \tret\n";
+    const std::string symbols = routine(0x100, 0xb, "start") + routine(0x11c, 0x4, "runs_on") + entered;
+    const std::string code =
+        " 100:\t84 c0                \ttest   %al,%al\n"
+        " 102:\t74 03                \tje     107 <start+0x7>\n"
+        " 104:\tff 97 00 03          \tcall   *0x300(%bx)\n"
+        " 107:\te8 12 00             \tcall   11c <runs_on>\n"
+        " 10a:\tc3                   \tret\n"
+        " 11c:\t50                   \tpush   %ax\n"
+        " 11d:\t58                   \tpop    %ax\n"
+        " 11e:\t90                   \tnop\n"
+        " 11f:\t90                   \tnop\n" +
+        entered_code;
+    const stack_bound::Bound bound = bound_of(symbols, code);
+    // entry 2 + return address 2 + entered's 4, through runs_on
+    EXPECT_EQ(bound.bytes, 2u + 2 + 4);
+    EXPECT_EQ(bound.chain, (std::vector<std::string>{"start", "runs_on", "entered"}));
+    // The jump lands on inside's ret: no more than start's own push.
+    EXPECT_EQ(bound_of(routine(0x100, 0x7, "start") + entered,
+                       " 100:\t50                   \tpush   %ax\n"
+                       " 101:\t58                   \tpop    %ax\n"
+                       " 102:\tff a5 00 03          \tjmp    *0x300(%di)\n"
+                       " 106:\tc3                   \tret\n" +
+                           entered_code)
                   .bytes,
               2u + 2);
+}
+
+// A call through a register may reach any place the code loads into that
+// register, and no other: wide (8 bytes) counts, deep (16 bytes), whose
+// address goes into another register, does not.
+TEST(StackBound, FollowsACallThroughARegisterToThePlacesLoadedIntoIt) {
+    const std::string symbols = routine(0x100, 0xc, "start") + routine(0x120, 0x3, "narrow") +
+                                routine(0x130, 0x7, "wide") + routine(0x140, 0x7, "deep");
+    const std::string code =
+        " 100:\tbd 20 01             \tmov    $0x120,%bp\n"
+        " 103:\tbd 30 01             \tmov    $0x130,%bp\n"
+        " 106:\tbf 40 01             \tmov    $0x140,%di\n"
+        " 109:\tff d5                \tcall   *%bp\n"
+        " 10b:\tc3                   \tret\n"
+        " 120:\t56                   \tpush   %si\n"
+        " 121:\t5e                   \tpop    %si\n"
+        " 122:\tc3                   \tret\n"
+        " 130:\t83 ec 08             \tsub    $0x8,%sp\n"
+        " 133:\t83 c4 08             \tadd    $0x8,%sp\n"
+        " 136:\tc3                   \tret\n"
+        " 140:\t83 ec 10             \tsub    $0x10,%sp\n"
+        " 143:\t83 c4 10             \tadd    $0x10,%sp\n"
+        " 146:\tc3                   \tret\n";
+    const stack_bound::Bound bound = bound_of(symbols, code);
+    EXPECT_EQ(bound.bytes, 2u + 2 + 8);
+    EXPECT_EQ(bound.chain, (std::vector<std::string>{"start", "wide"}));
 }
 
 TEST(StackBound, RefusesWhatItCannotFollow) {
     const struct {
         const char* what;
+        std::string symbols;
         std::string code;
         const char* error;
     } cases[] = {
-        {"recursion",
-         "00000100 <start>:\n 100:\tcalll  110 <again>\n 106:\tret\n\n"
-         "00000110 <again>:\n 110:\tcalll  100 <start>\n 116:\tretl\n",
+        {"recursion", routine(0x100, 4, "start") + routine(0x110, 4, "again"),
+         " 100:\te8 0d 00             \tcall   110 <again>\n 103:\tc3                   \tret\n"
+         " 110:\te8 ed ff             \tcall   100 <start>\n 113:\tc3                   \tret\n",
          "the calls have a cycle: start -> again -> start"},
-        {"a call through a register, no address taken", "00000100 <start>:\n 100:\tcalll  *%edi\n 103:\tret\n",
-         "no function's address is taken"},
-        {"a call through memory that is no table", "00000100 <start>:\n 100:\tcalll  *(%bx)\n 103:\tret\n",
-         "an indirect call that no table resolves"},
-        {"a call through memory with no table", "00000100 <start>:\n 100:\tcalll  *0x400(,%edx,4)\n 108:\tret\n",
+        {"a call through a register nothing is loaded into", routine(0x100, 3, "start"),
+         " 100:\tff d7                \tcall   *%di\n 102:\tc3                   \tret\n",
+         "no code address is loaded into"},
+        {"a call through memory that is no table", routine(0x100, 3, "start"),
+         " 100:\tff 17                \tcall   *(%bx)\n 102:\tc3                   \tret\n",
+         "that no table resolves"},
+        {"a call through memory with no table", routine(0x100, 5, "start"),
+         " 100:\tff 97 00 04          \tcall   *0x400(%bx)\n 104:\tc3                   \tret\n",
          "has no data symbol"},
-        {"paths that meet unevenly",
-         "00000100 <start>:\n 100:\tje     104 <start+0x4>\n 102:\tpush   %ax\n 103:\tnop\n 104:\tret\n",
+        {"paths that meet unevenly", routine(0x100, 5, "start"),
+         " 100:\t74 02                \tje     104 <start+0x4>\n 102:\t50                   \tpush   %ax\n"
+         " 103:\t90                   \tnop\n 104:\tc3                   \tret\n",
          "paths meet with"},
-        {"a return with bytes pushed", "00000100 <start>:\n 100:\tpush   %ax\n 101:\tret\n",
-         "returns with 2 bytes pushed"},
-        {"a stack pointer set from a register", "00000100 <start>:\n 100:\tmov    %ax,%sp\n 102:\tret\n",
-         "cannot follow the stack"},
-        {"code that runs off its end", "00000100 <start>:\n 100:\tnop\n", "runs out of its function"},
-        {"a call to no function", "00000100 <start>:\n 100:\tcalll  200 <nowhere>\n 106:\tret\n",
-         "where no function begins"},
+        {"a return with bytes pushed", routine(0x100, 2, "start"),
+         " 100:\t50                   \tpush   %ax\n 101:\tc3                   \tret\n", "returns with 2 bytes pushed"},
+        {"a jump out with bytes pushed", routine(0x100, 3, "start") + routine(0x110, 1, "other"),
+         " 100:\t50                   \tpush   %ax\n 101:\teb 0d                \tjmp    110 <other>\n"
+         " 110:\tc3                   \tret\n",
+         "leaves with 2 bytes pushed"},
+        {"a stack pointer set from a register", routine(0x100, 3, "start"),
+         " 100:\t89 c4                \tmov    %ax,%sp\n 102:\tc3                   \tret\n", "cannot follow the stack"},
+        {"code that runs off the code's end", routine(0x100, 1, "start"), " 100:\t90                   \tnop\n",
+         "runs out of its routine"},
+        {"a call to no routine", routine(0x100, 4, "start"),
+         " 100:\te8 fd 00             \tcall   200 <nowhere>\n 103:\tc3                   \tret\n",
+         "where no routine has an instruction"},
+        {"an instruction in no routine", routine(0x100, 1, "start"),
+         " 100:\tc3                   \tret\n 101:\tc3                   \tret\n", "lies in no routine"},
     };
     for (const auto& c : cases) {
-        EXPECT_NE(error_of(c.code).find(c.error), std::string::npos) << c.what << ": " << error_of(c.code);
+        EXPECT_NE(error_of(c.symbols, c.code).find(c.error), std::string::npos)
+            << c.what << ": " << error_of(c.symbols, c.code);
     }
 }
 

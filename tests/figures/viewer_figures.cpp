@@ -71,30 +71,18 @@ void print_area_by_symbol(const linked_viewer::Listing& listing) {
     std::vector<linked_viewer::Symbol> pieces;
     const uint32_t start = viewer_area::start_address;
     const uint32_t end = viewer_area::block_address();
-    for (const auto& symbol : listing.symbols)
-        if (symbol.address >= start && symbol.address < end) pieces.push_back(symbol);
-    std::ranges::sort(pieces, {}, &linked_viewer::Symbol::address);
-    // A symbol without a size (the start-up routine's) runs to the next one
-    // that lies further on; one that shares its address with another (the
-    // linker's mark of the code's end) is only a mark.
-    unsigned named = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].size != 0) {
-            named += pieces[i].size;
-            continue;
-        }
-        const bool shared = (i > 0 && pieces[i - 1].address == pieces[i].address) ||
-                            (i + 1 < pieces.size() && pieces[i + 1].address == pieces[i].address);
-        if (shared) continue;
-        pieces[i].size = (i + 1 < pieces.size() ? pieces[i + 1].address : end) - pieces[i].address;
-        named += pieces[i].size;
+    for (const auto& symbol : listing.symbols) {
+        const bool sized = symbol.kind == linked_viewer::SymbolKind::routine ||
+                           symbol.kind == linked_viewer::SymbolKind::data;
+        if (sized && symbol.size != 0 && symbol.address >= start && symbol.address < end) pieces.push_back(symbol);
     }
-    std::erase_if(pieces, [](const linked_viewer::Symbol& piece) { return piece.size == 0; });
+    unsigned named = 0;
+    for (const auto& piece : pieces) named += piece.size;
     std::ranges::stable_sort(pieces, std::ranges::greater{}, &linked_viewer::Symbol::size);
-    std::printf("viewer area by function and table, bytes:\n");
+    std::printf("viewer area by routine and item, bytes:\n");
     for (const auto& piece : pieces)
-        std::printf("  %5u  %-4s %s\n", piece.size, piece.code ? "code" : "data",
-                    linked_viewer::readable_name(piece.name).c_str());
+        std::printf("  %5u  %-4s %s\n", piece.size, piece.kind == linked_viewer::SymbolKind::routine ? "code" : "data",
+                    piece.name.c_str());
     if (named != end - start) std::printf("  %5u  in no symbol\n", end - start - named);
 }
 

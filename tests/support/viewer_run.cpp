@@ -149,6 +149,7 @@ Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Ru
     emu::Options options;
     options.code_end = viewer_area::code_end();
     options.count_instructions = setup.count_instructions;
+    options.only_8086 = setup.only_8086;
     emu::EmulatedPc computer(exe, machine, options);
     EmulatedRunner runner(computer, setup.count_instructions, text_range(exe));
     Outcome outcome = run_script(machine, sandbox, runner, script);

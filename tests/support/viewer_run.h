@@ -55,6 +55,9 @@ struct RunSetup {
     Files files;
     bool count_instructions = false;
     bool refuse_creates = false;  // every DOS create fails
+    // The emulated PC fails on any instruction the 8086 lacks: on for the
+    // viewer, off for a program made before it was 8086 code.
+    bool only_8086 = true;
 };
 
 Outcome run_on_host(std::string_view document, const Script& script, const RunSetup& setup = {});
