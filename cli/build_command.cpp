@@ -45,8 +45,9 @@ const std::string help =
     "the very end is dropped. Tabs and other control bytes are refused.\n"
     "A file larger than any document that fits is refused before it is read whole.\n"
     "OUT.EXE is replaced only by a whole program, which keeps the permission bits\n"
-    "of the file it replaces; on any error it is left as it was. DOS runs the\n"
-    "program on a 386 or later.\n"
+    "of the file it replaces; on any error it is left as it was. The program runs\n"
+    "on any PC from the 8088 on, with DOS 2 or later, 64 KB free and an 80-column\n"
+    "colour text mode.\n"
     "Exit status: 0 written, 1 document errors or not written, 2 wrong usage.\n";
 
 int build(const fs::path& input, const fs::path& output, const cli::ParsedOptions& arguments) {

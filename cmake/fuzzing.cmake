@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The fuzz build: clang's libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer on the host parsers of outside input. It builds
-# those parsers and their fuzz targets only, since the DOS viewer needs g++.
+# those parsers and their fuzz targets only, since the DOS viewer needs GNU as.
 option(SELFDOC_FUZZ "build only the fuzz targets, with clang's libFuzzer (CMAKE_CXX_COMPILER=clang++)" OFF)
 if(SELFDOC_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

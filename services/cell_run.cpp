@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT-0
 // The run of cells through the same BIOS services as every other cell the
-// viewer draws; freestanding, so that every build but the DOS one shares it.
+// viewer draws; freestanding, for the core's host and browser builds.
 #include "services/cell_run.h"
 
 uint8_t draw_cell_run(CellRun& run, uint8_t attribute, cell_run::Start start) {

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT-0
-// A run of cells on one row, the page display's hottest loop, as one routine
-// of the platform's: platform/dos/ runs it as a tight loop around the BIOS
-// calls, every other body as the plain loop of cell_run.cpp beside this
-// header, through its own services. The calls are those
-// of drawing cell by cell: for each column, set the cursor there (10h/02h),
-// read a byte, and unless it ends the run write it once in the attribute at
-// the cursor (10h/09h, count 1). Page 0 throughout.
+// A run of cells on one row, the page display's hottest loop, in the shape of
+// the DOS program's draw_cells (platform/dos/page_display.S), so that both
+// make the same BIOS calls in the same order: for each column, set the cursor
+// there (10h/02h), read a byte, and unless it ends the run write it once in
+// the attribute at the cursor (10h/09h, count 1). Page 0 throughout.
 #pragma once
 #include <stdint.h>
 

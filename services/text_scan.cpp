@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT-0
-// The scans as plain loops, freestanding, so that every build but the DOS
-// one shares them.
+// The scans as plain loops, freestanding, for the core's host and browser
+// builds.
 #include "services/text_scan.h"
 
 const uint8_t* find_byte(const uint8_t* from, const uint8_t* end, uint8_t byte) {

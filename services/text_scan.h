@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT-0
-// Scanning bytes for one byte, the searches' hottest loops, as routines of the
-// platform's: platform/dos/ runs them on the 386's string instructions,
-// every other body as the plain loops of text_scan.cpp beside this header.
+// Scanning bytes for one byte, the searches' hottest loops, as the plain loops
+// of text_scan.cpp beside this header; the DOS program scans with REPNE SCASB
+// (platform/dos/search.S).
 #pragma once
 #include <stdint.h>
 

@@ -168,7 +168,7 @@ TEST_F(Installed, TheManualPageRendersAndNamesEverySubcommandAndOptionThatHelpNa
             EXPECT_TRUE(names_word(text, option)) << "selfdoc " << name << " " << option;
         }
     }
-    for (const char* fact : {"--version", "386 or later", "Ctrl-]", "PgUp, PgDn", "F1 to F10", "lpt1.out",
+    for (const char* fact : {"--version", "any PC from the 8088 on", "Ctrl-]", "PgUp, PgDn", "F1 to F10", "lpt1.out",
                              "shows \xE2\x80\x9C" "7 days\xE2\x80\x9D", "EXIT STATUS", "EXAMPLES"}) {
         EXPECT_NE(text.find(fact), std::string::npos) << fact;
     }
