@@ -100,6 +100,7 @@ struct EmulatedPc::State {
     enum class Verdict : uint8_t { unseen, alike, by_cl };
     std::vector<Verdict> verdicts;
     std::function<void(uint8_t)> service_observer;
+    std::function<void(uint16_t, uint16_t)> instruction_observer;
     std::function<void(uint16_t, int)> read_observer;
 };
 
@@ -160,6 +161,11 @@ void EmulatedPc::State::on_block(uc_engine*, uint64_t, uint32_t, void* state) {
 void EmulatedPc::State::on_instruction(uc_engine*, uint64_t address, uint32_t, void* state) {
     auto& self = *static_cast<State*>(state);
     ++self.instructions;
+    if (self.instruction_observer)
+        guarded(state, [address](State& self) {
+            self.instruction_observer(static_cast<uint16_t>(address - segment_base),
+                                      static_cast<uint16_t>(self.engine.read(UC_X86_REG_CX)));
+        });
     if (self.options.only_8086) guarded(state, [address](State& self) { self.check_instruction(address); });
 }
 
@@ -351,6 +357,10 @@ uint16_t EmulatedPc::deepest_stack() const {
 
 uint64_t EmulatedPc::instructions() const {
     return state_->instructions;
+}
+
+void EmulatedPc::on_instruction(std::function<void(uint16_t offset, uint16_t cx)> observer) {
+    state_->instruction_observer = std::move(observer);
 }
 
 void EmulatedPc::on_service(std::function<void(uint8_t number)> observer) {

@@ -147,7 +147,7 @@
 // show_field: the field at BP from the cell under the cursor: capacity blanks
 // in reverse video, then its characters up to the first NUL or CR, which the
 // terminator's NUL ends in any case. Leaves the cursor on the first cell.
-// Gives CX = 1. Changes AX, DX.
+// Takes BX = 0x0070. Gives CX = 1. Changes AX, DX.
         routine show_field
         bios_read_cursor
         push dx

@@ -179,8 +179,7 @@
         end_routine find_text_in_line
 
 // find_candidates: each place from DI over CX bytes whose byte is AL is tried
-// for the whole search string. Gives CF set when one holds it. Keeps AL;
-// changes AH, CX, DI.
+// for the whole search string. Gives CF set when one holds it. Changes CX, DI.
         routine find_candidates
 1:      jcxz 2f
         repne scasb
@@ -195,7 +194,7 @@
 // matches_here: whether the search string stands at DI - 1, within the CX + 1
 // bytes from there to the CR, letters folded. Its first cell is compared even
 // when search_length is 0, as a string of one. Gives CF set when it does.
-// Keeps AL, CX and DI; changes AH.
+// Keeps every register.
         routine matches_here
         push ax
         push cx

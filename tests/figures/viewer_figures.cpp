@@ -6,7 +6,9 @@
 // report, not a test of speed.
 #include "host/file_io.h"
 #include "image/image_builder.h"
+#include "image/mz_header.h"
 #include "image/viewer_area.h"
+#include "tests/figures/clocks_8088.h"
 #include "tests/figures/linked_viewer.h"
 #include "tests/figures/stack_bound.h"
 #include "tests/figures/viewer_stack.h"
@@ -41,22 +43,28 @@ void print_stack(const linked_viewer::Listing& listing, uint16_t measured) {
     std::printf("  deepest path: %s\n", path.c_str());
 }
 
-void print_commands(const char* program, const std::vector<TourStep>& steps, const Outcome& outcome) {
-    std::printf("instructions on %s, from the key that ends a command to the next key wait:\n", program);
-    std::printf("  %-26s %12s %10s %8s %10s %10s %8s\n", "command", "instructions", "BIOS calls", "per call",
-                "search", "text bytes", "per byte");
-    const auto row = [](const std::string& name, uint64_t instructions, uint64_t calls) {
-        std::printf("  %-26s %12llu %10llu %8.1f", name.c_str(), static_cast<unsigned long long>(instructions),
-                    static_cast<unsigned long long>(calls), ratio(instructions, calls));
+double milliseconds(uint64_t clocks) { return static_cast<double>(clocks) / (clocks_8088::pc_clock_mhz * 1000); }
+
+void print_commands(const char* program, const std::vector<TourStep>& steps, const Outcome& outcome,
+                    const clocks_8088::RunClocks& clocks) {
+    std::printf("instructions on %s, from the key that ends a command to the next key wait; an 8088's least\n"
+                "time for them at 4.77 MHz, outside the BIOS (8088 ms):\n",
+                program);
+    std::printf("  %-26s %12s %10s %8s %8s %10s %10s %8s\n", "command", "instructions", "BIOS calls", "per call",
+                "8088 ms", "search", "text bytes", "per byte");
+    const auto row = [&](const std::string& name, uint64_t from, uint64_t to, uint64_t calls) {
+        std::printf("  %-26s %12llu %10llu %8.1f %8.1f", name.c_str(), static_cast<unsigned long long>(to - from),
+                    static_cast<unsigned long long>(calls), ratio(to - from, calls),
+                    milliseconds(clocks.lower_bound(to) - clocks.lower_bound(from)));
     };
-    row("start-up to the first key", outcome.instructions[0], outcome.bios_calls[0]);
+    row("start-up to the first key", 0, outcome.instructions[0], outcome.bios_calls[0]);
     std::printf("\n");
     // Key i was read at wait i; instructions[i + 1] is the count at the next wait.
     std::size_t key = 0;
     for (const TourStep& step : steps) {
         key += step.keys.keys().size();
         const std::size_t last = key - 1;
-        row(step.name, outcome.instructions[last + 1] - outcome.instructions[last],
+        row(step.name, outcome.instructions[last], outcome.instructions[last + 1],
             outcome.bios_calls[last + 1] - outcome.bios_calls[last]);
         if (step.searches) {
             const uint64_t search = outcome.first_video_calls[last] - outcome.instructions[last];
@@ -64,6 +72,26 @@ void print_commands(const char* program, const std::vector<TourStep>& steps, con
             std::printf(" %10llu %10u %8.1f", static_cast<unsigned long long>(search), bytes, ratio(search, bytes));
         }
         std::printf("\n");
+    }
+}
+
+// A full redraw, PgDn's: what an 8088 needs for it outside the BIOS, from
+// the published timings, with the instruction queue full; fetching the code
+// adds where the queue runs dry.
+void print_full_redraw(const std::vector<TourStep>& steps, const Outcome& outcome, const clocks_8088::RunClocks& clocks) {
+    std::size_t key = 0;
+    for (const TourStep& step : steps) {
+        key += step.keys.keys().size();
+        if (step.name != "PgDn") continue;
+        const uint64_t from = outcome.instructions[key - 1], to = outcome.instructions[key];
+        const uint64_t execution = clocks.execution_clocks(to) - clocks.execution_clocks(from);
+        const uint64_t fetch = clocks_8088::fetch_clocks_per_byte * (clocks.code_bytes(to) - clocks.code_bytes(from));
+        std::printf("a full redraw (PgDn) on an 8088, outside the BIOS: at least %llu clocks, %.1f ms at 4.77 MHz "
+                    "(%llu clocks by the 8086 Family User's Manual's timings with the queue full, %llu to fetch "
+                    "the code four clocks a byte)\n",
+                    static_cast<unsigned long long>(std::max(execution, fetch)),
+                    milliseconds(std::max(execution, fetch)), static_cast<unsigned long long>(execution),
+                    static_cast<unsigned long long>(fetch));
     }
 }
 
@@ -97,16 +125,23 @@ int main(int argc, char** argv) {
         const std::vector<uint8_t> exe = host::read_whole_file(argv[1]);
         const linked_viewer::Listing listing = linked_viewer::read_listing(viewer_stack::viewer_elf());
         const std::vector<TourStep> steps = command_tour();
+        // The segment as DOS loads it, for the instructions' bytes: the image behind the prefix.
+        std::vector<uint8_t> segment(0x10000);
+        std::copy(exe.begin() + image::mz_header_size, exe.end(), segment.begin() + image::image_load_address);
+        clocks_8088::RunClocks clocks(segment);
         RunSetup setup;
         setup.count_instructions = true;
+        setup.on_instruction = [&clocks](uint16_t offset, uint16_t cx) { clocks.executes(offset, cx); };
         const Outcome outcome = run_program(exe, whole_tour(), setup);
+        clocks.finish();
         if (!outcome.quit) {
             std::fprintf(stderr, "viewer_figures: the tour did not end with the viewer's quit\n");
             return 1;
         }
         print_area();
         print_stack(listing, outcome.deepest_stack);
-        print_commands(argv[1], steps, outcome);
+        print_commands(argv[1], steps, outcome, clocks);
+        print_full_redraw(steps, outcome, clocks);
         print_area_by_symbol(listing);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "viewer_figures: %s\n", error.what());

@@ -152,6 +152,7 @@ Outcome run_program(std::span<const uint8_t> exe, const Script& script, const Ru
     options.only_8086 = setup.only_8086;
     emu::EmulatedPc computer(exe, machine, options);
     EmulatedRunner runner(computer, setup.count_instructions, text_range(exe));
+    if (setup.on_instruction) computer.on_instruction(setup.on_instruction);
     Outcome outcome = run_script(machine, sandbox, runner, script);
     outcome.first_video_calls = std::move(runner.first_video_calls);
     outcome.text_bytes_read = std::move(runner.text_bytes_read);

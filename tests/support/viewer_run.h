@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -58,6 +59,9 @@ struct RunSetup {
     // The emulated PC fails on any instruction the 8086 lacks: on for the
     // viewer, off for a program made before it was 8086 code.
     bool only_8086 = true;
+    // With count_instructions: called before each instruction the .EXE
+    // executes, with its offset and CX.
+    std::function<void(uint16_t offset, uint16_t cx)> on_instruction = {};
 };
 
 Outcome run_on_host(std::string_view document, const Script& script, const RunSetup& setup = {});
