@@ -281,7 +281,7 @@ private:
     std::string cp437(std::string_view utf8, const HtmlNode& node) {
         const authoring::SourceText read = authoring::read_document(
             std::span(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()),
-            {authoring::Encoding::utf8, transliterate_});
+            {.encoding = authoring::Encoding::utf8, .transliterate = transliterate_, .controls_give_way = true});
         for (const authoring::Diagnostic& diagnostic : read.diagnostics) {
             if (diagnostic.severity == Severity::error)
                 result_.glyph_faults.push_back({place(node), Severity::error, "", diagnostic.message});

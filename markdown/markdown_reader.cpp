@@ -2,6 +2,7 @@
 #include "markdown/markdown_reader.h"
 
 #include "text/utf8.h"
+#include "markdown/control_characters.h"
 #include "markdown/html_blocks.h"
 #include "markdown/html_rendering.h"
 #include "markdown/html_tree.h"
@@ -122,7 +123,8 @@ Diagnostic diagnostic_of(const Finding& finding, const FileLines& lines) {
 
 MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate) {
     MarkdownDocument document;
-    document.source = authoring::read_document(file, {authoring::Encoding::utf8, transliterate});
+    document.source = authoring::read_document(
+        file, {.encoding = authoring::Encoding::utf8, .transliterate = transliterate, .controls_give_way = true});
     if (document.source.refused) {  // UTF-16: nothing to parse
         document.diagnostics = document.source.diagnostics;
         return document;
@@ -132,7 +134,7 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     const FileLines lines(text);
 
-    DefusedText defused = markdown::defused(text);
+    DefusedText defused = markdown::defused(with_controls_spaced(text));
     std::vector<Finding> findings = std::move(defused.findings);
     const Tree tree = parse(defused.text);
     RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};

@@ -4,6 +4,7 @@
 // quarter of the size and at the full size, and how large the text made is.
 // Linear time shows as a fourfold time. A report, not a test of speed.
 #include "markdown/markdown_conversion.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <chrono>
@@ -80,13 +81,20 @@ const Pattern patterns[] = {
     {"HTML line breaks alone", [](std::size_t size) { return repeated("<br> ", size) + "x"; }},
     {"HTML anchors alone", [](std::size_t size) { return repeated("<a name=x></a>\n\n", size) + "# x"; }},
     {"HTML lists of stray text", [](std::size_t size) { return "<ul>" + repeated("x <b>y</b> ", size); }},
-    {"colons that open no shortcode", [](std::size_t size) { return repeated(":a", size); }},
+    {"':a' repeated", [](std::size_t size) { return repeated(":a", size); }},
     {"times of day", [](std::size_t size) { return repeated("12:30:45 ", size); }},
     {"IPv6 addresses", [](std::size_t size) { return repeated("fe80::1:2:3 2001:db8::ff00:42:8329 ", size); }},
     {"table delimiter rows", [](std::size_t size) { return repeated("|:-:|:-:|:-:|\n", size); }},
     {"shortcodes", [](std::size_t size) { return repeated(":rocket: :tada: :+1: :fr: :rofl: ", size); }},
     {"one Han character repeated", [](std::size_t size) { return repeated("\u6F22", size); }},
     {"a Chinese paragraph", [](std::size_t size) { return repeated(chinese_paragraph, size); }},
+    {"every Han character in turn", [](std::size_t size) {
+         // U+4E00 to U+9FFF, which ICU reads with the fewest repeated words.
+         std::string text;
+         for (char32_t han = 0x4E00; text.size() + 3 <= size; han = han == 0x9FFF ? 0x4E00 : han + 1)
+             text::append_utf8(text, han);
+         return text;
+     }},
 };
 
 struct Measure {
