@@ -209,6 +209,7 @@ public:
 
     // How many of the file's characters are in: the index of the next one.
     std::size_t characters_put() const { return source_.characters_.size(); }
+    bool ends_in_space() const { return !source_.text.empty() && source_.text.back() == ' '; }
 
 private:
     SourceText& source_;
@@ -375,9 +376,9 @@ private:
         // Each word belongs to the column of its first character.
         const std::u32string_view run = span(index, end);
         std::vector<text::LatinWord> words = latin_words_.of(run);
-        if (!words.empty() && text::stands_apart(run.front()) && text::is_word_character(before(start_of(index))))
+        if (!words.empty() && !builder_.ends_in_space() && text::spaced_apart(before(start_of(index)), run.front()))
             words.front().latin.insert(0, " ");
-        if (!words.empty() && text::stands_apart(grapheme(end - 1).front()) && text::is_word_character(character_at(start_of(end))))
+        if (!words.empty() && text::spaced_apart(grapheme(end - 1).front(), character_at(start_of(end))))
             words.back().latin += ' ';
         auto word = words.begin();
         std::size_t in_run = 0;
@@ -400,11 +401,10 @@ private:
         const Use& use = said(shown, stand_in);
         std::string bytes = options_.transliterate ? use.stand_in : "";
         const std::size_t index = builder_.characters_put();
-        if (!bytes.empty() && bytes.front() != ' ' && text::spaced_before(shown.front()) &&
-            text::is_word_character(before(index)))
+        if (!bytes.empty() && bytes.front() != ' ' && !builder_.ends_in_space() &&
+            text::spaced_apart(before(index), shown.front()))
             bytes.insert(0, " ");
-        if (!bytes.empty() && bytes.back() != ' ' && text::spaced_after(shown.front()) &&
-            text::is_word_character(character_at(index + shown.size())))
+        if (!bytes.empty() && bytes.back() != ' ' && text::spaced_apart(shown.front(), character_at(index + shown.size())))
             bytes += ' ';
         builder_.put(shown.front(), bytes);
         for (const char32_t character : shown.substr(1)) builder_.put(character, "");

@@ -4,6 +4,8 @@
 #include "authoring/document_encoding.h"
 #include "services/ascii.h"
 #include "text/character_names.h"
+#include "text/latin_words.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -384,6 +386,12 @@ private:
     void inline_of(const HtmlNode& node, Style style, Runs& runs, const InlineContext& context) {
         if (node.is_text()) {
             std::string text = cp437(spaced(node.text), node);
+            // Set apart from the text of the element before as within one text;
+            // a space at the start of a block's text is trimmed.
+            if (!runs.empty() && runs.back().line_break) last_character_ = U'\n';
+            const auto first = text::first_character(node.text);
+            if (!text.empty() && first && text::spaced_apart(last_character_, *first)) text.insert(0, " ");
+            last_character_ = text::last_character(node.text).value_or(last_character_);
             if (!text.empty() && is_word_character(text.front())) apart_from_an_address(runs, style);
             add(runs, style, std::move(text));
             return;
@@ -702,6 +710,7 @@ private:
     bool transliterate_;
     HtmlBlocks result_;
     std::set<std::string, std::less<>> warned_;  // the unknown tags said
+    char32_t last_character_ = U'\n';            // of the last text read
     std::vector<std::string> carried_names_;    // of anchors standing alone, for the heading after them
 };
 

@@ -143,17 +143,16 @@ const std::string& LatinWords::word(std::u32string_view letters) {
     return known->second;
 }
 
-bool stands_apart(char32_t letter) { return written_without_spaces(letter) || script_of(letter) == USCRIPT_HANGUL; }
-
-bool spaced_after(char32_t character) {
-    const int8_t kind = u_charType(static_cast<UChar32>(character));
-    return is_wide(character) && (kind == U_OTHER_PUNCTUATION || kind == U_END_PUNCTUATION);
+bool spaced_apart(char32_t before, char32_t after) {
+    const auto stands_apart = [](char32_t letter) {
+        return written_without_spaces(letter) || script_of(letter) == USCRIPT_HANGUL;
+    };
+    const auto kind = [](char32_t character) { return u_charType(static_cast<UChar32>(character)); };
+    const bool word_before = u_isalnum(static_cast<UChar32>(before)), word_after = u_isalnum(static_cast<UChar32>(after));
+    const bool closes = is_wide(before) && (kind(before) == U_OTHER_PUNCTUATION || kind(before) == U_END_PUNCTUATION);
+    const bool opens = is_wide(after) && kind(after) == U_START_PUNCTUATION;
+    return (word_before && word_after && (stands_apart(before) || stands_apart(after))) || (closes && word_after) ||
+           (word_before && opens);
 }
-
-bool spaced_before(char32_t character) {
-    return is_wide(character) && u_charType(static_cast<UChar32>(character)) == U_START_PUNCTUATION;
-}
-
-bool is_word_character(char32_t character) { return u_isalnum(static_cast<UChar32>(character)); }
 
 }  // namespace text

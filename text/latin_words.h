@@ -61,17 +61,12 @@ private:
     std::unordered_map<std::u32string, std::string> written_;
 };
 
-// A letter of a script whose words a space sets apart from a Latin word or a
-// digit beside them: the scripts written without spaces, and Hangul, whose
-// particles join the Latin word before them ("bat을" gives "bat eul").
-bool stands_apart(char32_t letter);
-
-// Full-width punctuation followed by a space before a word (，。、：！？ and
-// the closing brackets), or preceded by one after a word (the opening ones).
-bool spaced_after(char32_t character);
-bool spaced_before(char32_t character);
-
-// A letter or a digit, of any script.
-bool is_word_character(char32_t character);
+// Whether a space goes between two characters side by side, written in
+// Latin letters: between a letter of a script that sets its words apart and
+// a letter or digit beside it, after full-width punctuation before a word
+// (，。、：！？ and the closing brackets), and before an opening bracket after
+// one. The scripts set apart are those written without spaces, and Hangul,
+// whose particles join the Latin word before them ("bat을" gives "bat eul").
+bool spaced_apart(char32_t before, char32_t after);
 
 }  // namespace text

@@ -82,6 +82,16 @@ TEST(ScriptsWithoutSpaces, AreWrittenAsWordsApartFromLatinWordsAndDigits) {
     EXPECT_FALSE(conversion.has_errors());
 }
 
+// Code, emphasis and links around a Latin word: set apart as in one text.
+TEST(ScriptsWithoutSpaces, AreSetApartFromTheTextOfOtherElements) {
+    const markdown::Conversion conversion =
+        converted_as("运行`npm install`安装，使用**bat**查看。请先安装[Git](http://g)然后\n", true);
+    EXPECT_EQ(seen(conversion.whole.text),
+              "  yunxing npm install anzhuang, shiyong\n"
+              "  bat chakan. qingxian anzhuang Git\n"
+              "  http://g ranhou\n");
+}
+
 TEST(Shortcodes, AreGitHubsWholeList) {
     const markdown::Conversion conversion = converted_as(":rofl: :art: :worried: :fr: :electric_light_bulb:\n", true);
     EXPECT_EQ(seen(conversion.whole.text),
