@@ -272,7 +272,8 @@ public:
           source_(source),
           builder_(builder),
           ends_(in_graphemes && !is_ascii(characters_) ? text::grapheme_ends(characters_)
-                                                        : every_character(characters_.size())) {}
+                                                        : every_character(characters_.size())),
+          latin_words_(options.latin_words ? *options.latin_words : own_latin_words_) {}
 
     void run() {
         for (std::size_t index = 0; index < ends_.size();) index = read_from(index);
@@ -492,7 +493,8 @@ private:
     SourceTextBuilder& builder_;
     std::vector<std::size_t> ends_;
     std::map<std::u32string, Use> uses_;
-    text::LatinWords latin_words_;
+    text::LatinWords own_latin_words_;
+    text::LatinWords& latin_words_;
     std::optional<std::size_t> first_error_;
 };
 

@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace text {
+class LatinWords;
+}
+
 namespace authoring {
 
 enum class Encoding { cp437, utf8, automatic };
@@ -26,6 +30,9 @@ struct ReadingOptions {
     // Control characters give way, each with a warning, even without
     // transliterate: a Markdown file never holds one the reader needs.
     bool controls_give_way = false;
+    // The words transliterated so far, kept for the readings of pieces of one
+    // file (else each reading keeps its own), for ICU takes microseconds a word.
+    text::LatinWords* latin_words = nullptr;
 };
 
 class SourceTextBuilder;

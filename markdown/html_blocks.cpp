@@ -259,7 +259,7 @@ struct InlineContext {
 
 class Reader {
 public:
-    Reader(const PlaceMap& places, bool transliterate) : places_(places), transliterate_(transliterate) {}
+    Reader(const PlaceMap& places, const authoring::ReadingOptions& reading) : places_(places), reading_(reading) {}
 
     HtmlBlocks run(const HtmlTree& tree) {
         for (const std::size_t offset : tree.flattened)
@@ -281,9 +281,8 @@ private:
 
     // The text in code page 437; a character without a glyph is said at the node.
     std::string cp437(std::string_view utf8, const HtmlNode& node) {
-        const authoring::SourceText read = authoring::read_document(
-            std::span(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()),
-            {.encoding = authoring::Encoding::utf8, .transliterate = transliterate_, .controls_give_way = true});
+        const authoring::SourceText read =
+            authoring::read_document(std::span(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()), reading_);
         for (const authoring::Diagnostic& diagnostic : read.diagnostics) {
             if (diagnostic.severity == Severity::error)
                 result_.glyph_faults.push_back({place(node), Severity::error, "", diagnostic.message});
@@ -707,7 +706,7 @@ private:
     }
 
     const PlaceMap& places_;
-    bool transliterate_;
+    const authoring::ReadingOptions& reading_;
     HtmlBlocks result_;
     std::set<std::string, std::less<>> warned_;  // the unknown tags said
     char32_t last_character_ = U'\n';            // of the last text read
@@ -716,8 +715,8 @@ private:
 
 }  // namespace
 
-HtmlBlocks html_blocks(const HtmlTree& tree, const PlaceMap& places, bool transliterate) {
-    return Reader(places, transliterate).run(tree);
+HtmlBlocks html_blocks(const HtmlTree& tree, const PlaceMap& places, const authoring::ReadingOptions& reading) {
+    return Reader(places, reading).run(tree);
 }
 
 }  // namespace markdown

@@ -33,6 +33,15 @@ constexpr std::string_view chinese_paragraph =
     "\u5927\u591A\u6570Linux\u53D1\u884C\u7248\u4E2D\uFF0C\u53EF\u4EE5\u76F4\u63A5\u901A\u8FC7"
     "\u5305\u7BA1\u7406\u5668\u5B89\u88C5\u7248\u672C0.24\u3002";
 
+// The characters first to last in turn, again and again: ICU reads each
+// once, and none twice as one word.
+std::string every_character(char32_t first, char32_t last, std::size_t size) {
+    std::string text;
+    for (char32_t character = first; text.size() + 4 <= size; character = character == last ? first : character + 1)
+        text::append_utf8(text, character);
+    return text;
+}
+
 struct Pattern {
     const char* name;
     std::function<std::string(std::size_t)> made;
@@ -88,13 +97,8 @@ const Pattern patterns[] = {
     {"shortcodes", [](std::size_t size) { return repeated(":rocket: :tada: :+1: :fr: :rofl: ", size); }},
     {"one Han character repeated", [](std::size_t size) { return repeated("\u6F22", size); }},
     {"a Chinese paragraph", [](std::size_t size) { return repeated(chinese_paragraph, size); }},
-    {"every Han character in turn", [](std::size_t size) {
-         // U+4E00 to U+9FFF, which ICU reads with the fewest repeated words.
-         std::string text;
-         for (char32_t han = 0x4E00; text.size() + 3 <= size; han = han == 0x9FFF ? 0x4E00 : han + 1)
-             text::append_utf8(text, han);
-         return text;
-     }},
+    {"Han characters in turn", [](std::size_t size) { return every_character(0x4E00, 0x9FFF, size); }},
+    {"rare Han characters in turn", [](std::size_t size) { return every_character(0x20000, 0x2A6DF, size); }},
 };
 
 struct Measure {
