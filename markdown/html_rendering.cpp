@@ -2,7 +2,6 @@
 #include "markdown/html_rendering.h"
 
 #include "markdown/bare_links.h"
-#include "text/character_names.h"
 #include "text/shortcodes.h"
 
 #include <cmark-gfm-core-extensions.h>
