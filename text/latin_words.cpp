@@ -18,7 +18,6 @@ namespace {
 // character, so a whole run of them would take quadratic time; a word is
 // rarely longer than a few letters.
 constexpr std::size_t longest_piece = 256;
-constexpr char32_t last_single_unit = 0xFFFF;  // beyond it a character takes two UTF-16 units
 
 UScriptCode script_of(char32_t character) {
     UErrorCode status = U_ZERO_ERROR;
@@ -71,19 +70,7 @@ public:
     // Where the run's words end, in characters; the run whole without ICU's rules.
     std::vector<std::size_t> word_ends(std::u32string_view run) {
         if (!breaks_) return {run.size()};
-        const icu::UnicodeString utf16 = utf16_of(run);
-        breaks_->setText(utf16);
-        std::vector<std::size_t> ends;
-        std::size_t character = 0;
-        int32_t unit = 0;
-        for (int32_t boundary = breaks_->next(); boundary != icu::BreakIterator::DONE; boundary = breaks_->next()) {
-            while (unit < boundary) {
-                unit += run[character] > last_single_unit ? 2 : 1;
-                ++character;
-            }
-            ends.push_back(character);
-        }
-        return ends;
+        return piece_ends(*breaks_, run);
     }
 
 private:

@@ -47,57 +47,65 @@ TEST_P(ControlCharacters, AreASpaceBetweenWordsElseNothingAndSaidAtTheirLine) {
     }
 }
 
-const std::string left_out = " is a control character; written as a space between words, else left out\n";
+// A control character's warning, "LINE:COL [kind] U+NNNN NAME" before it.
+std::string left_out(std::string_view where, std::string_view times = "") {
+    return std::string(where) + " is a control character; written as a space between words, else left out" +
+           std::string(times) + "\n";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Markdown, ControlCharacters,
     testing::Values(
-        Control{"BesideASpace", "Set a\b TTL\n", "  Set a TTL\n", "1:6 [transliterated] U+0008 BACKSPACE" + left_out},
+        Control{"BesideASpace", "Set a\b TTL\n", "  Set a TTL\n", left_out("1:6 [transliterated] U+0008 BACKSPACE")},
         Control{"BetweenWords", "form\ffeed, a\x1B*b*\n", "  form feed, a b\n",
-                "1:5 [transliterated] U+000C FORM FEED" + left_out + "1:13 [transliterated] U+001B ESCAPE" + left_out},
+                left_out("1:5 [transliterated] U+000C FORM FEED") + left_out("1:13 [transliterated] U+001B ESCAPE")},
         Control{"ARunIsOneSpace", "a\b\x01" "b\n", "  a b\n",
-                "1:2 [transliterated] U+0008 BACKSPACE" + left_out + "1:3 [transliterated] U+0001 <control-0001>" + left_out},
+                left_out("1:2 [transliterated] U+0008 BACKSPACE") +
+                    left_out("1:3 [transliterated] U+0001 <control-0001>")},
         // A form feed between the parts of a licence: a line of nothing else is blank.
         Control{"AloneOnItsLine", "Terms.\n\f\nMore terms.\n", "  Terms.\n\n  More terms.\n",
-                "2:1 [transliterated] U+000C FORM FEED" + left_out},
+                left_out("2:1 [transliterated] U+000C FORM FEED")},
         Control{"InFencedCode", "Text.\n\n```\ncode a\bb\n\fline\n```\n", "  Text.\n\n    code a b\n    line\n",
-                "4:7 [transliterated] U+0008 BACKSPACE" + left_out + "5:1 [transliterated] U+000C FORM FEED" + left_out},
+                left_out("4:7 [transliterated] U+0008 BACKSPACE") + left_out("5:1 [transliterated] U+000C FORM FEED")},
         Control{"InIndentedCode", "    one\x02two\n    three\x02\n", "    one two\n    three\n",
-                "1:8 [transliterated] U+0002 <control-0002>" + left_out.substr(0, left_out.size() - 1) + " (2 times)\n"},
+                left_out("1:8 [transliterated] U+0002 <control-0002>", " (2 times)")},
         Control{"InHtml", "<pre>\nx\by\n</pre>\n\n<p title=\"a\bb\">t\fu</p>\n", "    x y\n\n  t u\n",
-                "2:2 [transliterated] U+0008 BACKSPACE" + left_out.substr(0, left_out.size() - 1) + " (2 times)\n" +
-                    "5:17 [transliterated] U+000C FORM FEED" + left_out},
+                left_out("2:2 [transliterated] U+0008 BACKSPACE", " (2 times)") +
+                    left_out("5:17 [transliterated] U+000C FORM FEED")},
         Control{"NextLineAndLineSeparator", "a\u0085b\u2028c\n", "  a b c\n",
-                "1:2 [transliterated] U+0085 NEXT LINE" + left_out + "1:4 [transliterated] U+2028 LINE SEPARATOR" + left_out}));
+                left_out("1:2 [transliterated] U+0085 NEXT LINE") +
+                    left_out("1:4 [transliterated] U+2028 LINE SEPARATOR")}));
 
-// Chinese and Japanese, as README translations write them.
-TEST(ScriptsWithoutSpaces, AreWrittenAsWordsApartFromLatinWordsAndDigits) {
-    const markdown::Conversion conversion =
-        converted_as("可以使用bat查看文件，bat会读取3个文件。\n\nRichはPythonのライブラリです。\n", true);
-    EXPECT_EQ(seen(conversion.whole.text),
-              "  keyi shiyong bat chakan wenjian, bat\n"
-              "  hui du qu 3 ge wenjian.\n"
-              "\n"
-              "  Rich ha Python no raiburari desu.\n");
+struct Reading {
+    const char* name;
+    std::string_view markdown;
+    std::string_view seen;
+};
+
+void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.name; }
+
+class Characters : public testing::TestWithParam<Reading> {};
+
+TEST_P(Characters, ReadAsTheReaderExpects) {
+    const markdown::Conversion conversion = converted_as(GetParam().markdown, true);
     EXPECT_FALSE(conversion.has_errors());
+    EXPECT_EQ(seen(conversion.whole.text), GetParam().seen);
 }
 
-// Code, emphasis and links around a Latin word: set apart as in one text.
-TEST(ScriptsWithoutSpaces, AreSetApartFromTheTextOfOtherElements) {
-    const markdown::Conversion conversion =
-        converted_as("运行`npm install`安装，使用**bat**查看。请先安装[Git](http://g)然后\n", true);
-    EXPECT_EQ(seen(conversion.whole.text),
-              "  yunxing npm install anzhuang, shiyong\n"
-              "  bat chakan. qingxian anzhuang Git\n"
-              "  http://g ranhou\n");
-}
-
-TEST(Shortcodes, AreGitHubsWholeList) {
-    const markdown::Conversion conversion = converted_as(":rofl: :art: :worried: :fr: :electric_light_bulb:\n", true);
-    EXPECT_EQ(seen(conversion.whole.text),
-              "  [rolling on the floor laughing]\n"
-              "  [artist palette] [worried face] [flag:\n"
-              "  France] :electric_light_bulb:\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Markdown, Characters,
+    testing::Values(
+        // Chinese and Japanese as README translations write them: words, set
+        // apart from Latin words and digits.
+        Reading{"ChineseWords", "可以使用bat查看文件，bat会读取3个文件。\n",
+                "  keyi shiyong bat chakan wenjian, bat\n  hui du qu 3 ge wenjian.\n"},
+        Reading{"KanaRomaji", "RichはPythonのライブラリです。\n", "  Rich ha Python no raiburari desu.\n"},
+        // Code, emphasis and links around a Latin word: set apart as in one text.
+        Reading{"AcrossElements", "运行`npm install`安装，使用**bat**查看。请先安装[Git](http://g)然后\n",
+                "  yunxing npm install anzhuang, shiyong\n  bat chakan. qingxian anzhuang Git\n  http://g ranhou\n"},
+        // GitHub's own names only, not Unicode's.
+        Reading{"GitHubShortcodes", ":rofl: :art: :worried: :fr: :electric_light_bulb:\n",
+                "  [rolling on the floor laughing]\n  [artist palette] [worried face] [flag:\n"
+                "  France] :electric_light_bulb:\n"}));
 
 }  // namespace
