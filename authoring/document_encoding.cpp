@@ -4,6 +4,7 @@
 #include "text/character_names.h"
 #include "text/cp437.h"
 #include "text/graphemes.h"
+#include "text/latin_words.h"
 #include "text/transliteration.h"
 #include "text/utf8.h"
 
@@ -19,9 +20,7 @@ namespace {
 
 constexpr uint8_t first_printable = 0x20;
 constexpr char32_t first_non_ascii = 0x80;
-constexpr char32_t tab = U'\t';
 constexpr char32_t line_feed = U'\n';
-constexpr char32_t carriage_return = U'\r';
 constexpr char32_t end_of_file_mark = 0x1A;  // the builder drops one behind the text
 constexpr char32_t replacement_character = U'\uFFFD';
 constexpr uint8_t line_feed_byte = 0x0A;
@@ -210,8 +209,7 @@ public:
 
     // How many of the file's characters are in: the index of the next one.
     std::size_t characters_put() const { return source_.characters_.size(); }
-    // Nothing of the text on this line yet.
-    bool line_empty() const { return source_.text.size() == source_.text_line_starts_.back(); }
+    bool ends_in_space() const { return !source_.text.empty() && source_.text.back() == ' '; }
 
 private:
     SourceText& source_;
@@ -274,7 +272,8 @@ public:
           source_(source),
           builder_(builder),
           ends_(in_graphemes && !is_ascii(characters_) ? text::grapheme_ends(characters_)
-                                                        : every_character(characters_.size())) {}
+                                                        : every_character(characters_.size())),
+          latin_words_(options.latin_words ? *options.latin_words : own_latin_words_) {}
 
     void run() {
         for (std::size_t index = 0; index < ends_.size();) index = read_from(index);
@@ -311,10 +310,14 @@ private:
     // A control character that gives way to a stand-in: not a line end or a
     // tab (the builder says to use spaces), nor the end-of-file mark it drops.
     bool gives_way(char32_t character) const {
-        if (!options_.transliterate || !text::is_control(character)) return false;
-        if (character == line_feed || character == carriage_return || character == tab) return false;
+        if (!(options_.transliterate || options_.controls_give_way) || !text::is_stray_control(character)) return false;
         return character != end_of_file_mark || builder_.characters_put() + 1 < characters_.size();
     }
+
+    // The file's character before the one at index, and the one at index; a
+    // line feed past either end of the file.
+    char32_t before(std::size_t index) const { return index > 0 ? characters_[index - 1] : line_feed; }
+    char32_t character_at(std::size_t index) const { return index < characters_.size() ? characters_[index] : line_feed; }
 
     // Reads the grapheme at index, or the run of letters that starts there;
     // gives the index after them.
@@ -367,39 +370,60 @@ private:
         if (all_glyphs || !options_.transliterate) {
             for (std::size_t at = index; at < end; ++at) {
                 if (has_glyph(at)) put_grapheme(grapheme(at));
-                else no_glyph(grapheme(at), [&] { return text::latin_letters(grapheme(at)); });
+                else no_glyph(grapheme(at), [&] { return latin_words_.word(grapheme(at)); });
             }
             return end;
         }
-        // The run's letters all belong to the column of its first character.
-        std::string letters = text::latin_letters(span(index, end));
+        // Each word belongs to the column of its first character.
+        const std::u32string_view run = span(index, end);
+        std::vector<text::LatinWord> words = latin_words_.of(run);
+        if (!words.empty() && !builder_.ends_in_space() && text::spaced_apart(before(start_of(index)), run.front()))
+            words.front().latin.insert(0, " ");
+        if (!words.empty() && text::spaced_apart(grapheme(end - 1).front(), character_at(start_of(end))))
+            words.back().latin += ' ';
+        auto word = words.begin();
+        std::size_t in_run = 0;
         for (std::size_t at = index; at < end; ++at) {
-            if (!has_glyph(at)) said(grapheme(at), [&] { return text::latin_letters(grapheme(at)); });
+            if (!has_glyph(at)) said(grapheme(at), [&] { return latin_words_.word(grapheme(at)); });
             for (const char32_t character : grapheme(at)) {
-                builder_.put(character, letters);
-                letters.clear();
+                const bool starts_word = word != words.end() && word->start == in_run++;
+                builder_.put(character, starts_word ? std::string_view(word->latin) : std::string_view());
+                if (starts_word) ++word;
             }
         }
         return end;
     }
 
     // A grapheme without a glyph: its stand-in, or an error at its place.
+    // Full-width punctuation is set apart from the words beside it, as a
+    // Latin text sets its own.
     template <typename StandIn>
     void no_glyph(std::u32string_view shown, StandIn stand_in) {
         const Use& use = said(shown, stand_in);
-        builder_.put(shown.front(), options_.transliterate ? std::string_view(use.stand_in) : "");
+        std::string bytes = options_.transliterate ? use.stand_in : "";
+        const std::size_t index = builder_.characters_put();
+        if (!bytes.empty() && bytes.front() != ' ' && !builder_.ends_in_space() &&
+            text::spaced_apart(before(index), shown.front()))
+            bytes.insert(0, " ");
+        if (!bytes.empty() && bytes.back() != ' ' && text::spaced_apart(shown.front(), character_at(index + shown.size())))
+            bytes += ' ';
+        builder_.put(shown.front(), bytes);
         for (const char32_t character : shown.substr(1)) builder_.put(character, "");
     }
 
-    // The grapheme's use counted: a warning at its first place with
-    // stand-ins, else an error at each.
+    // The grapheme's use counted: a warning at its first place when it is
+    // stood in for, else an error at each.
     template <typename StandIn>
     const Use& said(std::u32string_view shown, StandIn stand_in) {
+        return said(shown, stand_in, options_.transliterate);
+    }
+    template <typename StandIn>
+    const Use& said(std::u32string_view shown, StandIn stand_in, bool stood_in) {
         auto [entry, fresh] = uses_.try_emplace(std::u32string(shown));
         Use& use = entry->second;
         if (fresh) use.stand_in = stand_in();
         ++use.count;
-        if (options_.transliterate) {
+        if (stood_in) {
             if (!use.warning) {
                 use.warning = source_.diagnostics.size();
                 builder_.report(Severity::warning, "transliterated", description(shown));
@@ -412,23 +436,20 @@ private:
         return use;
     }
 
-    // A control character: nothing where a line starts or ends, and for one
-    // that ends a line or a page, a space between text, so that no two words
-    // run together. (A line break would give the text a line the file lacks.)
+    // A control character: the first of a run of them is a space between
+    // two words, so that they do not run together; anything else is
+    // nothing. (A line break would give the text a line the file lacks.)
     void put_control(char32_t character) {
-        const bool between_text = !builder_.line_empty() && !rest_of_line_empty();
-        said(std::u32string_view(&character, 1), [] { return std::string(); });
-        builder_.put(character, text::ends_line(character) && between_text ? " " : "");
+        said(std::u32string_view(&character, 1), [] { return std::string(); }, true);
+        builder_.put(character, opens_spaced_run() ? " " : "");
     }
 
-    // Only control characters after the one being read, to the line's end.
-    bool rest_of_line_empty() const {
-        for (std::size_t at = builder_.characters_put() + 1; at < characters_.size(); ++at) {
-            const char32_t character = characters_[at];
-            if (character == line_feed || character == carriage_return) return true;
-            if (!text::is_control(character)) return false;
-        }
-        return true;
+    bool opens_spaced_run() const {
+        const std::size_t index = builder_.characters_put();
+        if (text::is_stray_control(before(index))) return false;  // not the first of its run
+        std::size_t end = index + 1;
+        while (end < characters_.size() && text::is_stray_control(characters_[end])) ++end;
+        return text::spaced_between(before(index), character_at(end));
     }
 
     static std::string description(std::u32string_view shown) {
@@ -447,9 +468,9 @@ private:
         for (const auto& [shown, use] : uses_) {
             if (!use.warning) continue;
             std::string& message = source_.diagnostics[*use.warning].message;
-            const bool breaks = shown.size() == 1 && text::ends_line(shown.front());
-            message += "; " + (breaks ? "left out at a line's start or end, else written as a space"
-                                      : quoted_glyphs(use.stand_in));
+            const bool control = shown.size() == 1 && text::is_stray_control(shown.front());
+            message += "; " + (control ? "written as a space between words, else left out"
+                                       : quoted_glyphs(use.stand_in));
             if (use.count > 1) message += " (" + std::to_string(use.count) + " times)";
         }
         if (!first_error_) return;
@@ -472,6 +493,8 @@ private:
     SourceTextBuilder& builder_;
     std::vector<std::size_t> ends_;
     std::map<std::u32string, Use> uses_;
+    text::LatinWords own_latin_words_;
+    text::LatinWords& latin_words_;
     std::optional<std::size_t> first_error_;
 };
 

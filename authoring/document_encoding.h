@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace text {
+class LatinWords;
+}
+
 namespace authoring {
 
 enum class Encoding { cp437, utf8, automatic };
@@ -23,6 +27,12 @@ std::optional<Encoding> encoding_named(std::string_view name);
 struct ReadingOptions {
     Encoding encoding = Encoding::automatic;
     bool transliterate = false;  // a readable stand-in for every character without a glyph, each with a warning
+    // Control characters give way, each with a warning, even without
+    // transliterate: a Markdown file never holds one the reader needs.
+    bool controls_give_way = false;
+    // The words transliterated so far, kept for the readings of pieces of one
+    // file (else each reading keeps its own), for ICU takes microseconds a word.
+    text::LatinWords* latin_words = nullptr;
 };
 
 class SourceTextBuilder;
@@ -65,10 +75,13 @@ private:
 //
 // Read as UTF-8, each grapheme is one glyph, its marks composed with it, or it
 // has none: an error at its place, or, with transliterate, a stand-in with one
-// warning for each different grapheme; control characters then give way too
-// (a form feed alone on its line leaves the line empty). Pieces of a larger
-// file, such as the text of a Markdown paragraph, are read the same way: whole
-// runs at a time, for transliteration reads letters with their neighbours.
+// warning for each different grapheme. Control characters then give way too,
+// but for the tab and the line ends: a run of them is a space where it stands
+// between two words, else nothing (a form feed alone on its line leaves the
+// line empty). Pieces of a larger file, such as the text of a Markdown
+// paragraph, are read the same way: whole runs at a time, for transliteration
+// reads letters with their neighbours, and a script written without spaces
+// word by word, set apart from the Latin words beside it (latin_words.h).
 SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& options);
 
 // Code page 437 bytes as the UTF-8 of their glyphs, for messages.

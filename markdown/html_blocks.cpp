@@ -4,6 +4,8 @@
 #include "authoring/document_encoding.h"
 #include "services/ascii.h"
 #include "text/character_names.h"
+#include "text/latin_words.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -257,7 +259,7 @@ struct InlineContext {
 
 class Reader {
 public:
-    Reader(const PlaceMap& places, bool transliterate) : places_(places), transliterate_(transliterate) {}
+    Reader(const PlaceMap& places, const authoring::ReadingOptions& reading) : places_(places), reading_(reading) {}
 
     HtmlBlocks run(const HtmlTree& tree) {
         for (const std::size_t offset : tree.flattened)
@@ -279,9 +281,8 @@ private:
 
     // The text in code page 437; a character without a glyph is said at the node.
     std::string cp437(std::string_view utf8, const HtmlNode& node) {
-        const authoring::SourceText read = authoring::read_document(
-            std::span(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()),
-            {authoring::Encoding::utf8, transliterate_});
+        const authoring::SourceText read =
+            authoring::read_document(std::span(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()), reading_);
         for (const authoring::Diagnostic& diagnostic : read.diagnostics) {
             if (diagnostic.severity == Severity::error)
                 result_.glyph_faults.push_back({place(node), Severity::error, "", diagnostic.message});
@@ -384,6 +385,12 @@ private:
     void inline_of(const HtmlNode& node, Style style, Runs& runs, const InlineContext& context) {
         if (node.is_text()) {
             std::string text = cp437(spaced(node.text), node);
+            // Set apart from the text of the element before as within one text;
+            // a space at the start of a block's text is trimmed.
+            if (!runs.empty() && runs.back().line_break) last_character_ = U'\n';
+            const auto first = text::first_character(node.text);
+            if (!text.empty() && first && text::spaced_apart(last_character_, *first)) text.insert(0, " ");
+            last_character_ = text::last_character(node.text).value_or(last_character_);
             if (!text.empty() && is_word_character(text.front())) apart_from_an_address(runs, style);
             add(runs, style, std::move(text));
             return;
@@ -699,16 +706,17 @@ private:
     }
 
     const PlaceMap& places_;
-    bool transliterate_;
+    const authoring::ReadingOptions& reading_;
     HtmlBlocks result_;
     std::set<std::string, std::less<>> warned_;  // the unknown tags said
+    char32_t last_character_ = U'\n';            // of the last text read
     std::vector<std::string> carried_names_;    // of anchors standing alone, for the heading after them
 };
 
 }  // namespace
 
-HtmlBlocks html_blocks(const HtmlTree& tree, const PlaceMap& places, bool transliterate) {
-    return Reader(places, transliterate).run(tree);
+HtmlBlocks html_blocks(const HtmlTree& tree, const PlaceMap& places, const authoring::ReadingOptions& reading) {
+    return Reader(places, reading).run(tree);
 }
 
 }  // namespace markdown

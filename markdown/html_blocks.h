@@ -8,6 +8,7 @@
 // tag name. The text turns into code page 437 as a document's does.
 #pragma once
 
+#include "authoring/document_encoding.h"
 #include "markdown/html_rendering.h"
 #include "markdown/html_tree.h"
 #include "markdown/markdown_blocks.h"
@@ -25,6 +26,7 @@ struct HtmlBlocks {
     std::vector<Finding> glyph_faults;
 };
 
-HtmlBlocks html_blocks(const HtmlTree& tree, const PlaceMap& places, bool transliterate);
+// The text is read with the options of the file's own reading.
+HtmlBlocks html_blocks(const HtmlTree& tree, const PlaceMap& places, const authoring::ReadingOptions& reading);
 
 }  // namespace markdown

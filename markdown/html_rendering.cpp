@@ -2,7 +2,6 @@
 #include "markdown/html_rendering.h"
 
 #include "markdown/bare_links.h"
-#include "text/character_names.h"
 #include "text/shortcodes.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -106,46 +105,34 @@ private:
 
     enum class Escape : unsigned char { none, text, attribute };
 
-    // The text, escaped unless it is raw HTML written as such; a control
-    // character, which HTML cannot carry, is said and left out.
-    void text(std::string_view literal, cmark_node* node, Escape escape = Escape::text) {
+    // The text, escaped unless it is raw HTML written as such, without the
+    // control characters that HTML cannot carry: those that stand for a
+    // space are spaces by now (control_characters.h), and the file's reading
+    // has said each at its place.
+    void text(std::string_view literal, Escape escape = Escape::text) {
         std::string kept;
         kept.reserve(literal.size());
-        SourcePlace place = place_of(node);
-        std::size_t line_start = 0;
-        for (std::size_t at = 0; at < literal.size(); ++at) {
-            const auto byte = static_cast<uint8_t>(literal[at]);
-            if (byte == '\n') {
-                ++place.line;
-                line_start = at + 1;
-            }
-            if (byte >= first_printable || byte == '\n' || byte == '\t' || byte == '\r') {
-                kept += literal[at];
-                continue;
-            }
-            const int column = place.line == cmark_node_get_start_line(node)
-                                   ? place.byte_column + static_cast<int>(at)
-                                   : static_cast<int>(at - line_start) + 1;
-            findings_.push_back({{place.line, column}, authoring::Severity::error, "",
-                                 text::character_name(byte) + " is a control character, which a document cannot hold"});
+        for (const char character : literal) {
+            const auto byte = static_cast<uint8_t>(character);
+            if (byte >= first_printable || byte == '\n' || byte == '\t' || byte == '\r') kept += character;
         }
         out_ += escape == Escape::none ? kept : escaped(kept, escape == Escape::attribute);
     }
 
     // Text with its bare links made links, outside a link.
     void linked_text(std::string_view literal, cmark_node* node) {
-        if (in_link_ > 0 || in_raw_link_ > 0) return text(literal, node);
+        if (in_link_ > 0 || in_raw_link_ > 0) return text(literal);
         std::size_t done = 0;
         for (const BareLink& link : bare_links(literal)) {
-            text(literal.substr(done, link.start - done), node);
+            text(literal.substr(done, link.start - done));
             out_ += "<a href=\"" + escaped(link.address, true) + "\">";
             mark(node, 0, static_cast<int>(link.start));
-            text(literal.substr(link.start, link.length), node);
+            text(literal.substr(link.start, link.length));
             out_ += "</a>";
             done = link.start + link.length;
             mark(node, 0, static_cast<int>(done));
         }
-        text(literal.substr(done), node);
+        text(literal.substr(done));
     }
 
     // An <a> of the file's own HTML holds the text after it until its </a>.
@@ -163,9 +150,9 @@ private:
     void raw_html(cmark_node* node, bool block) {
         if (!block) follow_raw_links(literal_of(node));
         mark(node, 0, 0, !options_.html_as_text);
-        if (!options_.html_as_text) return text(literal_of(node), node, Escape::none);
+        if (!options_.html_as_text) return text(literal_of(node), Escape::none);
         if (block) out_ += "<p>";
-        text(literal_of(node), node);
+        text(literal_of(node));
         if (block) out_ += "</p>\n";
     }
 
@@ -230,7 +217,7 @@ private:
             char fence = 0;
             mark(node, cmark_node_get_fenced(node, &fence_length, &fence_offset, &fence) ? 1 : 0);
             out_ += "<pre><code>";
-            text(literal_of(node), node);
+            text(literal_of(node));
             out_ += "</code></pre>\n";
             break;
         }
@@ -255,7 +242,7 @@ private:
         case CMARK_NODE_CODE:
             mark(node);
             out_ += "<code>";
-            text(literal_of(node), node);
+            text(literal_of(node));
             out_ += "</code>";
             break;
         case CMARK_NODE_HTML_INLINE: raw_html(node, false); break;
@@ -269,7 +256,7 @@ private:
         case CMARK_NODE_IMAGE:
             mark(node);
             out_ += "<img alt=\"";
-            text(description(node), node, Escape::attribute);
+            text(description(node), Escape::attribute);
             out_ += "\">";
             cmark_iter_reset(iterator, node, CMARK_EVENT_EXIT);
             break;

@@ -4,6 +4,7 @@
 #include "markdown/document_title.h"
 #include "markdown/front_matter.h"
 #include "markdown/markdown_reader.h"
+#include "text/latin_words.h"
 
 #include <algorithm>
 #include <iterator>
@@ -29,10 +30,15 @@ bool Conversion::has_errors() const {
 
 Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptions& options) {
     const FrontMatter front = front_matter(file);
-    MarkdownDocument document = read_markdown(front.blanked, options.transliterate);
+    text::LatinWords latin_words;  // one file's, for each of its readings
+    const authoring::ReadingOptions reading{.encoding = authoring::Encoding::utf8,
+                                            .transliterate = options.transliterate,
+                                            .controls_give_way = true,
+                                            .latin_words = &latin_words};
+    MarkdownDocument document = read_markdown(front.blanked, reading);
     Conversion conversion;
     // Quoted as written, front matter and all.
-    conversion.source = authoring::read_document(file, {authoring::Encoding::utf8, options.transliterate});
+    conversion.source = authoring::read_document(file, reading);
     const DocumentTitle title = document_title({options.title, options.file_name, options.transliterate}, front,
                                                document.blocks, conversion.diagnostics);
     std::ranges::move(document.diagnostics, std::back_inserter(conversion.diagnostics));

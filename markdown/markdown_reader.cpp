@@ -2,6 +2,7 @@
 #include "markdown/markdown_reader.h"
 
 #include "text/utf8.h"
+#include "markdown/control_characters.h"
 #include "markdown/html_blocks.h"
 #include "markdown/html_rendering.h"
 #include "markdown/html_tree.h"
@@ -120,9 +121,12 @@ Diagnostic diagnostic_of(const Finding& finding, const FileLines& lines) {
 
 }  // namespace
 
-MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate) {
+MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading) {
+    authoring::ReadingOptions characters = reading;
+    characters.encoding = authoring::Encoding::utf8;
+    characters.controls_give_way = true;
     MarkdownDocument document;
-    document.source = authoring::read_document(file, {authoring::Encoding::utf8, transliterate});
+    document.source = authoring::read_document(file, characters);
     if (document.source.refused) {  // UTF-16: nothing to parse
         document.diagnostics = document.source.diagnostics;
         return document;
@@ -132,10 +136,10 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     const FileLines lines(text);
 
-    DefusedText defused = markdown::defused(text);
+    DefusedText defused = markdown::defused(with_controls_spaced(text));
     std::vector<Finding> findings = std::move(defused.findings);
     const Tree tree = parse(defused.text);
-    RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};
+    RenderingOptions rendering{.html_as_text = false, .shortcodes = characters.transliterate};
     RenderedHtml html = rendered_html(tree.get(), rendering);
     HtmlTree parsed = parsed_html(html.html);
     if (parsed.runaway) {
@@ -147,7 +151,7 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate
         parsed = parsed_html(html.html);
     }
     std::ranges::move(html.findings, std::back_inserter(findings));
-    HtmlBlocks read = html_blocks(parsed, html.places, transliterate);
+    HtmlBlocks read = html_blocks(parsed, html.places, characters);
     document.blocks = std::move(read.blocks);
     std::ranges::move(read.findings, std::back_inserter(findings));
 

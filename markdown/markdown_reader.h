@@ -24,9 +24,11 @@ struct MarkdownDocument {
     std::vector<authoring::Diagnostic> diagnostics;  // in the order of the file
 };
 
-// The file is UTF-8. A character without a code page 437 glyph is an error, or,
-// with transliterate, its well-known stand-in with a warning; an HTML tag with
-// no meaning on the screen keeps its text, with a warning for each tag name.
-MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate);
+// The file is UTF-8, whatever the reading's encoding, and its control
+// characters give way. A character without a code page 437 glyph is an error,
+// or, with transliterate, its well-known stand-in with a warning; an HTML tag
+// with no meaning on the screen keeps its text, with a warning for each tag
+// name.
+MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading);
 
 }  // namespace markdown

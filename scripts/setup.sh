@@ -81,11 +81,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The browser tests' npm packages, as their lock file pins them; installed
-# again only when the lock file has changed.
-browser_tests="$(dirname "$0")/../tests/browser"
-if $test_rig && ! cmp -s "$browser_tests/package-lock.json" "$browser_tests/node_modules/.installed-lock.json"; then
-  echo "setup: installing the browser tests' npm packages"
-  (cd "$browser_tests" && npm ci --no-audit --no-fund --loglevel=error)
-  cp "$browser_tests/package-lock.json" "$browser_tests/node_modules/.installed-lock.json"
+# The test rig's npm packages, as their lock files pin them; installed again
+# only when a lock file has changed: the browser tests' driver, and the emoji
+# shortcodes that text/github_shortcodes.inc is made from (a test holds the
+# committed table to them; the tool's build needs no npm).
+install_npm_packages() {
+  local folder="$(dirname "$0")/../$1"
+  cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json" && return
+  echo "setup: installing $2"
+  (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
+}
+if $test_rig; then
+  install_npm_packages tests/browser "the browser tests' npm packages"
+  install_npm_packages text/github_shortcodes "the emoji shortcodes' npm package"
 fi

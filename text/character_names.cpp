@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "text/character_names.h"
 
-#include "services/ascii.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -48,15 +46,6 @@ std::string grapheme_name(std::u32string_view grapheme) {
     std::string names;
     for (const char32_t character : grapheme) names += (names.empty() ? "" : " + ") + character_name(character);
     return names;
-}
-
-std::optional<char32_t> character_named(std::string_view name) {
-    std::string upper(name);
-    std::ranges::transform(upper, upper.begin(), ascii::upper);
-    UErrorCode status = U_ZERO_ERROR;
-    const UChar32 found = u_charFromName(U_UNICODE_CHAR_NAME, upper.c_str(), &status);
-    if (U_FAILURE(status) || found < 0) return std::nullopt;
-    return static_cast<char32_t>(found);
 }
 
 int display_width(char32_t character) {

@@ -2,7 +2,6 @@
 // Characters named as Unicode names them, for messages: "U+2014 EM DASH".
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +16,6 @@ std::string character_name(char32_t character);
 // The names of a grapheme's characters: "U+1F44D THUMBS UP SIGN + U+1F3FD
 // EMOJI MODIFIER FITZPATRICK TYPE-4"; one character is named as above.
 std::string grapheme_name(std::u32string_view grapheme);
-
-// The character of this Unicode name ("ROCKET", in any case), if there is one.
-std::optional<char32_t> character_named(std::string_view name);
 
 // How many terminal columns the character takes: 2 for the wide East Asian
 // forms, 0 for combining marks, 1 for the rest. Keeps a caret under its column.

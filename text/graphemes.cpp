@@ -9,11 +9,6 @@
 #include <unicode/normalizer2.h>
 
 namespace text {
-namespace {
-
-constexpr char32_t last_single_unit = 0xFFFF;  // beyond it a character takes two UTF-16 units
-
-}  // namespace
 
 std::vector<std::size_t> grapheme_ends(std::u32string_view text) {
     std::vector<std::size_t> ends;
@@ -24,19 +19,7 @@ std::vector<std::size_t> grapheme_ends(std::u32string_view text) {
         for (std::size_t end = 1; end <= text.size(); ++end) ends.push_back(end);
         return ends;
     }
-    const icu::UnicodeString utf16 = utf16_of(text);
-    breaks->setText(utf16);
-    // The break iterator counts UTF-16 units.
-    std::size_t character = 0;
-    int32_t unit = 0;
-    for (int32_t boundary = breaks->next(); boundary != icu::BreakIterator::DONE; boundary = breaks->next()) {
-        while (unit < boundary) {
-            unit += text[character] > last_single_unit ? 2 : 1;
-            ++character;
-        }
-        ends.push_back(character);
-    }
-    return ends;
+    return piece_ends(*breaks, text);
 }
 
 std::optional<char32_t> composed_character(std::u32string_view grapheme) {

@@ -9,10 +9,10 @@
 namespace text {
 
 // The UTF-8 text with each shortcode it knows replaced by its emoji; any other
-// text between colons stays as it is. A shortcode is known when it is one of
-// the common names that differ from Unicode's (":tada:", ":warning:",
-// ":white_check_mark:", about a hundred) or an emoji's own Unicode name in
-// lower case with underscores (":rocket:", ":electric_light_bulb:").
+// text between colons stays as it is. The shortcodes known are GitHub's, and
+// only those (":tada:", ":rofl:", ":fr:" for the flag of France): one table,
+// made from npm's gemoji package (github_shortcodes/make_table.mjs), looked
+// up in logarithmic time, so a text of colons costs no more than its length.
 std::string with_shortcode_emoji(std::string_view utf8);
 
 }  // namespace text

@@ -64,15 +64,12 @@ constexpr Replacement replacements[] = {
     {U'\u2B06', "^"},      {U'\u2B07', "v"},      {U'\u2B1B', "\xDB"},   {U'\u2B50', "*"},
     {U'\u2B55', "o"},      {U'\u300C', "\""},     {U'\u300D', "\""},     {U'\u300E', "\""},
     {U'\u300F', "\""},     {U'\u3010', "["},      {U'\u3011', "]"},      {U'\u301C', "-"},
-    {U'\uFEFF', ""},       {U'\uFFFD', "?"},
+    {U'\u30FB', " "},      {U'\uFEFF', ""},       {U'\uFFFD', "?"},
 };
 static_assert(std::ranges::is_sorted(replacements, {}, &Replacement::character));
 
 constexpr uint8_t first_printable = 0x20;
 constexpr uint8_t tilde = '~';
-constexpr char32_t line_tabulation = 0x0B;
-constexpr char32_t form_feed = 0x0C;
-constexpr char32_t next_line = 0x85;
 constexpr char32_t first_c1_control = 0x80;
 constexpr char32_t last_c1_control = 0x9F;
 constexpr char32_t line_separator = 0x2028;
@@ -298,9 +295,12 @@ bool is_control(char32_t character) {
            character == line_separator || character == paragraph_separator;
 }
 
-bool ends_line(char32_t character) {
-    return character == line_tabulation || character == form_feed || character == next_line ||
-           character == line_separator || character == paragraph_separator;
+bool is_stray_control(char32_t character) {
+    return is_control(character) && character != U'\t' && character != U'\n' && character != U'\r';
+}
+
+bool spaced_between(char32_t before, char32_t after) {
+    return !u_isUWhiteSpace(static_cast<UChar32>(before)) && !u_isUWhiteSpace(static_cast<UChar32>(after));
 }
 
 }  // namespace text

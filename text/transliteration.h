@@ -31,9 +31,15 @@ std::string latin_letters(std::u32string_view run);
 std::string stand_in(std::u32string_view grapheme);
 
 // A character that only moves the text on: a control character (U+0000 to
-// U+001F, U+007F to U+009F) or Unicode's line and paragraph separators.
+// U+001F, U+0080 to U+009F) or Unicode's line and paragraph separators.
 bool is_control(char32_t character);
-// Of those, the ones that end a line or a page: VT, FF, NEL, U+2028, U+2029.
-bool ends_line(char32_t character);
+// Of those, the ones a text leaves out or writes as a space: all but the tab
+// and the line ends a file's lines are cut at (LF, CR).
+bool is_stray_control(char32_t character);
+// Whether a run of stray control characters is written as a space, given the
+// characters on either side of it (a line feed at a line's start or end): so
+// it is between two characters that are not white space, that no two words
+// run together. Anywhere else it is left out.
+bool spaced_between(char32_t before, char32_t after);
 
 }  // namespace text

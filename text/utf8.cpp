@@ -4,7 +4,7 @@
 namespace text {
 namespace {
 
-constexpr char32_t last_character = 0x10FFFF;
+constexpr char32_t last_code_point = 0x10FFFF;
 constexpr char32_t first_surrogate = 0xD800;
 constexpr char32_t last_surrogate = 0xDFFF;
 
@@ -24,6 +24,8 @@ constexpr SequenceForm forms[] = {
     {0xF8, 0xF0, 4, 0x10000},
 };
 
+constexpr std::size_t longest_sequence = 4;
+
 constexpr bool is_continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
@@ -38,7 +40,7 @@ std::optional<DecodedCharacter> decode_utf8(std::span<const uint8_t> bytes) {
             if (!is_continuation(bytes[i])) return std::nullopt;
             character = character << 6 | (bytes[i] & 0x3F);
         }
-        if (character < form.smallest || character > last_character ||
+        if (character < form.smallest || character > last_code_point ||
             (character >= first_surrogate && character <= last_surrogate))
             return std::nullopt;
         return DecodedCharacter{character, form.length};
@@ -53,6 +55,24 @@ bool is_valid_utf8(std::span<const uint8_t> bytes) {
         bytes = bytes.subspan(decoded->length);
     }
     return true;
+}
+
+std::optional<char32_t> first_character(std::string_view utf8) {
+    const auto decoded = decode_utf8(std::span(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size()));
+    if (!decoded) return std::nullopt;
+    return decoded->character;
+}
+
+std::optional<char32_t> last_character(std::string_view utf8) {
+    // Back over the continuation bytes to the lead byte, one sequence at most.
+    std::size_t start = utf8.size();
+    do {
+        if (start == 0) return std::nullopt;
+        --start;
+    } while (is_continuation(static_cast<uint8_t>(utf8[start])) && utf8.size() - start < longest_sequence);
+    const auto decoded = decode_utf8(std::span(reinterpret_cast<const uint8_t*>(utf8.data()) + start, utf8.size() - start));
+    if (!decoded || start + decoded->length != utf8.size()) return std::nullopt;
+    return decoded->character;
 }
 
 void append_utf8(std::string& out, char32_t character) {

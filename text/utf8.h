@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace text {
 
@@ -22,6 +23,11 @@ std::optional<DecodedCharacter> decode_utf8(std::span<const uint8_t> bytes);
 
 // True when every byte belongs to a valid sequence.
 bool is_valid_utf8(std::span<const uint8_t> bytes);
+
+// The first and the last character of UTF-8 text: nothing for empty text or
+// bytes there that are not UTF-8.
+std::optional<char32_t> first_character(std::string_view utf8);
+std::optional<char32_t> last_character(std::string_view utf8);
 
 void append_utf8(std::string& out, char32_t character);
 

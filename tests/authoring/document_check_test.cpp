@@ -195,6 +195,25 @@ INSTANTIATE_TEST_SUITE_P(
              "    1 | “a” — “b” ~7x\n"
              "      |           ^\n",
              false},
+        // Refused as they are, given way with stand-ins: a space between words.
+        Case{"controls", "Set a\b TTL\nform\ffeed\n", {},
+             "doc.txt:1:6: error: control byte 0x08 is not allowed\n"
+             "    1 | Set a\u2408 TTL\n"
+             "      |      ^\n"
+             "doc.txt:2:5: error: control byte 0x0C is not allowed\n"
+             "    2 | form\u240C" "feed\n"
+             "      |     ^\n",
+             true},
+        Case{"controls_transliterated", "Set a\b TTL\nform\ffeed\n", {"--transliterate"},
+             "doc.txt:1:6: warning: U+0008 BACKSPACE is a control character; written as a space between words, "
+             "else left out [-Wtransliterated]\n"
+             "    1 | Set a\u2408 TTL\n"
+             "      |      ^\n"
+             "doc.txt:2:5: warning: U+000C FORM FEED is a control character; written as a space between words, "
+             "else left out [-Wtransliterated]\n"
+             "    2 | form\u240C" "feed\n"
+             "      |     ^\n",
+             false},
         Case{"byte_order_mark", "\xEF\xBB\xBF" "~07ok\n", {}, "", false},
         // Every error, each with its line, and the text's faults among the encoding's.
         Case{"many_errors", "one\ttab\nbad \xFF byte\nok\na\rb\nend \x01\n", {"--encoding=utf-8"},

@@ -241,6 +241,16 @@ INSTANTIATE_TEST_SUITE_P(
         StandIn{"greek_letter_alone", "π = 3", "\xE3 = 3", 0},
         StandIn{"latin_letters_the_code_page_has_stay", "zażółć", "zaz\xA2lc", 3},
         StandIn{"cjk_punctuation", "「テスト」。", "\"tesuto\".", 6},
+        // Scripts written without spaces, a word at a time, set apart from
+        // the Latin words, digits and full-width punctuation beside them.
+        StandIn{"han_words", "可以使用bat查看文件，bat会", "keyi shiyong bat chakan wenjian, bat hui", 10},
+        StandIn{"han_with_digits_and_brackets", "第3章：使用（bat）和「Git」", "di 3 zhang: shiyong (bat) he \"Git\"", 10},
+        StandIn{"kana_between_latin_words", "RichはPythonのライブラリです", "Rich ha Python no raiburari desu", 8},
+        StandIn{"katakana_middle_dot", "コンピュータ・テスト", "konpyuta tesuto", 10},
+        // ICU reads kanji as Mandarin: it has no Japanese readings.
+        StandIn{"kanji", "東京に", "dongjing ni", 3},
+        StandIn{"hangul_particle_on_a_latin_word", "bat을 사용", "bat eul sayong", 3},
+        StandIn{"latin_letters_without_a_glyph_stay_in_their_word", "Erdős", "Erdos", 1},
         StandIn{"mark_on_a_letter_without_one", "x\u0304", "x", 1},
         // Emoji whole: joiners, selectors, skin tones, flags and keycaps one stand-in each.
         StandIn{"emoji_sequence", "👨‍💻", "[man personal computer]", 1},
@@ -255,8 +265,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Control characters give way; a line the file has stays a line of the text.
         StandIn{"form_feed_alone_on_its_line", "a\n\f\nb", "a\n\nb", 1},
         StandIn{"form_feed_between_words", "a\fb\f\n", "a b\n", 1},
-        StandIn{"other_control", "a\x1B[1mb\u0085", "a[1mb", 2},
+        StandIn{"other_controls_alike", "a\x1B[1mb\u0085", "a [1mb", 2},
         StandIn{"end_of_file_mark_for_the_builder", "a\n\x1A", "a\n\x1A", 0}));
+
+// A long run is written in pieces, each cut between words where a script
+// has them, else anywhere: it reads as the same words.
+TEST(DocumentEncoding, LongRunsReadAsTheirWords) {
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const struct {
+        std::string file, text;
+    } runs[] = {
+        {repeated("漢", 1000), repeated("han ", 999) + "han"},
+        {repeated("可以会", 333), repeated("keyi hui ", 332) + "keyi hui"},
+        {repeated("カ", 1000), repeated("ka", 1000)},
+        {repeated("мир", 400), repeated("mir", 400)},
+    };
+    for (const auto& run : runs) {
+        const auto source = read_document(bytes_of(run.file), {Encoding::utf8, true});
+        EXPECT_EQ(std::string(source.text.begin(), source.text.end()), run.text) << run.file.substr(0, 6);
+    }
+}
 
 struct Wide {
     const char* name;

@@ -47,6 +47,16 @@ std::string seen(const std::vector<uint8_t>& text) {
     return lines;
 }
 
+std::string said(const markdown::Conversion& conversion) {
+    std::string lines;
+    for (const auto& diagnostic : conversion.diagnostics) {
+        lines += std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column) + " ";
+        if (!diagnostic.kind.empty()) lines += "[" + diagnostic.kind + "] ";
+        lines += diagnostic.message + "\n";
+    }
+    return lines;
+}
+
 std::string check_findings(const std::vector<uint8_t>& text) {
     authoring::CheckOptions options;
     options.reading.encoding = authoring::Encoding::cp437;

@@ -24,6 +24,9 @@ std::string shown(const std::vector<uint8_t>& text);
 // codes and anchors left out, one line a "\n".
 std::string seen(const std::vector<uint8_t>& text);
 
+// Every diagnostic of a conversion, as "LINE:COL [kind] message" lines.
+std::string said(const markdown::Conversion& conversion);
+
 // What check says of a converted text, as "LINE:COL message" lines.
 std::string check_findings(const std::vector<uint8_t>& text);
 

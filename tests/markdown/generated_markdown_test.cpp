@@ -183,7 +183,7 @@ TEST(GeneratedMarkdown, EveryWordThatHasTheRoomShowsWhole) {
         ASSERT_FALSE(conversion.has_errors()) << text;
         const std::string seen = markdown_test::seen(conversion.whole.text);
         std::vector<std::pair<std::string, std::size_t>> words;
-        words_of(markdown::read_markdown(bytes_of(text), false).blocks, (options.width - 2) / 2, words);
+        words_of(markdown::read_markdown(bytes_of(text), {}).blocks, (options.width - 2) / 2, words);
         std::set<std::string> cut;
         for (const auto& [word, room] : words) {
             // Code page 437 bytes, as the text shows them.

@@ -4,6 +4,7 @@
 // quarter of the size and at the full size, and how large the text made is.
 // Linear time shows as a fourfold time. A report, not a test of speed.
 #include "markdown/markdown_conversion.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,24 @@ constexpr int runs_timed = 3;  // the fastest of them counts
 std::string repeated(std::string_view piece, std::size_t size) {
     std::string text;
     while (text.size() + piece.size() <= size) text += piece;
+    return text;
+}
+
+// Chinese as README translations write it: Han without spaces, Latin words
+// and digits among it, full-width punctuation.
+constexpr std::string_view chinese_paragraph =
+    "\u53EF\u4EE5\u4F7F\u7528bat\u67E5\u770B\u6587\u4EF6\uFF0Cbat\u4F1A\u81EA\u52A8\u8BC6\u522B"
+    "\u8BED\u6CD5\u5E76\u9AD8\u4EAE\u663E\u793A\u3002\u5B83\u8FD8\u652F\u6301Git\u96C6\u6210\uFF0C"
+    "\u663E\u793A\u6587\u4EF6\u7684\u4FEE\u6539\u3002\u5B89\u88C5\u5F88\u7B80\u5355\uFF1A\u5728"
+    "\u5927\u591A\u6570Linux\u53D1\u884C\u7248\u4E2D\uFF0C\u53EF\u4EE5\u76F4\u63A5\u901A\u8FC7"
+    "\u5305\u7BA1\u7406\u5668\u5B89\u88C5\u7248\u672C0.24\u3002";
+
+// The characters first to last in turn, again and again: ICU reads each
+// once, and none twice as one word.
+std::string every_character(char32_t first, char32_t last, std::size_t size) {
+    std::string text;
+    for (char32_t character = first; text.size() + 4 <= size; character = character == last ? first : character + 1)
+        text::append_utf8(text, character);
     return text;
 }
 
@@ -71,6 +90,15 @@ const Pattern patterns[] = {
     {"HTML line breaks alone", [](std::size_t size) { return repeated("<br> ", size) + "x"; }},
     {"HTML anchors alone", [](std::size_t size) { return repeated("<a name=x></a>\n\n", size) + "# x"; }},
     {"HTML lists of stray text", [](std::size_t size) { return "<ul>" + repeated("x <b>y</b> ", size); }},
+    {"':a' repeated", [](std::size_t size) { return repeated(":a", size); }},
+    {"times of day", [](std::size_t size) { return repeated("12:30:45 ", size); }},
+    {"IPv6 addresses", [](std::size_t size) { return repeated("fe80::1:2:3 2001:db8::ff00:42:8329 ", size); }},
+    {"table delimiter rows", [](std::size_t size) { return repeated("|:-:|:-:|:-:|\n", size); }},
+    {"shortcodes", [](std::size_t size) { return repeated(":rocket: :tada: :+1: :fr: :rofl: ", size); }},
+    {"one Han character repeated", [](std::size_t size) { return repeated("\u6F22", size); }},
+    {"a Chinese paragraph", [](std::size_t size) { return repeated(chinese_paragraph, size); }},
+    {"Han characters in turn", [](std::size_t size) { return every_character(0x4E00, 0x9FFF, size); }},
+    {"rare Han characters in turn", [](std::size_t size) { return every_character(0x20000, 0x2A6DF, size); }},
 };
 
 struct Measure {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,23 @@ TEST(Utf8, AWholeTextIsValidOnlyIfEveryByteIs) {
     EXPECT_TRUE(text::is_valid_utf8(bytes_of("caf\xC3\xA9 \xE2\x95\x94")));
     EXPECT_FALSE(text::is_valid_utf8(bytes_of("caf\xC3\xA9 \x82")));
     EXPECT_FALSE(text::is_valid_utf8(bytes_of("ends cut \xE2\x95")));
+}
+
+TEST(Utf8, ATextsFirstAndLastCharacters) {
+    const struct {
+        std::string_view text;
+        std::optional<char32_t> first, last;
+    } cases[] = {
+        {"", std::nullopt, std::nullopt},
+        {"a", U'a', U'a'},
+        {"\xE6\xBC\xA2 and \xF0\x9F\x9A\x80", U'\u6F22', U'\U0001F680'},
+        {"\x82 cut \xE2\x95", std::nullopt, std::nullopt},  // a stray continuation byte, a sequence cut short
+        {"ends with a stray \xBF\xBF\xBF\xBF", U'e', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::first_character(c.text), c.first) << c.text;
+        EXPECT_EQ(text::last_character(c.text), c.last) << c.text;
+    }
 }
 
 }  // namespace
