@@ -217,11 +217,12 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
     return n;
   }
 
-  // While a prompt takes keys, a room that only loses height (the phone's
-  // keyboard coming up) keeps the screen's size, and the prompt's row in view.
+  // While a prompt takes keys, the screen keeps its size in a room of the
+  // same width (the key bar keeping the prompt's keys alone, the phone's
+  // keyboard coming up), and the prompt's row in view.
   let held = null;
   function hold(row) {
-    held = row === null ? null : { row, room: stage.getBoundingClientRect(), shown };
+    held = row === null ? null : { row, room: stage.getBoundingClientRect(), shown, top: parseFloat(box.style.top) || 0 };
     if (row === null) fit();
   }
 
@@ -242,12 +243,12 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
     const room = stage.getBoundingClientRect();
     const roomWidth = Math.floor(room.width * ratio);
     const roomHeight = Math.floor(room.height * ratio);
-    const keeping = held && Math.abs(room.width - held.room.width) < 1 && room.height < held.room.height;
+    const keeping = held && Math.abs(room.width - held.room.width) < 1;
     shown = keeping ? held.shown : sizeFor(roomWidth, roomHeight, ratio);
     const cssWidth = shown.width / ratio;
     const cssHeight = shown.height / ratio;
     let top = (roomHeight - shown.height) / 2;
-    if (keeping) top = Math.min(top, (room.height - ((held.row + 1) * cssHeight) / rows) * ratio);
+    if (keeping) top = Math.min(held.top, room.height - ((held.row + 1) * cssHeight) / rows) * ratio;
     const left = laidOut(Math.round(room.left * ratio + (roomWidth - shown.width) / 2), ratio, -1) / ratio - room.left;
     top = laidOut(Math.round(room.top * ratio + top), ratio, -1) / ratio - room.top;
     Object.assign(box.style, { left: `${left}px`, top: `${top}px`, width: `${cssWidth}px`, height: `${cssHeight}px` });

@@ -118,12 +118,14 @@ function makeView(parts, { view, toggle }, controls) {
     if (shown) {
       ensureLaidOut();
       view.hidden = false;
+      view.tabIndex = 0;
       if (!found) scrollToLine(controls.topLine());
       openedAt = found ? 0 : lineAtTop();
       view.focus({ preventScroll: true });
     } else {
       const line = lineAtTop();
       view.hidden = 'until-found';
+      view.tabIndex = -1;
       controls.screenShown(line === openedAt ? null : line);
     }
   }
