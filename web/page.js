@@ -4,7 +4,11 @@
 // draws the screen as a VGA text screen draws it, lays the same rows over it
 // as text, and takes keys from the keyboard, the key bar, touch and the
 // wheel (page_screen.js, page_input.js; what it tells a screen reader is
-// page_announcer.js, the place in the address page_place.js).
+// page_announcer.js, the place in the address page_place.js, the document
+// as text page_view.js). What it knows of the viewer's state between two
+// keys the module tells it (platform/web/page_exports.cpp).
+//
+// The text view is the element #view; the browser's Print prints it.
 //
 // Scripts find an interface in window.selfdoc:
 //
@@ -33,7 +37,9 @@
 //   a prompt's text when it opens ("Enter string:"; the print or save
 //     prompt's lines);
 //   "Line N: TEXT", the line at the top, after a key that found something
-//     (F1 to F10, Find, Continue) and after a go to line that moved the view;
+//     (F1 to F10, Find, Continue), after a go to line that moved the view,
+//     and after a move once no key has come for a while; box drawing in
+//     TEXT is left out, and a line of it alone is "rule";
 //   "Not found" after a find or a jump that found nothing;
 //   "Line N of M, column C" when the reader asks (the key bar's Where am I?);
 //   "NAME saved as a download" when the program saves a file.

@@ -10,6 +10,7 @@
 #include "text/cp437.h"
 #include "text/utf8.h"
 #include "web/browser_keys.h"
+#include "web/html_text.h"
 #include "web/shown_text.h"
 #include "web/web_page_assets.h"
 
@@ -160,20 +161,6 @@ std::string volumes_json(const PageContents& contents) {
         json += (json.empty() ? "" : ",") + json_string(std::string_view(key)) + ":" + json_file_name(*name);
     }
     return ",\"volumes\":{" + json + "}";
-}
-
-std::string html_text(std::string_view text) {
-    std::string html;
-    for (const char character : text) {
-        switch (character) {
-        case '&': html += "&amp;"; break;
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        case '"': html += "&quot;"; break;
-        default: html += character;
-        }
-    }
-    return html;
 }
 
 }  // namespace
