@@ -16,7 +16,7 @@
 #include "text/cp437.h"
 #include "text/utf8.h"
 #include "web/markdown_view.h"
-#include "web/page_title.h"
+#include "web/first_line_title.h"
 #include "web/web_page.h"
 #include "web/web_page_assets.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "web/page_title.h"
+#include "web/first_line_title.h"
 
 #include "services/ascii.h"
 #include "text/cp437.h"
