@@ -73,6 +73,9 @@ struct CheckedFile {
     // A document split in volumes (--split): their texts, in order, and the
     // check's diagnostics those of them all; else none.
     std::vector<std::vector<uint8_t>> volumes;
+    // Of a Markdown file: for the text, or each volume, the line of the file
+    // each of its lines shows (0 for none).
+    std::vector<std::vector<int>> source_lines;
 };
 
 // The document file read and checked, its diagnostics printed; nothing when

@@ -142,6 +142,7 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
                 said.push_back(placed(std::move(diagnostic), text, converted.source, volume));
             if (split) checked.volumes.push_back(std::move(check.text));
             else checked.check.text = std::move(check.text);
+            checked.source_lines.push_back(text.source_lines);
         }
         in_file_order(said);
         if (!split) size_fault_first(said, checked.check.text);

@@ -7,9 +7,18 @@
 #include "image/image_builder.h"
 #include "image/stored_document.h"
 #include "image/viewer_area.h"
+#include "document/document_block.h"
+#include "markdown/document_title.h"
+#include "markdown/front_matter.h"
+#include "markdown/html_blocks.h"
+#include "markdown/markdown_reader.h"
+#include "render/console_font.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
+#include "web/markdown_view.h"
+#include "web/first_line_title.h"
 #include "web/web_page.h"
 #include "web/web_page_assets.h"
-#include "render/console_font.h"
 
 #include <array>
 #include <filesystem>
@@ -29,9 +38,11 @@ constexpr auto web_options = cli::with_reading_options(std::array<cli::OptionSpe
 }});
 
 constexpr std::string_view title_help =
-    "      --title TEXT       the page's title (default: FILE's name); of a Markdown\n"
-    "                         file, also the title framed at the top, as build\n"
-    "                         takes it ('' for none there)\n";
+    "      --title TEXT       the page's title and heading (default: a Markdown\n"
+    "                         file's own, else the document's first line of\n"
+    "                         words, else FILE's name); of a Markdown file, also\n"
+    "                         the title framed at the top, as build takes it (''\n"
+    "                         for none there)\n";
 
 const std::string help = std::string(
     "\n"
@@ -63,44 +74,98 @@ const std::string help = std::string(
     "OUT.HTML is replaced only by a complete page; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
-// The document blocks as build lays them behind our viewer, for the document a
-// program carries (or the one a document becomes, or each of its volumes).
-std::vector<std::vector<uint8_t>> document_blocks(const fs::path& input, const cli::ReadingOptions& reading) {
-    if (reading.split && !cli::names_program(input)) {
-        const auto checked = cli::check_input(input, reading);
-        if (!checked || checked->check.has_errors()) return {};
-        std::vector<std::vector<uint8_t>> blocks;
-        for (const std::span<const uint8_t> text : cli::texts_of(*checked))
-            blocks.push_back(image::make_block(text, viewer_area::block_address()));
-        return blocks;
+// A page's document: its block as build lays it behind our viewer, and of a
+// Markdown file, the line of the file each line of its text shows.
+struct PageDocument {
+    std::vector<uint8_t> block;
+    std::vector<int> source_lines;
+};
+
+// The document a program carries, or the one a document becomes, or each of
+// its volumes.
+std::vector<PageDocument> page_documents(const fs::path& input, const cli::ReadingOptions& reading) {
+    if (cli::names_program(input)) {
+        const std::optional<std::vector<uint8_t>> program = cli::read_program(input, reading);
+        if (!program) return {};
+        try {
+            return {{image::make_block(image::stored_document_text(*program), viewer_area::block_address()), {}}};
+        } catch (const image::ImageError& error) {
+            cli::report(input, std::string("not a selfdoc program: ") + error.what());
+        }
+        return {};
     }
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(input, reading);
-    if (!program) return {};
-    try {
-        return {image::make_block(image::stored_document_text(*program), viewer_area::block_address())};
-    } catch (const image::ImageError& error) {
-        cli::report(input, std::string("not a selfdoc program: ") + error.what());
+    const auto checked = cli::check_input(input, reading);
+    if (!checked || checked->check.has_errors()) return {};
+    std::vector<PageDocument> documents;
+    const std::vector<std::span<const uint8_t>> texts = cli::texts_of(*checked);
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        documents.push_back({image::make_block(texts[index], viewer_area::block_address()),
+                             index < checked->source_lines.size() ? checked->source_lines[index] : std::vector<int>{}});
     }
-    return {};
+    return documents;
+}
+
+std::span<const uint8_t> text_of(const PageDocument& document) {
+    const auto word = [&](uint16_t offset) { return document.block[offset] | document.block[offset + 1] << 8; };
+    return std::span(document.block).subspan(block_layout::text_offset, word(block_layout::text_length_offset));
+}
+
+// A Markdown file read as the program's text was, for its title and its text view.
+struct MarkdownPages {
+    std::string title;  // UTF-8; empty for none
+    markdown::MarkdownHtml html;
+};
+
+std::optional<MarkdownPages> markdown_pages(const fs::path& input, const cli::ReadingOptions& reading) {
+    const auto bytes = cli::read_reported(input, reading.split ? cli::split_input_limit : cli::document_limit);
+    if (!bytes) return std::nullopt;
+    const bool transliterate = reading.document.markdown_transliterate;
+    const markdown::FrontMatter front = markdown::front_matter(*bytes);
+    MarkdownPages pages{"", markdown::read_markdown_html(front.blanked, transliterate)};
+    const authoring::ReadingOptions characters{
+        .encoding = authoring::Encoding::utf8, .transliterate = transliterate, .controls_give_way = true};
+    std::vector<markdown::Block> blocks = markdown::html_blocks(pages.html.tree, pages.html.places, characters).blocks;
+    std::vector<authoring::Diagnostic> said_already;
+    const markdown::DocumentTitle title = markdown::document_title(
+        {reading.layout.title, input.stem().string(), transliterate}, front, blocks, said_already);
+    for (const char byte : title.text) text::append_utf8(pages.title, text::cp437_glyph(static_cast<uint8_t>(byte)));
+    return pages;
 }
 
 int make_page(const fs::path& input, const cli::ReadingOptions& reading, const fs::path& output,
-              const fs::path& font_file, const std::string& title) {
-    const std::vector<std::vector<uint8_t>> blocks = document_blocks(input, reading);
-    if (blocks.empty()) return cli::exit_refused;
+              const fs::path& font_file, const std::optional<std::string>& asked_title) {
+    const std::vector<PageDocument> documents = page_documents(input, reading);
+    if (documents.empty()) return cli::exit_refused;
+    std::optional<MarkdownPages> markdown;
+    if (cli::names_markdown(input)) {
+        markdown = markdown_pages(input, reading);
+        if (!markdown) return cli::exit_refused;
+    }
+    // --title, else Markdown's, else the document's first line of words, else the file's name.
+    std::string title = asked_title.value_or(markdown ? markdown->title : "");
+    if (title.empty()) title = web::first_line_of_words(text_of(documents.front()));
+    if (title.empty()) title = input.filename().string();
 
     std::vector<std::string> pages;
     try {
         const render::ConsoleFont font = render::read_console_font(font_file);
-        const std::size_t count = blocks.size();
+        const std::size_t count = documents.size();
         // The pages beside a volume's, by the names the closing lines give them.
         const auto page_of = [&](std::size_t number) {
             return count == 1 || number < 1 || number > count ? std::string() : reading.split->name(number, count);
         };
         for (std::size_t index = 0; index < count; ++index) {
             const std::string part = count == 1 ? "" : ", part " + std::to_string(index + 1) + " of " + std::to_string(count);
-            pages.push_back(web::page_html({.title = title + part, .block = blocks[index], .font = font,
-                                            .previous_page = page_of(index), .next_page = page_of(index + 2)}));
+            pages.push_back(web::page_html({
+                .title = title + part,
+                .block = documents[index].block,
+                .font = font,
+                .previous_page = page_of(index),
+                .next_page = page_of(index + 2),
+                .view_html = markdown ? web::markdown_view(markdown->html.tree, markdown->html.places,
+                                                           documents[index].source_lines)
+                                      : "",
+            }));
         }
     } catch (const render::FontError& error) {
         return cli::report(font_file, error.what());
@@ -128,9 +193,8 @@ int run(const cli::ParsedOptions& arguments) {
     const fs::path page = output ? fs::path(*output) : fs::path(input).replace_extension(".html");
     cli::ReadingOptions reading = cli::reading_options(arguments, input);
     if (arguments.has(cli::split_option.long_name)) reading.split = cli::volume_split(page);
-    return make_page(input, reading, page,
-                     font ? fs::path(*font) : render::default_font_file(),
-                     title ? *title : input.filename().string());
+    return make_page(input, reading, page, font ? fs::path(*font) : render::default_font_file(),
+                     title);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ static_assert(sizeof(command_entries) / sizeof(command_entries[0]) == command_ke
 
 }  // namespace
 
+uint8_t running_command = no_command;
+
 extern "C" void viewer_main() {
     top_line = 0;
     RedrawLevel level = home_redraw;
@@ -65,8 +67,10 @@ extern "C" void viewer_main() {
         if (level <= status_redraw) draw_status_line();
         const CommandKey key = read_command_key();
         if (key.command == quit_command) break;
+        running_command = key.command;
         level = key.command == jump_to_anchor_command ? jump_to_anchor(key.anchor_digit)
                                                       : command_entries[key.command]();
+        running_command = no_command;
     }
     quit();
 }

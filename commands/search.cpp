@@ -31,8 +31,10 @@ uint8_t folded(uint8_t byte) { return byte >= 'a' && byte <= 'z' ? static_cast<u
 }  // namespace
 
 TextPosition hit_place = 0;
+uint16_t searches = 0;
 
 int16_t search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher) {
+    ++searches;
     // Line N - 1 starts at the end of the text and holds nothing to find: the
     // walk goes from line N - 2 on to line 0.
     const int16_t end_line = line_entry_count() - 1;

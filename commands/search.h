@@ -30,3 +30,6 @@ constexpr int16_t no_hit_line = -1;
 // left in hit_place.
 int16_t search_lines(int16_t start_line, uint16_t first_offset, LineMatcher matcher);
 extern TextPosition hit_place;
+// How many searches have run, for the web page's module to tell a key that
+// searched; it changes nothing on the screen.
+extern uint16_t searches;

@@ -119,7 +119,33 @@ Diagnostic diagnostic_of(const Finding& finding, const FileLines& lines) {
     return {finding.severity, line, column, finding.kind, finding.message, {}};
 }
 
+std::string_view text_of(std::span<const uint8_t> file) {
+    if (file.size() >= 3 && std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), file.begin()))
+        file = file.subspan(3);
+    return {reinterpret_cast<const char*>(file.data()), file.size()};
+}
+
 }  // namespace
+
+MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterate) {
+    DefusedText defused = markdown::defused(with_controls_spaced(text_of(file)));
+    MarkdownHtml read{{}, {}, std::move(defused.findings)};
+    const Tree tree = parse(defused.text);
+    RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};
+    RenderedHtml html = rendered_html(tree.get(), rendering);
+    read.tree = parsed_html(html.html);
+    if (read.tree.runaway) {
+        read.findings.push_back({html.places.place_of(read.tree.runaway_at), Severity::warning, input_limit_kind,
+                                 "HTML nested or crowded with attributes past what can be read in good time: "
+                                 "the file's HTML is shown as the text it is"});
+        rendering.html_as_text = true;
+        html = rendered_html(tree.get(), rendering);
+        read.tree = parsed_html(html.html);
+    }
+    std::ranges::move(html.findings, std::back_inserter(read.findings));
+    read.places = std::move(html.places);
+    return read;
+}
 
 MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading) {
     authoring::ReadingOptions characters = reading;
@@ -131,32 +157,16 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::R
         document.diagnostics = document.source.diagnostics;
         return document;
     }
-    if (file.size() >= 3 && std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), file.begin()))
-        file = file.subspan(3);
-    const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
-    const FileLines lines(text);
+    const FileLines lines(text_of(file));
 
-    DefusedText defused = markdown::defused(with_controls_spaced(text));
-    std::vector<Finding> findings = std::move(defused.findings);
-    const Tree tree = parse(defused.text);
-    RenderingOptions rendering{.html_as_text = false, .shortcodes = characters.transliterate};
-    RenderedHtml html = rendered_html(tree.get(), rendering);
-    HtmlTree parsed = parsed_html(html.html);
-    if (parsed.runaway) {
-        findings.push_back({html.places.place_of(parsed.runaway_at), Severity::warning, input_limit_kind,
-                            "HTML nested or crowded with attributes past what can be read in good time: "
-                            "the file's HTML is shown as the text it is"});
-        rendering.html_as_text = true;
-        html = rendered_html(tree.get(), rendering);
-        parsed = parsed_html(html.html);
-    }
-    std::ranges::move(html.findings, std::back_inserter(findings));
-    HtmlBlocks read = html_blocks(parsed, html.places, characters);
+    MarkdownHtml html = read_markdown_html(file, characters.transliterate);
+    std::vector<Finding> findings = std::move(html.findings);
+    HtmlBlocks read = html_blocks(html.tree, html.places, characters);
     document.blocks = std::move(read.blocks);
     std::ranges::move(read.findings, std::back_inserter(findings));
 
     std::vector<Diagnostic> diagnostics = std::move(document.source.diagnostics);
-    const Hidden hidden(parsed, html.places, lines);
+    const Hidden hidden(html.tree, html.places, lines);
     std::erase_if(diagnostics, [&](const Diagnostic& diagnostic) { return hidden.holds(diagnostic); });
     // Characters made by references (&mdash;) are not in the file; theirs
     // are said when the file itself is sound, so no fault is said twice.

@@ -10,6 +10,8 @@
 
 #include "authoring/diagnostic.h"
 #include "authoring/document_encoding.h"
+#include "markdown/html_rendering.h"
+#include "markdown/html_tree.h"
 #include "markdown/markdown_blocks.h"
 
 #include <cstdint>
@@ -30,5 +32,17 @@ struct MarkdownDocument {
 // with no meaning on the screen keeps its text, with a warning for each tag
 // name.
 MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading);
+
+// The file as read_markdown reads it before it makes blocks of it: the
+// Markdown and the HTML written in it as one tree, the places in the file
+// the tree's HTML came from, and what the reading found. The file is UTF-8;
+// its text stays UTF-8 here.
+struct MarkdownHtml {
+    HtmlTree tree;
+    PlaceMap places;
+    std::vector<Finding> findings;
+};
+
+MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterate);
 
 }  // namespace markdown

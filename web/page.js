@@ -4,7 +4,11 @@
 // draws the screen as a VGA text screen draws it, lays the same rows over it
 // as text, and takes keys from the keyboard, the key bar, touch and the
 // wheel (page_screen.js, page_input.js; what it tells a screen reader is
-// page_announcer.js, the place in the address page_place.js).
+// page_announcer.js, the place in the address page_place.js, the document
+// as text page_view.js). What it knows of the viewer's state between two
+// keys the module tells it (platform/web/page_exports.cpp).
+//
+// The text view is the element #view; the browser's Print prints it.
 //
 // Scripts find an interface in window.selfdoc:
 //
@@ -33,7 +37,9 @@
 //   a prompt's text when it opens ("Enter string:"; the print or save
 //     prompt's lines);
 //   "Line N: TEXT", the line at the top, after a key that found something
-//     (F1 to F10, Find, Continue) and after a go to line that moved the view;
+//     (F1 to F10, Find, Continue), after a go to line that moved the view,
+//     and after a move once no key has come for a while; box drawing in
+//     TEXT is left out, and a line of it alone is "rule";
 //   "Not found" after a find or a jump that found nothing;
 //   "Line N of M, column C" when the reader asks (the key bar's Where am I?);
 //   "NAME saved as a download" when the program saves a file.
@@ -50,14 +56,6 @@ const wasmPage = 65536;
 const framesPerSecond = 70;
 const cursorBlinkFrames = 8;
 const textBlinkFrames = 16;
-// Where the command loop leaves the cursor between commands: the status
-// row's last cell. Anywhere else, a prompt's field is taking keys.
-const commandCursor = { row: 24, column: 79 };
-const firstTextRow = 1;
-// hit_place as the core leaves it after a search that found nothing, and
-// the mark the page leaves in it before a key: no search since.
-const noHit = 0xffff;
-const noSearch = 0xfffe;
 const cueTime = 4000;
 
 const parts = JSON.parse(document.getElementById('selfdoc-parts').textContent);
@@ -87,6 +85,7 @@ class Run {
     this.unwindData = this.exports.memory.grow(1) * wasmPage;
     this.bytes().set(bytesOf(parts.block), this.exports.document_block.value);
     this.exports.power_on();
+    this.searched = 'none';
   }
 
   bytes() { return new Uint8Array(this.exports.memory.buffer); }
@@ -101,16 +100,24 @@ class Run {
     const words = this.words();
     return { top: words.getInt16(this.exports.top_line.value, true), column: words.getInt16(this.exports.column_offset.value, true) };
   }
-  // What the last key searched for: 'none', 'found' or 'missed'. The core
-  // reads hit_place only right after a search sets it, so the mark is safe.
-  searched() {
-    const hit = this.words().getUint16(this.exports.hit_place.value, true);
-    return hit === noSearch ? 'none' : hit === noHit ? 'missed' : 'found';
+  // The words of the prompt that takes keys, as the core gives them, or null.
+  prompt() {
+    const at = this.exports.prompt_label();
+    if (!at) return null;
+    const memory = this.bytes();
+    let text = '';
+    // The print prompt's lines end in CR LF, and its text in the "$" that ends a DOS string.
+    for (let byte = at; memory[byte] !== 0 && memory[byte] !== 0x24; byte += 1) {
+      text += memory[byte] === 0x0d || memory[byte] === 0x0a ? ' ' : characters[memory[byte]];
+    }
+    return text.replace(/ +/g, ' ').trim();
   }
 
-  // Runs the core until it waits for a key or ends.
+  // Runs the core until it waits for a key or ends; searched tells whether
+  // that run searched: 'none', 'found' or 'missed'.
   enter() {
     this.state = 'running';
+    const searches = this.exports.search_count();
     this.exports.viewer_main();
     if (this.unwound) {
       this.exports.asyncify_stop_unwind();
@@ -120,6 +127,7 @@ class Run {
     } else {
       this.state = 'ended';
     }
+    this.searched = this.exports.search_count() === searches ? 'none' : this.exports.last_search_hit() ? 'found' : 'missed';
     this.onChange(this);
   }
 
@@ -142,28 +150,37 @@ class Run {
     if (this.state === 'ended' || this.keys.length >= keyBufferSize) return;
     this.keys.push((scan << 8) | character);
     if (this.state !== 'waiting') return;
-    this.words().setUint16(this.exports.hit_place.value, noSearch, true);
     this.rewinding = true;
     this.exports.asyncify_start_rewind(this.unwindData);
     this.enter();
   }
 
+  // Between commands: the line on row 1, as go to line puts it there.
+  setTopLine(line) {
+    if (this.state !== 'waiting' || this.exports.open_prompt() !== 0) return;
+    this.exports.set_top_line(line);
+    this.searched = 'none';
+    this.onChange(this);
+  }
+
   // The browser's end of a DOS file: bytes gathered until the close, then
-  // a download of that name, or the print dialog for a printer.
+  // a download of that name; or the print dialog for a printer, which
+  // prints the text view as the browser's Print does.
   open(handle, printer, name, length) {
     const text = Array.from(this.bytes().subarray(name, name + length), (byte) => characters[byte]).join('');
     this.outputs.set(handle, { printer: printer !== 0, name: text, chunks: [] });
   }
 
   write(handle, data, count) {
-    this.outputs.get(handle).chunks.push(this.bytes().slice(data, data + count));
+    const output = this.outputs.get(handle);
+    if (!output.printer) output.chunks.push(this.bytes().slice(data, data + count));
   }
 
   close(handle) {
     const output = this.outputs.get(handle);
     this.outputs.delete(handle);
     if (output.printer) {
-      printText(output.chunks);
+      printText();
     } else {
       offerDownload(output.name, output.chunks);
       announcer.say(`${output.name} saved as a download`);
@@ -182,32 +199,9 @@ function offerDownload(name, chunks) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-// The printer gets the stored text; paper shows it as the screen does,
-// without the bytes that selfdoc web found to be the markup's alone. Each
-// cut is a number of 7 bits a byte, the top bit set on all but its last:
-// the bytes kept before it, times 4, plus the bytes it cuts less one.
-function printedText(bytes) {
-  if (bytes.length !== parts.paper.length) return bytes;
-  const kept = [];
-  let at = 0;
-  let number = 0;
-  for (const byte of bytesOf(parts.paper.cuts)) {
-    number = number * 128 + (byte & 127);
-    if (byte > 127) continue;
-    kept.push(bytes.subarray(at, at + (number >> 2)));
-    at += (number >> 2) + (number & 3) + 1;
-    number = 0;
-  }
-  kept.push(bytes.subarray(at));
-  return kept.flatMap((piece) => Array.from(piece));
-}
-
-function printText(chunks) {
-  const bytes = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
-  chunks.reduce((at, chunk) => (bytes.set(chunk, at), at + chunk.length), 0);
-  let text = '';
-  for (const byte of printedText(bytes)) text += byte === 0x0d || byte === 0x0a ? String.fromCharCode(byte) : characters[byte];
-  document.getElementById('printout').textContent = text;
+// The printer's paper shows what the browser's Print shows: the text view.
+function printText() {
+  view.ensureLaidOut();
   // After the key's work is done, not in the middle of the core's run.
   setTimeout(() => window.print(), 0);
 }
@@ -224,6 +218,7 @@ const elements = {
 };
 const endedLine = element('ended');
 const cueLine = element('cue');
+const viewToggle = element('view-toggle');
 const screen = makeScreen(parts, elements);
 const announcer = makeAnnouncer(element('spoken'));
 
@@ -232,27 +227,14 @@ let lastKey = '';
 let prompting = false;
 const keyNames = new Map(Object.entries(parts.keys).map(([name, [scan, character]]) => [`${scan} ${character}`, name]));
 
-// What a key wait shows that the page acts on.
+// What a key wait shows that the page acts on, as the core tells it.
 function lookOf(which) {
-  const cells = which.screen();
-  const cursor = which.cursor();
   const waiting = which.state === 'waiting';
-  const inField = waiting && (cursor.row !== commandCursor.row || cursor.column !== commandCursor.column);
-  let prompt = null;
-  if (inField) {
-    // The prompt's label before the field; above it in the window, the
-    // lines of a prompt drawn there.
-    const first = cursor.row >= firstTextRow && cursor.row < commandCursor.row ? firstTextRow : cursor.row;
-    const lines = [];
-    for (let row = first; row <= cursor.row; row += 1) {
-      const text = (row === cursor.row ? screen.rowText(cells, row).slice(0, cursor.column) : screen.rowText(cells, row)).trim();
-      if (text) lines.push(text);
-    }
-    prompt = lines.join(' ');
-  }
-  return { ...which.view(), prompt, search: which.searched(), topText: screen.rowText(cells, firstTextRow) };
+  const topText = screen.rowText(which.screen(), which.exports.first_text_row());
+  return { ...which.view(), prompt: waiting ? which.prompt() : null, search: which.searched, topText };
 }
-let look = { top: 0, column: 0, prompt: null, search: 'none', topText: '' };
+const firstLook = { top: 0, column: 0, prompt: null, search: 'none', topText: '' };
+let look = firstLook;
 
 let cueTimer = null;
 const controls = {
@@ -262,6 +244,10 @@ const controls = {
     run.press(key[0], key[1]);
   },
   pressNamed(name) { controls.press(parts.keys[name]); },
+  setTopLine(line) {
+    lastKey = '';
+    run?.setTopLine(line);
+  },
   refuse(character, inCodePage) {
     if (!prompting) return;
     const why = inCodePage ? 'the prompts take only the characters from the space to 0x7F (English letters, digits and signs).'
@@ -275,14 +261,24 @@ const controls = {
   },
   ended: () => !run || run.state === 'ended',
   prompting: () => prompting,
+  viewing: () => view.shown(),
   rowText: (row) => (run ? screen.rowText(run.screen(), row) : ''),
+  topLine: () => look.top + 1,
+  // Back from the text view, at the line it showed, if the reader moved it.
+  screenShown(line) {
+    if (line !== null && !prompting) controls.setTopLine(line - 1);
+    screen.fit();
+    elements.box.focus({ preventScroll: true });
+  },
+  sidewaysStep: 0,
 };
 // The volumes before and after this one, beside the Keys button.
 for (const [name, text] of [[parts.volumes?.previous, 'Previous part: '], [parts.volumes?.next, 'Next part: ']]) {
-  if (name) element('line').insertBefore(linkTo(name, text + name), elements.toggle);
+  if (name) element('line').insertBefore(linkTo(name, text + name), elements.toggle.nextSibling);
 }
-const input = makeInput(parts, screen, elements, controls);
+const view = makeView(parts, { view: element('view'), toggle: viewToggle }, controls);
 const place = makePlace(controls, parts.lines);
+let input = null;
 
 const api = {
   state: 'starting',
@@ -296,28 +292,36 @@ const api = {
 };
 window.selfdoc = api;
 
-// The field that takes the phone's keyboard lies on the prompt's own cell.
+// The field that takes the phone's keyboard lies on the prompt's own cell,
+// in the tree only while a prompt is open, named by the prompt's words.
 function followPrompt(which) {
   const opened = look.prompt !== null;
+  const cursor = which.cursor();
   if (opened !== prompting) {
     prompting = opened;
     document.body.classList.toggle('prompting', prompting);
-    if (!prompting) {
-      if (document.activeElement === elements.typing) elements.typing.blur();
+    elements.typing.hidden = !prompting;
+    if (prompting) {
+      elements.typing.setAttribute('aria-label', look.prompt);
+      elements.typing.inputMode = which.exports.open_prompt() === parts.keys.n[0] ? 'numeric' : 'text';
+      screen.hold(cursor.row);
+    } else {
       input.clearField();
+      screen.hold(null);
     }
-    screen.fit();
   }
   if (!prompting) return;
-  const cursor = which.cursor();
   const cell = screen.cellSize();
   elements.typing.style.left = `${cursor.column * cell.width}px`;
   elements.typing.style.top = `${cursor.row * cell.height}px`;
   if (document.activeElement !== elements.typing) elements.typing.focus({ preventScroll: true });
 }
 
+// Each change of the run's screen, a key wait's or the top line set between two.
+let changes = 0;
 function changed(which) {
   if (which !== run) return;
+  changes += 1;
   api.state = which.state;
   api.keyWaits = which.keyWaits;
   screen.showText(which.screen());
@@ -341,7 +345,7 @@ function frame(now) {
     const frameNumber = Math.floor((now * framesPerSecond) / 1000);
     const cursorShown = Math.floor(frameNumber / cursorBlinkFrames) % 2 === 0;
     const blinkShown = Math.floor(frameNumber / textBlinkFrames) % 2 === 0;
-    const shown = `${run.keyWaits} ${run.state} ${cursorShown} ${blinkShown}`;
+    const shown = `${changes} ${cursorShown} ${blinkShown}`;
     if (shown !== drawn) {
       screen.draw(run.screen(), run.cursor(), cursorShown, blinkShown);
       drawn = shown;
@@ -355,21 +359,36 @@ function frame(now) {
 
 // The page takes the window's room, and the visual viewport's where a
 // phone's keyboard covers part of the window; a new device pixel ratio (a
-// zoom, another monitor) draws afresh.
+// zoom, another monitor) draws afresh, and so does a pinch, at its pixels.
+// On a phone in portrait, the room below the screen offers the text view.
 function fitPage() {
   const viewport = window.visualViewport;
   document.body.style.height = viewport && viewport.scale <= 1.01 ? `${viewport.height}px` : '';
-  screen.fit();
+  fitScreen();
 }
-new ResizeObserver(() => screen.fit()).observe(elements.stage);
+function fitScreen() {
+  screen.fit();
+  const below = elements.box.getBoundingClientRect().bottom - element('stage').parentElement.getBoundingClientRect().top;
+  const roomy = !view.shown() && elements.stage.getBoundingClientRect().bottom - elements.box.getBoundingClientRect().bottom > 96;
+  document.body.classList.toggle('roomy', roomy && window.matchMedia('(orientation: portrait)').matches);
+  document.body.style.setProperty('--below-screen', `${below + 16}px`);
+}
+let zooming = 0;
+new ResizeObserver(() => fitScreen()).observe(elements.stage);
 window.visualViewport?.addEventListener('resize', fitPage);
+window.visualViewport?.addEventListener('scroll', () => {
+  if (window.visualViewport.scale <= 1.01 || zooming) return;
+  zooming = requestAnimationFrame(() => {
+    zooming = 0;
+    screen.fit();
+  });
+});
 (function watchRatio() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
     fitPage();
     watchRatio();
   }, { once: true });
 })();
-fitPage();
 
 const compiled = WebAssembly.compile(bytesOf(parts.module));
 async function start() {
@@ -377,8 +396,13 @@ async function start() {
   document.activeElement?.blur();
   drawn = null;
   lastKey = '';
-  look = { top: 0, column: 0, prompt: null, search: 'none', topText: '' };
+  look = firstLook;
   run = new Run(module, changed);
+  if (!input) {
+    controls.sidewaysStep = run.exports.sideways_step();
+    input = makeInput(parts, screen, elements, controls);
+    fitPage();
+  }
   run.enter();
   place.restart();
 }

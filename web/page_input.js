@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT-0
 // What the reader does, as PC keys: the keyboard, the key bar, the phone's
-// keyboard in a prompt, swipes, the mouse wheel, and a tap on a function
-// key's name on the screen. Every way ends in the same press of a key.
+// keyboard in a prompt, swipes anywhere outside the controls, the mouse
+// wheel, and a tap on a function key's name on the screen. Every way ends in
+// the same press of a key. Tab and Shift+Tab are the browser's, for the
+// viewer takes neither: they go from control to control, the screen among
+// them, and out of any.
 
 // One line of the wheel: a notch of most mice is three.
 const wheelLine = 100 / 3;
@@ -14,7 +17,6 @@ const flingWindow = 100;
 // Held, a key of the bar repeats as the PC's keyboard does.
 const repeatDelay = 500;
 const repeatEvery = 100;
-const sidewaysColumns = 20;
 // The key bar: each button's label, the key it sends (none: Where am I?),
 // whether it repeats when held (r) and shows in a prompt as well (p) or
 // there alone (o), and the name a screen reader gives an arrow.
@@ -30,6 +32,8 @@ const lastTaken = 0x7f;
 
 function makeInput(parts, screen, elements, controls) {
   const { stage, box, layer, typing, bar, toggle } = elements;
+  // A step sideways, as the viewer takes it.
+  const sidewaysColumns = controls.sidewaysStep;
   const keyTable = new Map(Object.entries(parts.keys));
   const key = (name) => keyTable.get(name);
 
@@ -69,18 +73,21 @@ function makeInput(parts, screen, elements, controls) {
     return (event.shiftKey && key(`Shift+${event.key}`)) || key(event.key);
   }
 
+  // A control's own keys stay its own; the text view is the browser's to scroll.
+  const control = (target) => target instanceof Element && target !== typing && target.closest('button, a, input');
   window.addEventListener('keydown', (event) => {
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     if (event.metaKey || ((event.ctrlKey || event.altKey) && !altGraph)) return;
     // A composition goes to the typing field, which hands on what it makes.
     if (event.isComposing || event.keyCode === 229) return;
+    if (event.key === 'Tab' || controls.viewing()) return;
+    if (control(event.target) && (event.key === 'Enter' || event.key === ' ')) return;
     const pressed = pcKey(event);
     const character = !pressed && [...event.key].length === 1 ? event.key : undefined;
     if (!pressed && !character) return;
     if (controls.ended()) {
-      // The program takes no more keys, and they scroll nothing; a button's own keys still work.
-      const ownKey = event.target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ');
-      if (!ownKey) event.preventDefault();
+      // The program takes no more keys, and they scroll nothing.
+      event.preventDefault();
       return;
     }
     event.preventDefault();
@@ -177,22 +184,25 @@ function makeInput(parts, screen, elements, controls) {
     return /^F([1-9]|10)$/.test(name) ? name : undefined;
   }
 
-  // Swipes: a line a cell's height, sideways a step every 20 columns; a
-  // fling pages. Zoomed in, a finger pans the page instead.
+  // Swipes, anywhere outside the controls and the text view: a line a
+  // cell's height, sideways a step every 20 columns; a fling pages. Zoomed
+  // in, a finger pans the page instead.
   let gesture = null;
   let swiped = false;
-  box.addEventListener('pointerdown', (event) => {
-    if (event.pointerType === 'mouse' || box.classList.contains('zoomed')) return;
+  const swipes = (event) =>
+    event.pointerType !== 'mouse' && !controls.viewing() && !document.body.classList.contains('zoomed') &&
+    !(event.target instanceof Element && event.target.closest('button, a, input, #view'));
+  document.addEventListener('pointerdown', (event) => {
+    if (!swipes(event)) return;
     const trail = [{ time: event.timeStamp, y: event.clientY }];
     gesture = { id: event.pointerId, x: event.clientX, y: event.clientY, axis: null, trail, frame: 0,
       lines: 0, steps: 0, wantedLines: 0, wantedSteps: 0 };
     swiped = false;
   });
   box.addEventListener('pointermove', (event) => {
-    if (event.pointerType === 'mouse') {
-      layer.classList.toggle('taps', Boolean(functionKeyAt(screen.cellAt(event.clientX, event.clientY))));
-      return;
-    }
+    if (event.pointerType === 'mouse') layer.classList.toggle('taps', Boolean(functionKeyAt(screen.cellAt(event.clientX, event.clientY))));
+  });
+  document.addEventListener('pointermove', (event) => {
     if (!gesture || event.pointerId !== gesture.id) return;
     const dx = event.clientX - gesture.x;
     const dy = event.clientY - gesture.y;
@@ -213,7 +223,7 @@ function makeInput(parts, screen, elements, controls) {
     for (; moved.steps < moved.wantedSteps; moved.steps += 1) controls.press(key('ArrowRight'));
     for (; moved.steps > moved.wantedSteps; moved.steps -= 1) controls.press(key('ArrowLeft'));
   }
-  box.addEventListener('pointerup', (event) => {
+  document.addEventListener('pointerup', (event) => {
     if (!gesture || event.pointerId !== gesture.id) return;
     cancelAnimationFrame(gesture.frame);
     follow(gesture);
@@ -226,7 +236,7 @@ function makeInput(parts, screen, elements, controls) {
     }
     gesture = null;
   });
-  box.addEventListener('pointercancel', () => {
+  document.addEventListener('pointercancel', () => {
     gesture = null;
   });
   // A tap or a click that selected nothing: a function key's name presses
@@ -256,7 +266,8 @@ function makeInput(parts, screen, elements, controls) {
 
   // Zoomed in, a finger pans; at the page's own scale it scrolls the text.
   if (window.visualViewport) {
-    window.visualViewport.addEventListener('resize', () => box.classList.toggle('zoomed', window.visualViewport.scale > 1.01));
+    window.visualViewport.addEventListener('resize', () =>
+      document.body.classList.toggle('zoomed', window.visualViewport.scale > 1.01));
   }
 
   return { clearField };

@@ -1,33 +1,19 @@
 // SPDX-License-Identifier: MIT-0
 // A place to link to: the page's address opens the document at a line
-// (#line=120) or at an anchor (#F3), pressing the viewer's own keys, and it
-// follows the reader as they move, in place of the address before it, so
-// that the history does not fill and the address can be shared.
-const lineFieldLargest = 9999;  // Go to line takes four digits
-const pageStep = 22;            // the lines PgDn moves
-
+// (#line=120), set as go to line sets it, or at an anchor (#F3), pressing its
+// key; and it follows the reader as they move, in place of the address
+// before it, so that the history does not fill and the address can be shared.
 function makePlace(controls, lines) {
-  function keysFor(hash) {
-    const line = /^#line=(\d{1,6})$/.exec(hash);
-    // As go to line, a line past the text's end entry is refused.
-    if (line && Number(line[1]) <= lines + 1) {
-      // Past the field's reach, the rest is paged and scrolled down.
-      const wanted = Number(line[1]);
-      const asked = Math.min(wanted, lineFieldLargest);
-      const rest = wanted - asked;
-      return ['n', ...String(asked), 'Enter', ...Array(Math.floor(rest / pageStep)).fill('PageDown'),
-        ...Array(rest % pageStep).fill('ArrowDown')];
-    }
-    const anchor = /^#(F(?:[1-9]|10))$/.exec(hash);
-    return anchor ? [anchor[1]] : [];
-  }
-
   let shownTop = 0;
   let written = '';
   // Only from the view between commands: a prompt would take the keys as text.
   function open(hash) {
     if (hash === written || controls.ended() || controls.prompting()) return;
-    for (const name of keysFor(hash)) controls.pressNamed(name);
+    const line = /^#line=(\d{1,6})$/.exec(hash);
+    // As go to line, a line past the text's end entry is refused.
+    if (line && Number(line[1]) <= lines + 1) controls.setTopLine(Math.max(Number(line[1]), 1) - 1);
+    const anchor = /^#(F(?:[1-9]|10))$/.exec(hash);
+    if (anchor) controls.pressNamed(anchor[1]);
   }
 
   // After each key: a new top line gives a new address, named by the

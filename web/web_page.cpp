@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "web/web_page.h"
 
+#include "authoring/markup_reading.h"
 #include "document/document_block.h"
 #include "render/base64.h"
 #include "render/text_screen_raster.h"
@@ -9,7 +10,8 @@
 #include "text/cp437.h"
 #include "text/utf8.h"
 #include "web/browser_keys.h"
-#include "web/printed_text.h"
+#include "web/html_text.h"
+#include "web/shown_text.h"
 #include "web/web_page_assets.h"
 
 #include <algorithm>
@@ -103,11 +105,14 @@ std::string text_layer_font(const render::ConsoleFont& font) {
     return render::base64(render::blank_cell_font(font, "selfdoc cells"));
 }
 
-// The text's length and its cuts, one number a cut: the bytes kept since
-// the last cut, times 4, plus the bytes cut less one (a longer cut goes on in
-// the next, none kept between). Each number in bytes of 7 bits, the first
-// first, the top bit set on all but the last: most cuts take one or two.
-std::string paper_json(std::span<const uint8_t> text) {
+// Where the text lies in the block, the attribute text has before any code,
+// the window's (a code at the very start of the text sets it), and the cuts,
+// one number a cut: the bytes kept since the last cut, times 4, plus the
+// bytes cut less one (a longer cut goes on in the next, none kept
+// between), times 2, plus 1 where the attribute that the cut's colour codes
+// set follows as a number of its own. Each number in bytes of 7 bits, the
+// first first, the top bit set on all but the last: most cuts take one or two.
+std::string shown_json(std::span<const uint8_t> text) {
     constexpr std::size_t longest_cut = 4;
     std::vector<uint8_t> numbers;
     const auto put = [&numbers](std::size_t number) {
@@ -121,12 +126,17 @@ std::string paper_json(std::span<const uint8_t> text) {
         std::size_t kept = cut.place - kept_from;
         for (std::size_t left = cut.length; left > 0; kept = 0) {
             const std::size_t length = std::min(left, longest_cut);
-            put(kept * longest_cut + length - 1);
             left -= length;
+            const bool coloured = left == 0 && cut.attribute;
+            put((kept * longest_cut + length - 1) * 2 + (coloured ? 1 : 0));
+            if (coloured) put(*cut.attribute);
         }
         kept_from = cut.place + cut.length;
     }
-    return "{\"length\":" + std::to_string(text.size()) + ",\"cuts\":\"" + render::base64(numbers) + "\"}";
+    return "{\"from\":" + std::to_string(block_layout::text_offset) + ",\"length\":" + std::to_string(text.size()) +
+           ",\"plain\":" + std::to_string(authoring::viewer_rules::plain_attribute) + ",\"window\":" +
+           std::to_string(authoring::leading_colour(text).value_or(authoring::viewer_rules::plain_attribute)) + ",\"cuts\":\"" +
+           render::base64(numbers) + "\"}";
 }
 
 // A file name, UTF-8 as the file system gives it, as a JSON string.
@@ -153,20 +163,6 @@ std::string volumes_json(const PageContents& contents) {
     return ",\"volumes\":{" + json + "}";
 }
 
-std::string html_text(std::string_view text) {
-    std::string html;
-    for (const char character : text) {
-        switch (character) {
-        case '&': html += "&amp;"; break;
-        case '<': html += "&lt;"; break;
-        case '>': html += "&gt;"; break;
-        case '"': html += "&quot;"; break;
-        default: html += character;
-        }
-    }
-    return html;
-}
-
 }  // namespace
 
 std::string page_html(const PageContents& contents) {
@@ -179,13 +175,16 @@ std::string page_html(const PageContents& contents) {
                               ",\"font\":" + font_json(contents.font) + ",\"textFont\":\"" +
                               text_layer_font(contents.font) + "\",\"palette\":" + palette_json() +
                               ",\"keys\":" + keys_json() + ",\"characters\":" + characters_json() +
-                              ",\"paper\":" + paper_json(text) + volumes_json(contents) + "}";
+                              (contents.view_html.empty() ? ",\"shown\":" + shown_json(text) : "") +
+                              volumes_json(contents) + "}";
     const std::string title = html_text(contents.title);
     const struct {
         std::string_view place;
         std::string_view text;
     } fillings[] = {
         {"@TITLE@", title},
+        {"@VIEWKIND@", contents.view_html.empty() ? "lines" : "markdown"},
+        {"@VIEW@", contents.view_html},
         {"@PARTS@", parts},
         {"@SCRIPT@", assets::page_script()},
     };

@@ -108,6 +108,8 @@ nlohmann::json run_request(const PageToRun& to_run) {
     if (!to_run.options.hash.empty()) request["hash"] = to_run.options.hash;
     if (to_run.options.steps) request["steps"] = *to_run.options.steps;
     if (to_run.options.axe) request["axe"] = true;
+    if (to_run.options.clock) request["clock"] = true;
+    if (to_run.options.print) request["print"] = true;
     return request;
 }
 
@@ -138,6 +140,21 @@ PageRun page_run(const nlohmann::json& answer) {
     run.violations = answer.at("violations").get<std::vector<std::string>>();
     for (const nlohmann::json& link : answer.at("links")) run.links.push_back({link.at(0), link.at(1)});
     run.url = answer.at("url").get<std::string>();
+    run.stage_box = answer.at("stageBox").get<std::array<double, 4>>();
+    run.sizes = answer.at("sizes").get<std::vector<std::array<double, 4>>>();
+    run.typing_shown = answer.at("typingShown").get<std::vector<bool>>();
+    run.found = answer.at("found").get<std::vector<bool>>();
+    run.focus = answer.at("focus").get<std::vector<std::string>>();
+    run.title = answer.at("title").get<std::string>();
+    run.heading = answer.at("heading").get<std::string>();
+    run.spoken = answer.at("spoken").get<std::string>();
+    run.viewing = answer.at("viewing").get<bool>();
+    run.view_text = answer.at("viewText").get<std::string>();
+    run.view_html = answer.at("viewHtml").get<std::string>();
+    if (!answer.at("printed").is_null()) {
+        run.printed = {answer.at("printed").at("text").get<std::string>(),
+                       answer.at("printed").at("broken").get<std::vector<std::string>>()};
+    }
     if (answer.contains("restarted")) {
         run.restarted = screen_of(answer.at("restarted"));
         run.ended_line_after_restart = answer.at("endedLineAfter").get<bool>();
@@ -163,10 +180,12 @@ std::vector<PageRun> BrowserPages::runs(std::span<const PageToRun> pages, int at
 }
 
 std::array<double, 4> BrowserPages::screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame,
-                                               double scale) {
-    return ask({{"screenshot", {{"page", page.string()}, {"output", png.string()}, {"frame", frame}, {"scale", scale}}}})
-        .at("box")
-        .get<std::array<double, 4>>();
+                                               const ShotOptions& options) {
+    nlohmann::json request{
+        {"page", page.string()}, {"output", png.string()}, {"frame", frame}, {"scale", options.scale}, {"touch", options.touch}};
+    if (options.viewport) request["viewport"] = {options.viewport->first, options.viewport->second};
+    if (options.zoom > 0) request["zoom"] = options.zoom;
+    return ask({{"screenshot", request}}).at("box").get<std::array<double, 4>>();
 }
 
 void BrowserPages::element_shot(const std::filesystem::path& page, std::string_view selector, const std::filesystem::path& png) {

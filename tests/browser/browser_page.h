@@ -55,6 +55,19 @@ struct PageRun {
     std::vector<std::string> violations;    // axe-core's findings, when asked
     std::vector<std::pair<std::string, std::string>> links;  // each link's text and href, at the end
     std::string url;                        // the page's address at the end
+    std::array<double, 4> stage_box{};      // the room the screen takes, at the end
+    std::vector<std::array<double, 4>> sizes;  // the screen's place and size at each wait, then at the end
+    std::vector<bool> typing_shown;         // whether the prompt's field is in the page, at each wait
+    std::vector<bool> found;                // for each find step, whether the browser's find found it in the text view
+    std::vector<std::string> focus;         // for each tab step, the control it left the focus on
+    std::string title;                      // the page's title and its heading
+    std::string heading;
+    std::string spoken;                     // the live region's words at the end
+    bool viewing = false;                   // the text view shows, at the end
+    std::string view_text;                  // the text view's lines, or a Markdown page's text
+    std::string view_html;
+    // With print: what paper shows, and the words it breaks across two lines.
+    std::optional<std::pair<std::string, std::vector<std::string>>> printed;
 };
 
 struct RunOptions {
@@ -69,6 +82,16 @@ struct RunOptions {
     // takes them ({"tap": "PgDn"}, {"swipe": [0, -5], "waits": 5}, ...).
     std::optional<nlohmann::json> steps;
     bool axe = false;                             // what axe-core finds at the end
+    bool clock = false;                           // the page's clock paused: timers run only in {"pause": ms} steps
+    bool print = false;                           // what paper shows at the end
+};
+
+// Where the screen is drawn for a picture of it.
+struct ShotOptions {
+    double scale = 1;                             // the device's pixels a CSS pixel
+    std::optional<std::pair<int, int>> viewport;  // the window, 800 by 600 unless told
+    bool touch = false;
+    double zoom = 0;                              // pinched in this far: the canvas's own pixels
 };
 
 // A page to run, with its keys.
@@ -103,9 +126,10 @@ public:
     // The screen element at the first key wait, frame frames into the
     // blinking's cycle of 32: from 0 to 7 the cursor and blinking text show,
     // from 24 to 31 neither does.
-    // The window at device scale, the screen's place in it in device pixels.
+    // The window at device scale, the screen's place in it in device pixels;
+    // zoomed, the canvas's pixels and its place in the zoomed screen.
     std::array<double, 4> screenshot(const std::filesystem::path& page, const std::filesystem::path& png, int frame,
-                                     double scale = 1);
+                                     const ShotOptions& options = {});
     // An element of a page without a program (an HTML shot), its fonts loaded.
     void element_shot(const std::filesystem::path& page, std::string_view selector, const std::filesystem::path& png);
     PageFigures figures(const std::filesystem::path& page, int presses);

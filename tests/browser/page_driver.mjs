@@ -21,7 +21,14 @@
 //       (a cell, tapped on a touch screen), each with "waits": N, the key
 //       waits it brings (1 unless told); {"follow": [row, column]} (a
 //       click on a cell that opens another page of the same folder, the
-//       steps after it in that page, from its first key wait);
+//       steps after it in that page, from its first key wait); a swipe
+//       with "below": true starts below the screen; and with no key wait,
+//       {"tab": N} (Tab N times, Shift+Tab with "shift": true), {"pause":
+//       ms} (the paused clock run on), {"resize": [w, h]}, {"zoom": S} (a
+//       pinch to scale S), {"viewLine": N} (the text view scrolled to the
+//       document's line N), {"find": TEXT} (the browser's find);
+//     "clock": true pauses the page's clock after its first key wait, and
+//     "print": true asks what paper shows at the end;
 //     and answers
 //     {"waits": [SCREEN, ...], "last": SCREEN, "texts": [[ROW, ...], ...],
 //      "ended": bool, "endedLine": bool, "downloads": [{"name", "bytes"}],
@@ -30,7 +37,10 @@
 //      "textBox": [x, y, w, h],
 //      "window": [w, h], "keysShown": bool, "cues": [text], "hash": text,
 //      "historyGrew": bool, "violations": [text], "links": [[text, href], ...], "url": URL,
-//      "restarted": SCREEN, "endedLineAfter": bool}
+//      "restarted": SCREEN, "endedLineAfter": bool, "stageBox": [x, y, w, h],
+//      "sizes": [[x, y, w, h], ...], "typingShown": [bool], "found": [bool], "focus": [name],
+//      "title": text, "heading": text, "spoken": text, "viewing": bool, "viewText": text,
+//      "viewHtml": html, "printed": {"text", "broken": [word]} or null}
 //     with SCREEN {"cells": 8000 hex digits, "cursor": [row, column]}: the
 //     screen at the wait before each key or step and once they are done,
 //     the text layer's rows at the same times, whether the line that offers
@@ -40,18 +50,28 @@
 //     the place the text layer's rows take once its font is loaded,
 //     whether the key bar shows, the cue line's texts, the address's hash,
 //     whether the history grew, the page's links at the end and its
-//     address, and with axe, what axe-core finds wrong at the end. With restart, a program that ended is started again from
-//     that line: its first screen, and whether the line still shows.
+//     address, and with axe, what axe-core finds wrong at the end; the
+//     screen's room, its place at each wait, whether the prompt's field is
+//     in the page then, what each find found in the text view and where
+//     each tab step left the focus; the title and the heading, the live
+//     region's words, whether the text view shows, its text and HTML, and
+//     with print, the text paper shows and the words it breaks. With
+//     restart, a program that ended is started again from that line: its
+//     first screen, and whether the line still shows.
 //   {"runs": {"runs": [RUN, ...], "atOnce": N}}
 //     each RUN as "run" takes it, N of them at a time, each of the N pages
 //     going from one to the next; answers {"answers": [ANSWER, ...]} in the
 //     same order.
-//   {"screenshot": {"page": FILE, "output": PNG, "frame": F, "scale": S}}
+//   {"screenshot": {"page": FILE, "output": PNG, "frame": F, "scale": S, "viewport": [w, h],
+//                   "touch": bool, "zoom": Z}}
 //     the screen element at the first key wait, F frames into the blinking's
 //     cycle of 32 (0 to 7: cursor and blinking text shown; 24 to 31: both
-//     hidden), at device scale S (1 unless told): the window written to PNG
-//     in device pixels; answers {"box": [x, y, w, h]}, the screen's place
-//     in it.
+//     hidden), at device scale S (1 unless told), in a window of that size
+//     (800 by 600 unless told), as a phone: the window written to PNG in
+//     device pixels; answers {"box": [x, y, w, h]}, the screen's place in
+//     it. With a zoom, pinched in to Z: the canvas's own pixels, and for
+//     box the place of its first pixel in the zoomed screen and the zoomed
+//     screen's size, in the zoomed device's pixels.
 //   {"elementShot": {"page": FILE, "selector": CSS, "output": PNG}}
 //     the element of a page without a program (an HTML shot), once its
 //     fonts are loaded.
@@ -130,7 +150,14 @@ function watchHandOvers() {
     if (this.download) seen.downloads += 1;
     return click.call(this);
   };
-  window.print = () => seen.prints.push(document.getElementById('printout').textContent);
+  // The text view's text: a line a line of the document's, or a Markdown
+  // page's text as it stands in the HTML.
+  window.pageDriverViewText = () => {
+    const view = document.getElementById('view');
+    const lines = view.querySelectorAll('.l');
+    return lines.length > 0 ? Array.from(lines, (line) => line.textContent).join('\n') : view.textContent;
+  };
+  window.print = () => seen.prints.push(window.pageDriverViewText());
 }
 
 // A context and a page in it, for one page or for a row of them: a row's
@@ -238,15 +265,17 @@ const screenOf = async (page) => (await stateOf(page)).screen;
 // Playwright's number pad keys are those of Num Lock off; with Shift they
 // give their digits and codes, as the keys do with Num Lock on.
 const numberPadDigit = /^Numpad([0-9]|Decimal)$/;
+const tabKey = [0x0f, 0x09];
 const playwrightKey = (name) => (numberPadDigit.test(name) ? `Shift+${name}` : name);
 
 // A finger across the screen, from its middle: through touch events as a
 // touch screen gives them, a move every few milliseconds, then held still
 // before it lifts unless it flings.
-async function swipe(page, [columns, rows], fling) {
+async function swipe(page, [columns, rows], fling, below) {
   const box = await page.locator('#box').boundingBox();
   const cell = { width: box.width / 80, height: box.height / 25 };
-  const from = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  // From the screen's middle, or from the page's black room below it.
+  const from = { x: box.x + box.width / 2, y: below ? box.y + box.height + 100 : box.y + box.height / 2 };
   // Touch moves come a frame apart: a fling takes few of them.
   const moves = fling ? 3 : 12;
   const cdp = await page.context().newCDPSession(page);
@@ -282,13 +311,16 @@ async function pressKey(page, name) {
 }
 
 async function act(page, step, touch) {
-  if (step.key) await pressKey(page, step.key);
+  if (step.key === 'Tab') {
+    // The browser's own: the driver types the PC's Tab through the interface.
+    await page.evaluate(([scan, character]) => window.selfdoc.press(scan, character), tabKey);
+  } else if (step.key) await pressKey(page, step.key);
   else if (step.tap) {
     const button = page.getByRole('button', { name: step.tap, exact: true });
     if (touch) await button.tap();
     else await button.click();
   } else if (step.insert) await page.keyboard.insertText(step.insert);
-  else if (step.swipe) await swipe(page, step.swipe, step.fling);
+  else if (step.swipe) await swipe(page, step.swipe, step.fling, step.below);
   else if (step.wheel) {
     const box = await page.locator('#box').boundingBox();
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
@@ -300,8 +332,42 @@ async function act(page, step, touch) {
     if (touch) await page.touchscreen.tap(x, y);
     else await page.mouse.click(x, y);
     await opened;
+  } else if (step.tab) {
+    for (let i = 0; i < step.tab; i += 1) await page.keyboard.press(step.shift ? 'Shift+Tab' : 'Tab');
+  } else if (step.pause) await page.clock.runFor(step.pause);
+  else if (step.resize) {
+    await page.setViewportSize({ width: step.resize[0], height: step.resize[1] });
+    // Once the page has laid itself out again.
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  }
+  else if (step.zoom) {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: step.zoom });
+    await cdp.detach();
+  } else if (step.viewLine) {
+    await page.evaluate((line) => {
+      const view = document.getElementById('view');
+      const target = view.querySelector(`[data-line="${line}"]`);
+      view.scrollTop += target.getBoundingClientRect().top - view.getBoundingClientRect().top;
+    }, step.viewLine);
+  } else if (step.find) {
+    return page.evaluate((phrase) => {
+      window.getSelection().removeAllRanges();
+      const found = window.find(phrase);
+      const at = window.getSelection().anchorNode;
+      return found && Boolean(at && document.getElementById('view').contains(at));
+    }, step.find);
   } else throw new Error(`no step ${JSON.stringify(step)}`);
+  return undefined;
 }
+
+// The focused element, as a reader would name it.
+const focusedName = (page) =>
+  page.evaluate(() => {
+    const focused = document.activeElement;
+    if (!focused || focused === document.body) return 'body';
+    return focused.id || focused.getAttribute('aria-label') || focused.textContent.trim();
+  });
 
 async function axeViolations(page) {
   await page.addScriptTag({ content: axeSource });
@@ -312,8 +378,9 @@ async function axeViolations(page) {
 }
 
 async function run(request, slot) {
-  const { page: file, keys = [], steps, viewport, scale, touch, hash, restart, served, browserKeys = [], axe } = request;
-  const device = scale || touch ? { scale, touch } : undefined;
+  const { page: file, keys = [], steps, viewport, scale, touch, hash, restart, served, browserKeys = [], axe, clock, print } =
+    request;
+  const device = scale || touch || clock ? { scale, touch } : undefined;
   const { page, problems, offsite, close } = await openPage(file, {
     served,
     slot: device ? undefined : slot,
@@ -321,6 +388,7 @@ async function run(request, slot) {
     hash,
     before: async (opened) => {
       if (viewport) await opened.setViewportSize({ width: viewport[0], height: viewport[1] });
+      if (clock) await opened.clock.install();
     },
   });
   const downloads = [];
@@ -338,18 +406,35 @@ async function run(request, slot) {
     const texts = [];
     let scrolled = false;
     let state = await settled(page, 1);
+    // A paused clock: the page's timers go only as the steps' pauses let them.
+    if (clock) await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 10);
     const history = await page.evaluate(() => window.history.length);
+    const sizes = [];
+    const found = [];
+    const focus = [];
+    const typingShown = [];
+    const placed = () =>
+      page.evaluate(() => {
+        const box = document.getElementById('box').getBoundingClientRect();
+        return { box: [box.x, box.y, box.width, box.height], typing: !document.getElementById('typing').hidden };
+      });
     // Keys pressed by the address's place come before the first step.
     let waited = await page.evaluate(() => window.selfdoc.keyWaits);
     for (const name of browserKeys) await page.keyboard.press(name);
     const actions = steps ?? keys.map((key) => ({ key }));
     for (const step of actions) {
-      if (state !== 'waiting') break;
+      // After the end, only the steps that bring no key wait.
+      if (state !== 'waiting' && (state !== 'ended' || (step.waits ?? 1) > 0)) break;
       const now = await stateOf(page);
       waits.push(now.screen);
       texts.push(now.text);
       scrolled ||= now.scrolled;
-      await act(page, step, touch);
+      const { box, typing } = await placed();
+      sizes.push(box);
+      typingShown.push(typing);
+      const result = await act(page, step, touch);
+      if (step.find) found.push(result);
+      if (step.tab) focus.push(await focusedName(page));
       if (step.follow) {
         await watchKeys();
         waited = 1;
@@ -365,9 +450,12 @@ async function run(request, slot) {
     const last = end.screen;
     texts.push(end.text);
     scrolled ||= end.scrolled;
+    sizes.push((await placed()).box);
     // Prints wait for the key's work to end; every download started is seen.
-    await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
+    if (clock) await page.clock.runFor(1);
+    else await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
     const seen = await page.evaluate(() => window.pageDriverSeen);
+    if (clock) await page.clock.resume();
     const deadline = Date.now() + waitTimeout;
     while (downloads.length < seen.downloads && Date.now() < deadline) await new Promise((done) => setTimeout(done, 5));
     const saved = [];
@@ -391,10 +479,37 @@ async function run(request, slot) {
         keysShown: document.body.classList.contains('keys-shown'),
         hash: window.location.hash,
         historyGrew: window.history.length > before,
-        links: Array.from(document.querySelectorAll('a[href]'), (link) => [link.textContent, link.getAttribute('href')]),
+        links: Array.from(document.querySelectorAll('a[href]:not(#view a)'), (link) => [link.textContent, link.getAttribute('href')]),
         url: window.location.href,
+        stageBox: (({ x, y, width, height }) => [x, y, width, height])(document.getElementById('stage').getBoundingClientRect()),
+        title: document.title,
+        heading: document.querySelector('h1').textContent,
+        spoken: document.getElementById('spoken').textContent,
+        viewing: document.body.classList.contains('viewing'),
       };
     }, history);
+    // The text view, as the page has laid it out by now or lays it out for paper.
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const view = await page.evaluate(() => ({ text: window.pageDriverViewText(), html: document.getElementById('view').innerHTML }));
+    let printed = null;
+    if (print) {
+      await page.emulateMedia({ media: 'print' });
+      printed = await page.evaluate(() => {
+        // Each word of the view, on paper: broken across two lines if its range takes two boxes.
+        const broken = [];
+        const walker = document.createTreeWalker(document.getElementById('view'), NodeFilter.SHOW_TEXT);
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          for (const word of node.data.matchAll(/[A-Za-z0-9]{2,}/g)) {
+            const range = document.createRange();
+            range.setStart(node, word.index);
+            range.setEnd(node, word.index + word[0].length);
+            if (range.getClientRects().length > 1) broken.push(word[0]);
+          }
+        }
+        return { text: document.body.innerText, broken };
+      });
+      await page.emulateMedia({ media: null });
+    }
     const answer = {
       waits,
       last,
@@ -410,6 +525,13 @@ async function run(request, slot) {
       offsite,
       ...layout,
       violations: axe ? await axeViolations(page) : [],
+      sizes,
+      found,
+      focus,
+      typingShown,
+      viewText: view.text,
+      viewHtml: view.html,
+      printed,
     };
     if (restart && answer.ended) {
       await page.getByRole('button', { name: 'Start it again' }).click();
@@ -425,10 +547,13 @@ async function run(request, slot) {
   }
 }
 
-async function screenshot({ page: file, output, frame, scale = 1 }) {
+async function screenshot({ page: file, output, frame, scale = 1, viewport, touch = false, zoom }) {
   const { page, problems, close } = await openPage(file, {
-    device: { scale },
-    before: (opened) => opened.clock.install({ time: 0 }),
+    device: { scale, touch },
+    before: async (opened) => {
+      if (viewport) await opened.setViewportSize({ width: viewport[0], height: viewport[1] });
+      await opened.clock.install({ time: 0 });
+    },
   });
   try {
     await settled(page, 1);
@@ -438,6 +563,31 @@ async function screenshot({ page: file, output, frame, scale = 1 }) {
     await page.clock.pauseAt(Math.ceil(date + shot - now));
     // At least one animation frame, within the frame after.
     await page.clock.runFor(frameTime * 1.5);
+    if (zoom) {
+      // Pinched: the canvas's own pixels, and where they lie in the screen zoomed.
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: zoom });
+      await cdp.detach();
+      // The viewport's resize comes with the browser's next rendering, whatever the page's clock says.
+      const drawnAgain = () => page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        return canvas.width > canvas.getBoundingClientRect().width * window.devicePixelRatio;
+      });
+      for (let tries = 0; tries < 100 && !(await drawnAgain()); tries += 1) await new Promise((done) => setTimeout(done, 20));
+      const shot = await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        const box = document.getElementById('box').getBoundingClientRect();
+        const drawn = canvas.getBoundingClientRect();
+        const scale = window.devicePixelRatio * window.visualViewport.scale;
+        return {
+          png: canvas.toDataURL('image/png').split(',')[1],
+          box: [(drawn.x - box.x) * scale, (drawn.y - box.y) * scale, box.width * scale, box.height * scale],
+        };
+      });
+      fs.writeFileSync(output, Buffer.from(shot.png, 'base64'));
+      if (problems.length > 0) throw new Error(`the page failed: ${problems.join('; ')}`);
+      return { written: output, box: shot.box };
+    }
     // The window, cut to the screen by the caller: an element's picture is
     // cut at rounded CSS pixels, which device pixels need not be.
     await page.screenshot({ path: output });

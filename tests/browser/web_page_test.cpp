@@ -181,9 +181,9 @@ constexpr int hidden_frame = 28;
 
 // The screen as the page drew it at a device pixel ratio, cut from the
 // window's picture where it lies: on whole device pixels, or it fails.
-test_support::RgbPicture page_screen(const Page& page, int frame, double ratio = 1) {
+test_support::RgbPicture page_screen(const Page& page, int frame, const ShotOptions& options = {}) {
     const test_support::TemporaryFolder pictures;
-    const std::array<double, 4> box = browser().screenshot(page.file(), pictures.path() / "window.png", frame, ratio);
+    const std::array<double, 4> box = browser().screenshot(page.file(), pictures.path() / "window.png", frame, options);
     const test_support::RgbPicture window = test_support::decode_png(host::read_whole_file(pictures.path() / "window.png")).picture;
     // Layout keeps 64ths of a CSS pixel: within one of them, a whole device pixel.
     for (const double length : box) EXPECT_NEAR(length, std::round(length), 1.0 / 32) << "the screen lies off the device's pixels";
@@ -288,6 +288,18 @@ TEST(RecordedCases, ShowWhatTheHostCoreShows) {
     }
 }
 
+// A text as the text view holds it: its lines, one after another.
+std::string view_lines(std::string_view text) {
+    std::string lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        if (!lines.empty() || at > 0) lines += '\n';
+        lines += text.substr(at, end - at);
+        at = end + 2;
+    }
+    return lines;
+}
+
 // The fixture as the screen shows it: its codes gone, its doubled tilde one.
 std::string fixture_on_paper() {
     std::string text;
@@ -305,7 +317,7 @@ std::string fixture_on_paper() {
             paper += text[at++];
         }
     }
-    return paper;
+    return view_lines(paper);
 }
 
 struct Saving {
@@ -359,7 +371,7 @@ TEST_P(PrintOrSave, DownloadsTheStoredTextAndPrintsItAsItShows) {
     }
     EXPECT_EQ(names, saving.downloads);
     ASSERT_EQ(run.prints.size(), static_cast<std::size_t>(saving.prints));
-    // Paper shows the document as the screen does, its lines and their ends kept.
+    // Paper shows the text view: the document as the screen does, its lines kept.
     for (const std::string& printed : run.prints) EXPECT_EQ(printed, fixture_on_paper());
 }
 
@@ -381,7 +393,7 @@ TEST(Quit, LeavesTheLastScreenAndALineToStartAgain) {
     EXPECT_FALSE(run.ended_line_after_restart);
 }
 
-TEST(Keys, StayThePagesAndNeverScrollItButF11AndF12AreTheBrowsers) {
+TEST(Keys, StayThePagesAndNeverScrollItButTabF11AndF12AreTheBrowsers) {
     // A window smaller than the screen at its smallest, so that there is somewhere to scroll to.
     const std::string document = fixture_document();
     const Page page(DocumentText{document});
@@ -391,9 +403,9 @@ TEST(Keys, StayThePagesAndNeverScrollItButF11AndF12AreTheBrowsers) {
     script << keys::typed('f') << "ab" << keys::tab << keys::backspace << keys::esc << keys::esc;
     RunOptions options;
     options.viewport = std::pair{320, 200};
-    options.browser_keys = {"F11", "F12", "Control+f"};
+    options.browser_keys = {"F11", "F12", "Control+f", "Tab"};
     const PageRun run = browser().run(page.file(), script, options);
-    EXPECT_EQ(run.unprevented, (std::vector<std::string>{"F11", "F12", "Control", "f"})) << "the keys left to the browser";
+    EXPECT_EQ(run.unprevented, (std::vector<std::string>{"F11", "F12", "Control", "f", "Tab"})) << "the keys left to the browser";
     EXPECT_FALSE(run.scrolled);
     expect_same_screens(run, viewer_test::run_viewer(document, script));
 }
@@ -418,7 +430,7 @@ TEST(Paper, PrintsTheDocumentAsTheScreenShowsIt) {
     const PageRun run = browser().run(page.file(), script);
     expect_same_screens(run, viewer_test::run_viewer(document, script));
     ASSERT_EQ(run.prints.size(), 1u);
-    EXPECT_EQ(run.prints.front(), paper);
+    EXPECT_EQ(run.prints.front(), view_lines(paper));
 }
 
 // Where each step starts among the keys it stands for.
@@ -676,6 +688,191 @@ TEST(Place, TheAddressOpensAtALineOrAnAnchorAndFollowsTheReader) {
     }
 }
 
+// The screen fills a phone's width in portrait and the height the key bar
+// leaves in landscape, and keeps its size as the bar hides and shows, a
+// cue shows and the phone's keyboard comes up, which never hides the
+// prompt's row; a swipe below the screen scrolls as one on it does.
+TEST(Phone, TheScreenFillsThePhoneAndKeepsItsSize) {
+    const std::string document = fixture_document();
+    const Page page(DocumentText{document});
+    const Steps swiped = steps({{{{"swipe", {0, -3}}, {"below", true}}, Script{keys::down}.repeated(3)}});
+    RunOptions portrait = phone();
+    portrait.steps = swiped.actions;
+    const PageRun upright = browser().run(page.file(), Script{}, portrait);
+    expect_steps_as_keys(upright, swiped, viewer_test::run_viewer(document, swiped.keys));
+    EXPECT_GE(upright.shown_size.first, 380) << "the screen's CSS width at 390x844";
+
+    const Steps made = steps({
+        {tap("Keys"), Script{}},
+        {tap("Keys"), Script{}},
+        {tap("Find"), Script{keys::typed('f')}},
+        {{{"insert", "é"}}, Script{Key{0x00, 0x82}}},
+        {{{"resize", {844, 160}}, {"waits", 0}}, Script{}},
+    });
+    for (const int height : {390, 340}) {
+        SCOPED_TRACE("844x" + std::to_string(height));
+        RunOptions options = phone();
+        options.viewport = std::pair{844, height};
+        const PageRun still = browser().run(page.file(), Script{}, options);
+        EXPECT_NEAR(still.sizes.back()[3], still.stage_box[3], 1.0) << "the screen fills the height the line and the bar leave";
+        options.steps = made.actions;
+        const PageRun run = browser().run(page.file(), Script{}, options);
+        const viewer_test::Outcome expected = viewer_test::run_viewer(document, made.keys);
+        for (std::size_t i = 0; i < run.waits.size(); ++i) EXPECT_TRUE(run.waits[i] == expected.screens[made.starts[i]]);
+        EXPECT_EQ(run.cues.size(), 1u) << testing::PrintToString(run.cues);
+        const std::array<double, 4>& first = run.sizes.front();
+        for (const std::array<double, 4>& size : run.sizes) {
+            EXPECT_EQ(size[2], first[2]);
+            EXPECT_EQ(size[3], first[3]);
+        }
+        // With the keyboard up, the prompt's row, the last, stays in the window.
+        const std::array<double, 4>& last = run.sizes.back();
+        EXPECT_LE(last[1] + last[3], run.window.second + 0.5);
+        EXPECT_GE(last[1] + last[3] - last[3] / 25, -0.5);
+    }
+}
+
+// A fixture of every tilde form and colour, and a line of words longer than a
+// line of paper, which paper breaks at its spaces.
+std::string words_document() {
+    std::string long_words;
+    for (int word = 0; word < 30; ++word) long_words += "wordy" + std::to_string(word) + " ";
+    return fixture_document() + "~1E" + long_words + "\nthe last line, in yellow\n";
+}
+
+// The text view holds the document's lines as the screen shows them, opens
+// at the screen's top line and, scrolled, brings the screen back at the line
+// it shows, as go to line would; the browser's find finds there what the
+// screen does not show; paper, on a fresh page, is the text view.
+TEST(TextView, HoldsTheDocumentAndOpensAtTheScreensPlace) {
+    const std::string document = words_document();
+    const Page page(DocumentText{document});
+    const Steps made = steps({
+        {{{"key", "PageDown"}}, Script{keys::page_down}},
+        {{{"tap", "Read as text"}, {"waits", 0}}, Script{}},
+        {{{"find", "line 60"}, {"waits", 0}}, Script{}},
+        {{{"viewLine", 40}, {"waits", 0}}, Script{}},
+        {{{"tap", "Back to the screen"}, {"waits", 0}}, Script{}},
+    });
+    RunOptions options;
+    options.steps = made.actions;
+    const PageRun run = browser().run(page.file(), Script{}, options);
+    const viewer_test::Outcome went = viewer_test::run_viewer(document, Script{keys::page_down, keys::typed('n')} << "40" << keys::enter);
+    EXPECT_TRUE(run.last == went.last()) << viewer_test::describe_difference(run.last, went.last());
+    EXPECT_EQ(run.found, std::vector<bool>{true});
+    EXPECT_FALSE(run.viewing);
+    std::string shown;
+    for (const uint8_t byte : viewer_test::stored_text(document)) shown += static_cast<char>(byte);
+    EXPECT_EQ(run.view_text, fixture_on_paper() + "\nwordy0" + view_lines(shown.substr(shown.find("wordy0") + 6)));
+
+    RunOptions fresh;
+    fresh.print = true;
+    const PageRun printed = browser().run(page.file(), Script{}, fresh);
+    ASSERT_TRUE(printed.printed);
+    EXPECT_NE(printed.printed->first.find("the last line, in yellow"), std::string::npos) << printed.printed->first;
+    EXPECT_EQ(printed.printed->first.find("Read as text"), std::string::npos) << "paper shows the text view alone";
+    EXPECT_EQ(printed.printed->second, std::vector<std::string>{}) << "words broken across lines on paper";
+}
+
+// A Markdown page's text view is the file's HTML through the allow-list:
+// its headings, a link to a section going to its heading and an outside
+// link opening, an image its alternative text, and nothing that runs.
+TEST(TextView, OfMarkdownIsItsHtmlAndNothingThatRuns) {
+    const std::string markdown =
+        "# The guide\n\nSee [the end](#the-end) and [the site](https://example.org/a?b=1&c).\n\n"
+        "![A picture](https://example.org/p.png) <img src=x onerror=\"alert(1)\"> <script>alert(2)</script>\n\n"
+        "<style>body { display: none }</style><a href=\"javascript:alert(3)\">a trap</a> "
+        "<a href=\"java\tscript:alert(4)\">another</a>\n\n| a | b |\n|---|---|\n| `code` | *em* |\n\n"
+        "<div onclick=\"alert(5)\" style=\"color: red\">held</div>\n\n## The end\n\nDone.\n";
+    const test_support::TemporaryFolder folder;
+    folder.put("guide.md", std::span(reinterpret_cast<const uint8_t*>(markdown.data()), markdown.size()));
+    const auto made = test_support::run_selfdoc({"web", (folder.path() / "guide.md").string(), "-o", (folder.path() / "guide.html").string()},
+                                                folder.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    RunOptions options;
+    options.axe = true;
+    options.steps = nlohmann::json::array({{{"tap", "Read as text"}, {"waits", 0}}});
+    const PageRun run = browser().run(folder.path() / "guide.html", Script{}, options);
+    EXPECT_EQ(run.title, "The guide");
+    EXPECT_EQ(run.heading, "The guide");
+    const std::string& html = run.view_html;
+    for (const std::string_view wanted :
+         {"<h1 id=\"section-the-guide\"", "<h2 id=\"section-the-end\"", "<a href=\"#section-the-end\">the end</a>",
+          "<a href=\"https://example.org/a?b=1&amp;c\" target=\"_blank\" rel=\"noopener noreferrer\">the site</a>",
+          "A picture", "<code>code</code>", "<em>em</em>", "<table", "a trap", "another", ">held</div>"}) {
+        EXPECT_NE(html.find(wanted), std::string::npos) << wanted << " in " << html;
+    }
+    for (const std::string_view unwanted : {"<script", "alert", "onerror", "onclick", "style", "javascript", "<img"})
+        EXPECT_EQ(html.find(unwanted), std::string::npos) << unwanted << " in " << html;
+    EXPECT_TRUE(run.offsite.empty());
+    EXPECT_EQ(run.violations, std::vector<std::string>{}) << "with the text view open";
+}
+
+// Tab goes from the page's body to the screen, the text view's switch, the
+// Keys button and the key bar, and back with Shift+Tab; after Esc it leaves
+// "Start it again" as well. The title and the heading are the document's.
+TEST(Keyboard, TabReachesEveryControlAndTrapsNone) {
+    const std::string document = fixture_document();
+    const Page page(DocumentText{document});
+    RunOptions options = phone();
+    options.steps = nlohmann::json::array({
+        {{"tab", 1}, {"waits", 0}},
+        {{"tab", 1}, {"waits", 0}},
+        {{"tab", 1}, {"waits", 0}},
+        {{"tab", 1}, {"waits", 0}},
+        {{"tab", 2}, {"shift", true}, {"waits", 0}},
+        {{"key", "Escape"}},
+        {{"tab", 1}, {"waits", 0}},
+    });
+    const PageRun run = browser().run(page.file(), Script{}, options);
+    EXPECT_EQ(run.focus, (std::vector<std::string>{"box", "view-toggle", "keys-toggle", "Esc", "view-toggle", "view-toggle"}));
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.title, "The fixture: red, ~ a tilde, ~x a tilde too");
+    EXPECT_EQ(run.heading, run.title);
+    EXPECT_EQ(browser().run(Page(sample_programs[0]).file(), Script{}).title, "ORVELLO");
+}
+
+// A screen reader hears the top line once the reader pauses after a move,
+// once for a held arrow, without the box drawing; the prompt's field is in
+// the page only while a prompt is open.
+TEST(Announcements, TellTheTopLineOnceTheReaderPauses) {
+    const std::string document = fixture_document();
+    const Page page(DocumentText{document});
+    const Steps made = steps({
+        {{{"key", "PageDown"}}, Script{keys::page_down}},
+        {{{"pause", 1000}, {"waits", 0}}, Script{}},
+        {{{"key", "ArrowDown"}}, Script{keys::down}},
+        {{{"key", "ArrowDown"}}, Script{keys::down}},
+        {{{"key", "ArrowDown"}}, Script{keys::down}},
+        {{{"pause", 1000}, {"waits", 0}}, Script{}},
+        {{{"key", "f"}}, Script{keys::typed('f')}},
+        {{{"key", "Escape"}}, Script{keys::esc}},
+    });
+    RunOptions options;
+    options.clock = true;
+    options.steps = made.actions;
+    const PageRun run = browser().run(page.file(), Script{}, options);
+    const viewer_test::Outcome expected = viewer_test::run_viewer(document, made.keys);
+    const auto top = [&](std::size_t keys) {
+        std::string text = viewer_test::row_text(expected.screens[keys], 1);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    EXPECT_EQ(run.said, (std::vector<std::string>{"Line 23: " + top(1), "Line 26: " + top(4), "Enter string:"}));
+    EXPECT_EQ(run.typing_shown, (std::vector<bool>{false, false, false, false, false, false, false, true}));
+
+    // A line of box drawing alone is a rule; box drawing beside words is not said.
+    const std::string ruled = "~1F" + std::string(30, '\xCD') + "\n" + std::string(30, '\n') + "\xC4\xC4 Ruled \xC4\xC4\n" +
+                              std::string(30, '\n');
+    const Page ruled_page(DocumentText{ruled});
+    RunOptions paused;
+    paused.clock = true;
+    paused.steps = nlohmann::json::array({{{"key", "PageDown"}}, {{"pause", 1000}, {"waits", 0}}, {{"key", "Home"}},
+                                          {{"pause", 1000}, {"waits", 0}}});
+    const PageRun rules = browser().run(ruled_page.file(), Script{}, paused);
+    EXPECT_EQ(rules.said, (std::vector<std::string>{"Line 23: (blank)", "Line 1: rule"}));
+}
+
 // selfdoc web --split: each page links to the pages of the volumes beside
 // it below the screen, and the next page's name in the closing line, once
 // the screen shows it, is a link over its cells that opens that page.
@@ -714,18 +911,75 @@ TEST(Volumes, ThePagesOfASplitDocumentLinkToOneAnother) {
     EXPECT_TRUE(followed.last == opened) << viewer_test::describe_difference(followed.last, opened);
 }
 
-// The screen at each device pixel ratio: the PNG shot at the whole step
-// that fits an 800 by 600 window, pixel for pixel, nothing blurred or lost.
+// Where a picture of the screen at any size differs from the PNG shot's
+// pixel under the middle of each of its pixels: each device pixel is its
+// cell's foreground or background, and the VGA's pixels differ by one
+// device pixel at most in width or height. Nothing when it shows it so.
+std::string resampled_faults(const test_support::RgbPicture& shown, const test_support::RgbPicture& shot,
+                             std::array<double, 4> part = {0, 0, 0, 0}) {
+    const double full_width = part[2] > 0 ? part[2] : shown.width;
+    const double full_height = part[3] > 0 ? part[3] : shown.height;
+    int faults = 0;
+    std::string first;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const int from_x = static_cast<int>(std::floor((part[0] + x + 0.5) * shot.width / full_width));
+            const int from_y = static_cast<int>(std::floor((part[1] + y + 0.5) * shot.height / full_height));
+            if (from_x >= shot.width || from_y >= shot.height || shown.at(x, y) == shot.at(from_x, from_y)) continue;
+            if (faults++ == 0) {
+                const auto colour = [](render::Rgb rgb) {
+                    return std::to_string(rgb.red) + "/" + std::to_string(rgb.green) + "/" + std::to_string(rgb.blue);
+                };
+                first = " first at " + std::to_string(x) + "," + std::to_string(y) + ": " + colour(shown.at(x, y)) +
+                        ", not " + colour(shot.at(from_x, from_y));
+            }
+        }
+    }
+    return faults == 0 ? "" : std::to_string(faults) + " pixels differ of " + std::to_string(shown.width) + "x" +
+                                  std::to_string(shown.height) + first;
+}
+
+// The screen at each device pixel ratio: below 2, the PNG shot at the whole
+// step that fits the window, pixel for pixel, nothing blurred or lost; from
+// 2 on, on phones and desktops, the PNG shot filling the room, each device
+// pixel the shot's pixel under its middle; pinched, the same at the zoomed
+// device's pixels.
 TEST(DeviceScales, TheScreenIsThePngShotScaled) {
     const std::filesystem::path kestane = sample_programs[1];
     const pc::ScreenSnapshot first = viewer_test::run_program(host::read_whole_file(kestane), Script{}).screens.front();
     const render::ConsoleFont font = render::read_console_font(render::default_font_file());
     const Page page(kestane);
-    for (const auto& [ratio, step] : {std::pair{1.25, 1}, {1.5, 1}, {1.75, 1}, {2.0, 2}, {3.0, 3}}) {
+    for (const auto& [ratio, step] : {std::pair{1.25, 1}, {1.5, 1}, {1.75, 1}}) {
         SCOPED_TRACE("device pixel ratio " + std::to_string(ratio));
-        EXPECT_EQ(test_support::picture_faults(page_screen(page, shown_frame, ratio), first, font,
+        EXPECT_EQ(test_support::picture_faults(page_screen(page, shown_frame, {.scale = ratio, .viewport = {}, .touch = false, .zoom = 0}), first, font,
                                                {.cursor = true, .bit7 = render::AttributeBit7::blink, .scale = step}),
                   "");
+    }
+    const test_support::RgbPicture shot =
+        test_support::in_colours(render::rasterise(first, font, {.cursor = true, .bit7 = render::AttributeBit7::blink, .scale = 1}));
+    const struct {
+        std::pair<int, int> window;
+        double ratio;
+        bool touch;
+        double zoom;
+    } rooms[] = {{{800, 600}, 2, false, 0},    {{800, 600}, 3, false, 0},   {{390, 844}, 3, true, 0},
+                 {{412, 915}, 2.625, true, 0}, {{360, 800}, 3, true, 0},    {{844, 390}, 3, true, 0},
+                 {{844, 340}, 3, true, 0},     {{390, 844}, 3, true, 2.5}};
+    for (const auto& room : rooms) {
+        SCOPED_TRACE(std::to_string(room.window.first) + "x" + std::to_string(room.window.second) + " at " +
+                     std::to_string(room.ratio) + (room.zoom > 0 ? " zoomed " + std::to_string(room.zoom) : ""));
+        const ShotOptions options{.scale = room.ratio, .viewport = room.window, .touch = room.touch, .zoom = room.zoom};
+        if (room.zoom == 0) {
+            const test_support::RgbPicture shown = page_screen(page, shown_frame, options);
+            EXPECT_EQ(resampled_faults(shown, shot), "");
+            continue;
+        }
+        const test_support::TemporaryFolder pictures;
+        const std::array<double, 4> part = browser().screenshot(page.file(), pictures.path() / "canvas.png", shown_frame, options);
+        const test_support::RgbPicture canvas = test_support::decode_png(host::read_whole_file(pictures.path() / "canvas.png")).picture;
+        // The canvas holds the part in view at the zoomed device's own pixels.
+        EXPECT_NEAR(canvas.width, room.window.first * room.ratio, 2);
+        EXPECT_EQ(resampled_faults(canvas, shot, part), "");
     }
 }
 

@@ -161,7 +161,8 @@ TEST_F(SplitVolumes, WebWritesAPageAVolume) {
         if (const std::size_t next = volume.find("Continued in LONG2.EXE."); next != std::string::npos)
             volume.replace(next, 23, "Continued in LONG2.html.");
         put("VOLUME.TXT", volume);
-        const ProcessOutcome page = selfdoc({"web", path("VOLUME.TXT"), "--title", "long.txt, part " + number + " of 2",
+        // The pages' title is the document's first line of words.
+        const ProcessOutcome page = selfdoc({"web", path("VOLUME.TXT"), "--title", "line 1 of the text, part " + number + " of 2",
                                              "-o", path("volume.html")});
         ASSERT_EQ(page.status, 0) << page.err;
         const std::vector<uint8_t> split_page = file("LONG" + number + ".html");
