@@ -35,6 +35,7 @@ set(string_copy_false_positives
   render/console_font.cpp
   text/transliteration.cpp
   web/browser_keys.cpp
+  web/markdown_view.cpp
   web/web_page.cpp)
 if(BUILD_TESTING)
   list(APPEND string_copy_false_positives
