@@ -484,14 +484,21 @@ TEST_F(GuardedFolder, AFileNeverClosedIsNeverSavedAndLeavesNothing) {
     EXPECT_TRUE(after().empty());
 }
 
-// Past twenty outcomes the report only counts, however many names a program tries.
-TEST_F(GuardedFolder, TheReportStaysShort) {
+// Every save is named, however many names the program tried before; past
+// the names it may name, the report counts refusals by their reason.
+TEST_F(GuardedFolder, TheReportNamesEverySaveAndCountsRefusalsPastItsNames) {
+    constexpr int refusals = pc::FileReport::most_named + 44;
+    constexpr int saves = 40;
     Machine machine(sandbox, pc::FolderPolicy::keep_existing);
-    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(machine.create_file("..\\" + std::to_string(i)));
+    for (int i = 0; i < refusals; ++i) EXPECT_FALSE(machine.create_file("..\\" + std::to_string(i)));
+    for (int i = 0; i < saves; ++i) EXPECT_EQ(save(machine, "F" + std::to_string(i) + ".TXT", "saved"), 5);
     const std::vector<std::string> report = machine.files().report();
-    ASSERT_EQ(report.size(), pc::FileReport::most_outcomes + 1);
+    ASSERT_EQ(report.size(), pc::FileReport::most_named + saves + 1);
     EXPECT_EQ(report.front(), "refused '..\\0': the name climbs out of the folder");
-    EXPECT_EQ(report.back(), "and 980 more files or names, or outcomes of them");
+    EXPECT_EQ(report[pc::FileReport::most_named - 1], "refused '..\\255': the name climbs out of the folder");
+    for (int i = 0; i < saves; ++i)
+        EXPECT_EQ(report[pc::FileReport::most_named + i], "saved 'F" + std::to_string(i) + ".TXT' (5 bytes)");
+    EXPECT_EQ(report.back(), "refused names 44 more times: the name climbs out of the folder");
 }
 
 TEST(DosFilesWithoutSandbox, EveryNameFails) {
