@@ -76,12 +76,7 @@ std::vector<std::vector<uint8_t>> document_blocks(const fs::path& input, const c
     }
     const std::optional<std::vector<uint8_t>> program = cli::read_program(input, reading);
     if (!program) return {};
-    try {
-        return {image::make_block(image::stored_document_text(*program), viewer_area::block_address())};
-    } catch (const image::ImageError& error) {
-        cli::report(input, std::string("not a selfdoc program: ") + error.what());
-    }
-    return {};
+    return {image::make_block(image::stored_document_text(*program), viewer_area::block_address())};
 }
 
 int make_page(const fs::path& input, const cli::ReadingOptions& reading, const fs::path& output,

@@ -36,7 +36,7 @@ void report(const std::filesystem::path& folder, const Screen& screen, const ren
     const host::TemporaryFolder sandbox;
     const std::vector<uint8_t> program = host::read_whole_file(folder / screen.program);
     const pc::ScreenSnapshot shown =
-        cli::run_with_keys(program, pc::parse_key_script(screen.keys), sandbox.path()).screens.back();
+        *cli::run_with_keys(program, pc::parse_key_script(screen.keys), sandbox.path()).last_screen;
     using milliseconds = std::chrono::duration<double, std::milli>;
     milliseconds drawing{}, encoding{};
     std::size_t size = 0;

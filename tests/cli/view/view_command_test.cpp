@@ -84,6 +84,12 @@ testing::AssertionResult left_screen_after(const PseudoTerminal& terminal, std::
     return testing::AssertionSuccess();
 }
 
+// What view says when it ends, from where it gave the terminal back.
+std::string said_at_the_end(const PseudoTerminal& terminal) {
+    const std::size_t left_at = terminal.output().rfind(leave_screen);
+    return left_at == std::string::npos ? "" : terminal.output().substr(left_at);
+}
+
 struct GlyphCase {
     std::string_view locale;
     std::string_view shown;  // byte 0x82 of the document, as the terminal gets it
@@ -208,15 +214,21 @@ TEST_F(ViewCommand, ATooSmallTerminalGetsAMessageUntilItIsLargeEnough) {
     terminal.resize(too_small);
     EXPECT_TRUE(terminal.read_until(too_small_message, shown_page)) << terminal.output();
     terminal.type("\x1b");
-    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
 }
 
-TEST_F(ViewCommand, EscInATooSmallTerminalLeaves) {
+// Leaving that way is no end of the program's: it says so, with the size the
+// screen needs, and fails.
+TEST_F(ViewCommand, EscInATooSmallTerminalLeavesSayingWhy) {
     PseudoTerminal terminal = view({"doc.txt"}, too_small);
     ASSERT_TRUE(terminal.read_until(too_small_message)) << terminal.output();
     terminal.type("\x1b");
-    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
     EXPECT_TRUE(left_screen_after(terminal, too_small_message));
+    EXPECT_NE(said_at_the_end(terminal).find(
+                  "selfdoc view: left a terminal of 60x20, too small for the screen, which needs 80x25\r\n"),
+              std::string::npos)
+        << terminal.output();
 }
 
 // A program that shows "Zq", waits for a key and then halts: a fault once the key comes.
@@ -332,12 +344,6 @@ TEST_F(ViewCommand, RefusesWhatItCannotShowWithoutTouchingTheTerminal) {
         EXPECT_NE(terminal.output().find(c.message), std::string::npos) << terminal.output();
         EXPECT_EQ(terminal.output().find(enter_screen), std::string::npos);
     }
-}
-
-// What view says when it ends, from where it gave the terminal back.
-std::string said_at_the_end(const PseudoTerminal& terminal) {
-    const std::size_t left_at = terminal.output().rfind(leave_screen);
-    return left_at == std::string::npos ? "" : terminal.output().substr(left_at);
 }
 
 using test_support::read_file;
