@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,12 +203,46 @@ TEST(ConsoleFont, AFileThatExpandsPastAnyFontIsRefusedOnTheWay) {
     folder.put("broken.psf.gz", gzip);
 
     EXPECT_EQ(render::read_console_font(folder.path() / "exactly.psf").width(), 8);
-    for (const char* name : {"over.psf", "broken.psf.gz"}) {
+    // Each said for what it is: a file as it stands, or what a gzip'ed one holds.
+    const std::pair<const char*, const char*> refused[] = {
+        {"over.psf", "a plain file of more than 1048576 bytes: no console font is that large"},
+        {"broken.psf.gz", "a gzip'ed file that holds more than 1048576 bytes: no console font is that large"},
+    };
+    for (const auto& [name, message] : refused) {
         try {
             render::read_console_font(folder.path() / name);
             ADD_FAILURE() << name << " read";
         } catch (const FontError& error) {
-            EXPECT_STREQ(error.what(), "more than 1048576 bytes, decompressed: no console font is that large") << name;
+            EXPECT_STREQ(error.what(), message) << name;
+        }
+    }
+}
+
+TEST(ConsoleFont, AFileThatIsNoFontIsSaidToBePlainOrGzipped) {
+    test_support::TemporaryFolder folder;
+    const std::vector<uint8_t> text{'h', 'e', 'l', 'l', 'o'};
+    folder.put("hello.psf", text);
+    uLongf packed_size = compressBound(static_cast<uLong>(text.size()));
+    std::vector<uint8_t> packed(packed_size);
+    ASSERT_EQ(compress2(packed.data(), &packed_size, text.data(), static_cast<uLong>(text.size()), 9), Z_OK);
+    // A gzip header and trailer around the deflate stream out of zlib's wrapping.
+    std::vector<uint8_t> gzip{0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    gzip.insert(gzip.end(), packed.begin() + 2, packed.begin() + static_cast<std::ptrdiff_t>(packed_size) - 4);
+    const uLong sum = crc32(0, text.data(), static_cast<uInt>(text.size()));
+    for (const uLong word : {sum, static_cast<uLong>(text.size())}) {
+        for (int i = 0; i < 4; ++i) gzip.push_back(static_cast<uint8_t>(word >> (8 * i)));
+    }
+    folder.put("hello.psf.gz", gzip);
+    const std::pair<const char*, const char*> refused[] = {
+        {"hello.psf", "not a PSF console font (a plain file)"},
+        {"hello.psf.gz", "not a PSF console font (a gzip'ed file)"},
+    };
+    for (const auto& [name, message] : refused) {
+        try {
+            render::read_console_font(folder.path() / name);
+            ADD_FAILURE() << name << " read";
+        } catch (const FontError& error) {
+            EXPECT_STREQ(error.what(), message) << name;
         }
     }
 }
