@@ -216,6 +216,11 @@ int run(const cli::ParsedOptions& arguments) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) return cli::report(folder, "not a folder");
 
+    const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
+    if (!keys) return cli::exit_refused;
+    if (const auto fault = key_fault(*keys)) return cli::report(file, *fault);
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
+    if (!program) return cli::exit_refused;
     const dosbox::Display display = picture_file ? dosbox::Display::own_virtual_server : dosbox::Display::environment;
     if (const auto missing = tools_missing(display)) {
         std::cerr << "selfdoc dosbox: " << *missing << '\n';
@@ -226,11 +231,6 @@ int run(const cli::ParsedOptions& arguments) {
         std::cerr << "selfdoc dosbox: no X display to show DOSBox on (DISPLAY is not set); --shot needs none\n";
         return cli::exit_refused;
     }
-    const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
-    if (!keys) return cli::exit_refused;
-    if (const auto fault = key_fault(*keys)) return cli::report(file, *fault);
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
-    if (!program) return cli::exit_refused;
     if (picture_file) {
         if (const auto seen = seen_on_the_emulated_pc(*program, *keys)) return cli::report(file, *seen);
     }

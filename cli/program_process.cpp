@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "cli/program_process.h"
 
-#include "cli/program_run.h"
-#include "emulator/emulated_pc.h"
 #include "emulator/emulator_errors.h"
 
 #include <array>
@@ -15,9 +13,11 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -207,7 +207,7 @@ void set_apart(pid_t parent, int messages) {
 
 // The program's run, told through socket.
 void run_told(int socket, std::span<const uint8_t> program, const std::filesystem::path& sandbox,
-              pc::FolderPolicy policy) {
+              pc::FolderPolicy policy, const emu::Options& options) {
     pc::Machine machine(sandbox, policy);
     FilesNews news(socket, machine.files());
     const auto failure = [&](Message kind, const std::exception& error) {
@@ -215,7 +215,7 @@ void run_told(int socket, std::span<const uint8_t> program, const std::filesyste
         send(socket, kind, std::string_view(error.what()));
     };
     try {
-        emu::EmulatedPc computer(program, machine, emulator_options(program));
+        emu::EmulatedPc computer(program, machine, options);
         computer.on_service([&](uint8_t number) {
             if (number == dos_services) news.after_a_file_call();
         });
@@ -246,8 +246,18 @@ void sleep_ms(long ms) {
     nanosleep(&pause, nullptr);
 }
 
-// Whether the process ended within the grace, its status kept in status.
+// Whether the process ended within the grace, its status kept in status:
+// waited for on a descriptor of the process, where the host has them, which
+// wakes as it ends.
 bool ended_within_grace(pid_t child, int* status) {
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (process >= 0) {
+        pollfd ending{process, POLLIN, 0};
+        while (::poll(&ending, 1, static_cast<int>(grace_ms)) < 0 && errno == EINTR) {
+        }
+        ::close(process);
+        return ::waitpid(child, status, WNOHANG) == child;
+    }
     for (long waited = 0; waited < grace_ms; ++waited) {
         if (::waitpid(child, status, WNOHANG) == child) return true;
         sleep_ms(1);
@@ -287,7 +297,7 @@ std::string ending_of(int status) {
 }  // namespace
 
 ProgramProcess::ProgramProcess(std::span<const uint8_t> program, const std::filesystem::path& sandbox,
-                               pc::FolderPolicy policy) {
+                               pc::FolderPolicy policy, const emu::Options& options) {
     const auto cannot_start = [](const char* step) {
         throw EmulatorFailure("cannot start the emulator's process: " + std::string(step) + ": " + std::strerror(errno));
     };
@@ -309,7 +319,7 @@ ProgramProcess::ProgramProcess(std::span<const uint8_t> program, const std::file
         ::close(ends[0]);
         set_apart(parent, messages_);
         try {
-            run_told(ends[1], program, sandbox, policy);
+            run_told(ends[1], program, sandbox, policy, options);
         } catch (...) {
             // The tool is gone, or hears of the failure by the process's end.
         }
@@ -320,10 +330,28 @@ ProgramProcess::ProgramProcess(std::span<const uint8_t> program, const std::file
 }
 
 ProgramProcess::~ProgramProcess() {
-    ended_on_signal_.reset();
-    ::close(socket_);  // a process that waits for a key ends now by itself
-    if (child_ > 0 && !((waiting_ || over_) && ended_within_grace(child_, nullptr))) end_process(child_);
+    stop();
+    ::close(socket_);
     ::close(messages_);
+}
+
+void ProgramProcess::stop() {
+    if (child_ <= 0) return;
+    // A process that waits for a key, or has told its last, ends by itself
+    // once the tool says no more.
+    ::shutdown(socket_, SHUT_WR);
+    if (!((waiting_ || over_) && ended_within_grace(child_, nullptr))) end_process(child_);
+    child_ = -1;
+    ended_on_signal_.reset();
+    // What it told before it ended, up to its last whole message.
+    try {
+        while (const std::optional<Received> message = receive(socket_)) {
+            if (message->kind == Message::files) files_ = report_of(message->payload);
+        }
+    } catch (const std::runtime_error&) {
+        // A message broken off by its end.
+    }
+    over_ = true;
 }
 
 void ProgramProcess::end_on_signal(const void* self) {

@@ -7,6 +7,7 @@
 // it the keys.
 #pragma once
 
+#include "emulator/emulated_pc.h"
 #include "host/signal_cleanup.h"
 #include "platform/pc/pc_machine.h"
 
@@ -42,12 +43,11 @@ struct FilesReport {
 
 class ProgramProcess {
 public:
-    // Starts the program with its DOS files in sandbox, as policy has them.
-    ProgramProcess(std::span<const uint8_t> program, const std::filesystem::path& sandbox,
-                   pc::FolderPolicy policy = pc::FolderPolicy::plain);
-    // Ends the process if it still runs: at once when the program runs, as a
-    // program that never waits would never see its keys end.
-    ~ProgramProcess();
+    // Starts the program with its DOS files in sandbox, as policy has them,
+    // on an emulated PC with these options.
+    ProgramProcess(std::span<const uint8_t> program, const std::filesystem::path& sandbox, pc::FolderPolicy policy,
+                   const emu::Options& options);
+    ~ProgramProcess();  // stops it
     ProgramProcess(const ProgramProcess&) = delete;
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
@@ -63,6 +63,11 @@ public:
 
     // The key for the program that waits for one.
     void press(pc::Key key);
+
+    // Ends the process if it still runs, at once when the program runs (a
+    // program that never waits would never see its keys end), and takes what
+    // it told before it ended: files() is then the last word.
+    void stop();
 
     const FilesReport& files() const { return files_; }
 

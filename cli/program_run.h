@@ -32,10 +32,12 @@ struct KeyWaits {
 using KeyWaitObserver = std::function<void(const pc::ScreenSnapshot& screen)>;
 
 // Runs until the program waits for a key that the script no longer has, or
-// ends. Its DOS files are those of sandbox. Throws emu::LoadError, emu::Fault
-// and cli::EmulatorFailure, and what each_wait throws.
+// ends. Its DOS files are those of sandbox; the emulated PC's options are
+// emulator_options' unless given. Throws emu::LoadError, emu::Fault and
+// cli::EmulatorFailure, and what each_wait throws.
 KeyWaits run_with_keys(std::span<const uint8_t> program, std::span<const pc::Key> keys,
-                       const std::filesystem::path& sandbox, const KeyWaitObserver& each_wait = {});
+                       const std::filesystem::path& sandbox, const KeyWaitObserver& each_wait = {},
+                       const std::optional<emu::Options>& options = std::nullopt);
 
 // What is said against the program's file of a run's failure, from inside a
 // catch of everything: the program could not be loaded, failed, or the

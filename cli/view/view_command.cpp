@@ -205,8 +205,9 @@ int view_file(const fs::path& file, const cli::ReadingOptions& reading, const fs
     RunEnd end;
     cli::FilesReport files;
     try {
-        cli::ProgramProcess program(*build.program, folder, policy);
+        cli::ProgramProcess program(*build.program, folder, policy, cli::emulator_options(*build.program));
         end = run_on_terminal(program);
+        program.stop();
         files = program.files();
     } catch (const cli::EmulatorFailure& error) {
         end.fault = error.what();
