@@ -2,6 +2,7 @@
 #include "cli/program_process.h"
 
 #include "emulator/emulator_errors.h"
+#include "host/file_descriptor.h"
 
 #include <array>
 #include <cerrno>
@@ -51,10 +52,6 @@ constexpr long grace_ms = 50;
 // What the emulator's own words about its failure may take of the message.
 constexpr std::size_t most_emulator_words = 400;
 
-[[noreturn]] void throw_errno(const char* what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
 void put_u32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
 }
@@ -70,7 +67,7 @@ void write_all(int fd, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t done = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) throw_errno("send");
+        if (done <= 0) host::throw_errno("send");
         bytes = bytes.subspan(static_cast<std::size_t>(done));
     }
 }
@@ -91,7 +88,7 @@ bool read_all(int fd, std::span<uint8_t> bytes) {
     for (std::size_t got = 0; got < bytes.size();) {
         const ssize_t done = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (done < 0 && errno == EINTR) continue;
-        if (done < 0) throw_errno("read");
+        if (done < 0) host::throw_errno("read");
         if (done == 0) {
             if (got == 0) return false;
             throw std::runtime_error("a message ends inside itself");

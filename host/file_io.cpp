@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/file_io.h"
 
+#include "host/file_descriptor.h"
 #include "host/signal_cleanup.h"
 
 #include <algorithm>
@@ -18,30 +19,6 @@ namespace host {
 namespace {
 
 constexpr mode_t permission_bits = 0777;
-
-[[noreturn]] void throw_errno(const char* what) {
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closing can report a failed write; the caller must hear of it.
-    void close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) throw_errno("close");
-    }
-
-private:
-    int fd_;
-};
 
 void write_all(int fd, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "host/staged_files.h"
 
+#include "host/file_descriptor.h"
 #include "host/file_io.h"
 
 #include <cerrno>
@@ -15,23 +16,12 @@ namespace {
 
 constexpr mode_t permission_bits = 0777;
 
-[[noreturn]] void throw_errno(const char* what) {
-    throw std::system_error(errno, std::generic_category(), what);
+// A folder open, for the calls relative to it.
+int open_folder(const std::filesystem::path& path) {
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) throw_errno("open");
+    return folder;
 }
-
-class Folder {
-public:
-    explicit Folder(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ < 0) throw_errno("open");
-    }
-    ~Folder() { ::close(fd_); }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -53,8 +43,8 @@ void StagedFiles::add(const std::string& name, std::span<const uint8_t> bytes) {
 }
 
 void StagedFiles::put_in_place() {
-    const Folder staging(staging_);
-    const Folder targets(folder_);
+    const FileDescriptor staging(open_folder(staging_));
+    const FileDescriptor targets(open_folder(folder_));
     // Everything that can fail before a target changes comes first: the
     // permission bits, and the bytes on the disk.
     for (const std::string& name : names_) {

@@ -287,23 +287,41 @@ std::vector<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
+struct AfterASaveCase {
+    const char* name;
+    test_support::hostile::Then then;
+    std::string_view typed;  // once the file is saved
+    std::string_view told;   // a line of what view says at the end
+};
+
 // The terminal is read while the program runs: Ctrl-] leaves a program that
-// never waits for a key again, and the files it saved before are named.
-TEST_F(ViewCommand, CtrlRightBracketLeavesWhileTheProgramRuns) {
-    put_program("RUNS.EXE", test_support::hostile::saves_after_a_key(test_support::hostile::Then::runs_on));
-    PseudoTerminal terminal = view({"RUNS.EXE"});
-    ASSERT_TRUE(terminal.read_until("Rk")) << terminal.output();
-    terminal.type("x");
-    const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(folder / "A.TXT") && std::chrono::steady_clock::now() < given_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(fs::exists(folder / "A.TXT")) << "the program saved nothing";
-    terminal.type("\x1d");
-    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
-    const std::string said = said_at_the_end(terminal);
-    EXPECT_NE(said.find("selfdoc view: left with Ctrl-] before the program ended\r\n"), std::string::npos) << said;
-    EXPECT_NE(said.find("selfdoc view: saved 'A.TXT' (65535 bytes)\r\n"), std::string::npos) << said;
-    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"A.TXT", "RUNS.EXE", "doc.txt"}));
+// never waits for a key again. The emulator's CPU aborting on the program
+// ends only the process that ran it: view gives the terminal back and says
+// so. Either way the file the program saved before is named.
+TEST_F(ViewCommand, AProgramLeftWhileItRunsOrThatBreaksTheEmulatorHasItsSaveNamed) {
+    using test_support::hostile::Then;
+    const AfterASaveCase cases[] = {
+        {"runs on, left with Ctrl-]", Then::runs_on, "\x1d", "selfdoc view: left with Ctrl-] before the program ended"},
+        {"breaks the emulator", Then::breaks_the_emulator, "", "P.EXE: error: the emulator failed ("},
+    };
+    for (const AfterASaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder / "A.TXT");
+        put_program("P.EXE", test_support::hostile::saves_after_a_key(c.then));
+        PseudoTerminal terminal = view({"P.EXE"});
+        ASSERT_TRUE(terminal.read_until("Rk")) << terminal.output();
+        terminal.type("x");
+        const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(folder / "A.TXT") && std::chrono::steady_clock::now() < given_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(fs::exists(folder / "A.TXT")) << "the program saved nothing";
+        terminal.type(c.typed);
+        EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
+        const std::string said = said_at_the_end(terminal);
+        EXPECT_NE(said.find(c.told), std::string::npos) << said;
+        EXPECT_NE(said.find("selfdoc view: saved 'A.TXT' (65535 bytes)\r\n"), std::string::npos) << said;
+        EXPECT_EQ(names_in(folder), (std::vector<std::string>{"A.TXT", "P.EXE", "doc.txt"}));
+    }
 }
 
 // Keys typed while the program is busy wait for it, in the order typed.
@@ -315,20 +333,6 @@ TEST_F(ViewCommand, KeysTypedWhileTheProgramRunsComeInTheirOrder) {
     terminal.type("abc");
     EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0)) << terminal.output();
     EXPECT_EQ(test_support::read_file(folder / "KEYS.TXT"), "abc");
-}
-
-// The emulator's CPU aborts on the program: the process that ran it ends, and
-// view gives the terminal back, says so and names what was saved before.
-TEST_F(ViewCommand, TheEmulatorsOwnFailureIsContained) {
-    put_program("CRASH.EXE", test_support::hostile::saves_after_a_key(test_support::hostile::Then::breaks_the_emulator));
-    PseudoTerminal terminal = view({"CRASH.EXE"});
-    ASSERT_TRUE(terminal.read_until("Rk")) << terminal.output();
-    terminal.type("x");
-    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
-    const std::string said = said_at_the_end(terminal);
-    EXPECT_NE(said.find("CRASH.EXE: error: the emulator failed"), std::string::npos) << said;
-    EXPECT_NE(said.find("selfdoc view: saved 'A.TXT' (65535 bytes)\r\n"), std::string::npos) << said;
-    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"A.TXT", "CRASH.EXE", "doc.txt"}));
 }
 
 // A program that writes in a loop writes no more than one run may, and the
