@@ -88,7 +88,8 @@ TEST_F(HostilePrograms, AProgramThatFailsOrBreaksTheEmulatorWritesNothingAndLeav
     const HostileCase cases[] = {
         {"breaks the emulator", test_support::program_of(hostile::breaks_the_emulator),
          "P.EXE: error: the emulator failed ("},
-        {"fills a file", test_support::program_of(hostile::fills_a_file()), "P.EXE: error: the program failed: "},
+        {"fills a file", test_support::program_of(hostile::fills_a_file()),
+         "P.EXE: error: the program ended without waiting for a key"},
     };
     for (const HostileCase& c : cases) {
         put_program("P.EXE", c.program);

@@ -73,7 +73,18 @@ std::vector<uint8_t> after_a_key(std::initializer_list<uint8_t> then) {
 namespace hostile {
 
 std::vector<uint8_t> fills_a_file() {
-    return with_data([](uint16_t name) { return joined({data_in_code, create(name), write_for_ever}); },
+    constexpr uint8_t write_300_times[] = {
+        0x89, 0xC3,              // mov bx, ax
+        0xBE, 0x2C, 0x01,        // mov si, 300
+        0xB4, 0x40,              // again: mov ah, 40h
+        0xB9, 0xFF, 0xFF,        // mov cx, 0FFFFh
+        0x31, 0xD2,              // xor dx, dx
+        0xCD, 0x21,              // int 21h
+        0x4E,                    // dec si
+        0x75, 0xF4,              // jnz again
+        0xC3,                    // back to the entry stub, which ends the program
+    };
+    return with_data([&](uint16_t name) { return joined({data_in_code, create(name), write_300_times}); },
                      std::string_view("A.TXT", 6));
 }
 

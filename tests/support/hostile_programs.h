@@ -24,7 +24,8 @@ namespace hostile {
 // emulator's CPU aborts on it, before it can call it invalid.
 inline constexpr uint8_t breaks_the_emulator[] = {0xFF, 0xD8};
 
-// Creates A.TXT and writes 64 KB into it again and again, never closing it.
+// Creates A.TXT, writes 64 KB into it 300 times, more than a run may write,
+// and ends without closing it.
 std::vector<uint8_t> fills_a_file();
 
 // What a program does once it has saved its file.

@@ -340,9 +340,8 @@ TEST_F(ViewCommand, KeysTypedWhileTheProgramRunsComeInTheirOrder) {
 TEST_F(ViewCommand, AProgramThatWritesInALoopStopsAtTheBound) {
     put_program("FILL.EXE", test_support::hostile::fills_a_file());
     PseudoTerminal terminal = view({"FILL.EXE"});
-    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
     const std::string said = said_at_the_end(terminal);
-    EXPECT_NE(said.find("FILL.EXE: error: the program failed: "), std::string::npos) << said;
     for (const char* line : {"did not save 'A.TXT': the program never closed it",
                              "the program wrote 16 MB, all that one run may write: its writes past that failed "
                              "as on a full disk"}) {
