@@ -34,6 +34,12 @@ std::optional<std::vector<uint8_t>> reported_read(const std::filesystem::path& n
     return std::nullopt;
 }
 
+// "A" for one file, "A to C" for more, as they stand in order.
+std::string file_range(std::span<const std::filesystem::path> files) {
+    if (files.size() == 1) return files.front().string();
+    return files.front().string() + " to " + files.back().string();
+}
+
 }  // namespace
 
 int run_subcommand(const Subcommand& command, std::span<const std::string_view> arguments) {
@@ -90,6 +96,15 @@ int write_output(const std::filesystem::path& input, const std::optional<std::fi
         return report(*output, "cannot write: " + error.code().message());
     }
     return exit_done;
+}
+
+int report_partly_in_place(std::span<const std::filesystem::path> files, const host::PartlyInPlace& failure) {
+    const std::span<const std::filesystem::path> placed = files.first(failure.in_place);
+    const std::span<const std::filesystem::path> left = files.subspan(failure.in_place);
+    std::string standing;
+    if (!placed.empty()) standing = file_range(placed) + (placed.size() == 1 ? " is" : " are") + " new, ";
+    standing += file_range(left) + (left.size() == 1 ? " is as it was" : " are as they were");
+    return report(left.front(), "cannot put it in place: " + failure.code().message() + "; " + standing);
 }
 
 bool colour_on_stderr() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cli/command_options.h"
+#include "host/staged_files.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -55,6 +56,11 @@ std::optional<std::filesystem::path> output_file(std::string_view name);
 // gives the exit status.
 int write_output(const std::filesystem::path& input, const std::optional<std::filesystem::path>& output,
                  std::span<const uint8_t> bytes);
+
+// A set of files put in place together that stopped part way: the file that
+// could not take its place is reported, with what now stands. Gives
+// exit_refused.
+int report_partly_in_place(std::span<const std::filesystem::path> files, const host::PartlyInPlace& failure);
 
 // Whether messages on stderr may be coloured, as compilers decide it: it is a
 // terminal, NO_COLOR is unset or empty, and TERM is not "dumb".

@@ -6,6 +6,7 @@
 #include "cli/command_support.h"
 #include "document/document_block.h"
 #include "image/image_builder.h"
+#include "image/stored_document.h"
 #include "image/viewer_area.h"
 
 #include <iostream>
@@ -96,7 +97,17 @@ std::optional<CheckedFile> check_input(const std::filesystem::path& file, const 
 }
 
 std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file, const ReadingOptions& options) {
-    if (names_program(file)) return read_reported(file);
+    if (names_program(file)) {
+        std::optional<std::vector<uint8_t>> program = read_reported(file);
+        if (!program) return std::nullopt;
+        try {
+            static_cast<void>(image::stored_document_text(*program));
+        } catch (const image::ImageError& error) {
+            report(file, std::string("not a selfdoc program: ") + error.what());
+            return std::nullopt;
+        }
+        return program;
+    }
     const auto checked = check_input(file, options);
     if (!checked || checked->check.has_errors()) return std::nullopt;
     return image::make_exe(viewer_area::bytes(), checked->check.text);

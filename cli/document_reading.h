@@ -49,9 +49,11 @@ ReadingOptions reading_options(const ParsedOptions& parsed, const std::filesyste
 // their findings placed in the file.
 std::optional<CheckedFile> check_input(const std::filesystem::path& file, const ReadingOptions& options);
 
-// The program a file holds: an .EXE as it is, a document or a Markdown file
-// (.md) built as build builds it with the same options. What keeps it from
-// being read or built is reported against the file.
+// The program a file holds: an .EXE as it is, once it is found laid out as
+// the builder lays out a program (its header's CS:IP and SS:SP, its sizes,
+// its block: what text checks), or a document or a Markdown file (.md) built
+// as build builds it with the same options. What keeps it from being read or
+// built is reported against the file.
 std::optional<std::vector<uint8_t>> read_program(const std::filesystem::path& file, const ReadingOptions& options);
 
 }  // namespace cli

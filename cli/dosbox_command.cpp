@@ -6,6 +6,7 @@
 #include "cli/document_reading.h"
 #include "host/file_io.h"
 #include "cli/key_script_reading.h"
+#include "cli/program_process.h"
 #include "cli/program_run.h"
 #include "host/temporary_folder.h"
 #include "dosbox/dosbox_session.h"
@@ -145,12 +146,13 @@ DosboxRun shot(const dosbox::DosboxSetup& setup, const std::vector<pc::Key>& key
 // DOSBox gives no sign of a program that never waits for a key: its picture
 // would be of its own screen. The program and its keys run on the emulated PC
 // first, which tells; a fault of another kind (a service the emulated PC
-// does not serve) is left for DOSBox, the real DOS, to judge.
+// does not serve, or the emulator's own failure) is left for DOSBox, the real
+// DOS, to judge.
 std::optional<std::string> seen_on_the_emulated_pc(std::span<const uint8_t> program, std::span<const pc::Key> keys) {
     try {
         const host::TemporaryFolder sandbox;
         const cli::KeyWaits waits = cli::run_with_keys(program, keys, sandbox.path());
-        if (waits.screens.empty())
+        if (!waits.last_screen)
             return "on the emulated PC the program ends without waiting for a key: DOSBox's picture would show "
                    "its own screen";
         if (waits.ended) return std::string(ended_on_the_keys);
@@ -159,6 +161,7 @@ std::optional<std::string> seen_on_the_emulated_pc(std::span<const uint8_t> prog
                "): DOSBox's picture would show its own screen";
     } catch (const emu::Fault&) {
     } catch (const emu::LoadError&) {
+    } catch (const cli::EmulatorFailure&) {
     }
     return std::nullopt;
 }
@@ -213,6 +216,11 @@ int run(const cli::ParsedOptions& arguments) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) return cli::report(folder, "not a folder");
 
+    const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
+    if (!keys) return cli::exit_refused;
+    if (const auto fault = key_fault(*keys)) return cli::report(file, *fault);
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
+    if (!program) return cli::exit_refused;
     const dosbox::Display display = picture_file ? dosbox::Display::own_virtual_server : dosbox::Display::environment;
     if (const auto missing = tools_missing(display)) {
         std::cerr << "selfdoc dosbox: " << *missing << '\n';
@@ -223,11 +231,6 @@ int run(const cli::ParsedOptions& arguments) {
         std::cerr << "selfdoc dosbox: no X display to show DOSBox on (DISPLAY is not set); --shot needs none\n";
         return cli::exit_refused;
     }
-    const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
-    if (!keys) return cli::exit_refused;
-    if (const auto fault = key_fault(*keys)) return cli::report(file, *fault);
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(file, reading);
-    if (!program) return cli::exit_refused;
     if (picture_file) {
         if (const auto seen = seen_on_the_emulated_pc(*program, *keys)) return cli::report(file, *seen);
     }

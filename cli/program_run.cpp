@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/program_run.h"
 
+#include "cli/program_process.h"
 #include "image/mz_header.h"
 #include "image/viewer_area.h"
 
@@ -19,18 +20,31 @@ emu::Options emulator_options(std::span<const uint8_t> program) {
 }
 
 KeyWaits run_with_keys(std::span<const uint8_t> program, std::span<const pc::Key> keys,
-                       const std::filesystem::path& sandbox, ScreensKept kept) {
-    pc::Machine machine(sandbox);
-    emu::EmulatedPc computer(program, machine, emulator_options(program));
+                       const std::filesystem::path& sandbox, const KeyWaitObserver& each_wait,
+                       const std::optional<emu::Options>& options) {
+    ProgramProcess process(program, sandbox, pc::FolderPolicy::plain, options.value_or(emulator_options(program)));
     KeyWaits waits;
-    while (computer.run() == emu::Stop::waiting_for_key) {
-        if (kept == ScreensKept::last) waits.screens.clear();
-        waits.screens.push_back(machine.snapshot());
+    for (ProgramStop stop = process.next_stop(); stop.kind == ProgramStop::Kind::waiting_for_key;
+         stop = process.next_stop()) {
+        waits.last_screen = stop.screen;
+        if (each_wait) each_wait(stop.screen);
         if (waits.keys_taken == keys.size()) return waits;
-        machine.push_key(keys[waits.keys_taken++]);
+        process.press(keys[waits.keys_taken++]);
     }
     waits.ended = true;
     return waits;
+}
+
+std::string run_failure_message(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const emu::LoadError& error) {
+        return std::string("not a program that can run: ") + error.what();
+    } catch (const emu::Fault& error) {
+        return std::string("the program failed: ") + error.what();
+    } catch (const EmulatorFailure& error) {
+        return error.what();
+    }
 }
 
 }  // namespace cli

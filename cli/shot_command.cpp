@@ -13,6 +13,7 @@
 #include "render/text_screen_raster.h"
 #include "render/text_writer.h"
 
+#include <exception>
 #include <array>
 #include <charconv>
 #include <filesystem>
@@ -64,7 +65,9 @@ const std::string help_text = std::string(
     "                         font); without it OUT's extension tells: .png,\n"
     "                         .txt, .html or .htm\n"
     "      --all              one picture for every key wait, the first before any\n"
-    "                         key: OUT-000.png, OUT-001.png and so on\n"
+    "                         key: OUT-000.png, OUT-001.png and so on, each\n"
+    "                         written as it is drawn and all put in place once\n"
+    "                         the last is: on an error none is\n"
     "      --no-cursor        leave the cursor out (png and html)\n"
     "      --bright-backgrounds  attribute bit 7 selects backgrounds 8 to 15; by\n"
     "                         default it blinks the foreground, as a PC starts up,\n"
@@ -188,38 +191,29 @@ private:
     std::string title_;
 };
 
-// The screens to draw: every key wait with --all, else the last.
-std::optional<std::vector<pc::ScreenSnapshot>> screens_shown(const ShotRequest& request, const cli::ParsedOptions& arguments) {
-    const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
-    if (!keys) return std::nullopt;
-    const std::optional<std::vector<uint8_t>> program = cli::read_program(request.program_file, request.reading);
-    if (!program) return std::nullopt;
-    cli::KeyWaits waits;
-    try {
-        host::TemporaryFolder sandbox;
-        waits = cli::run_with_keys(*program, *keys, sandbox.path(),
-                                   request.all ? cli::ScreensKept::every : cli::ScreensKept::last);
-    } catch (const emu::LoadError& error) {
-        cli::report(request.program_file, std::string("not a program that can run: ") + error.what());
-        return std::nullopt;
-    } catch (const emu::Fault& error) {
-        cli::report(request.program_file, std::string("the program failed: ") + error.what());
-        return std::nullopt;
-    }
-    if (waits.screens.empty()) {
-        cli::report(request.program_file, "the program ended without waiting for a key: it shows no screen");
-        return std::nullopt;
-    }
-    if (waits.keys_taken < keys->size()) {
-        cli::report(request.program_file, "the program ended at key " + std::to_string(waits.keys_taken) + " of " +
-                                              std::to_string(keys->size()) + " of the script");
-        return std::nullopt;
-    }
-    if (request.all) return std::move(waits.screens);
-    return std::vector<pc::ScreenSnapshot>{waits.screens.back()};
+fs::path font_file(const ShotRequest& request) { return request.font_file.value_or(render::default_font_file()); }
+
+// Why the run shows no screen at the end of the script, if it does not.
+std::optional<std::string> short_of_the_script(const cli::KeyWaits& waits, std::size_t keys) {
+    if (!waits.last_screen) return "the program ended without waiting for a key: it shows no screen";
+    if (waits.keys_taken < keys)
+        return "the program ended at key " + std::to_string(waits.keys_taken) + " of " + std::to_string(keys) +
+               " of the script";
+    return std::nullopt;
 }
 
-fs::path font_file(const ShotRequest& request) { return request.font_file.value_or(render::default_font_file()); }
+// The picture of the last key wait, in place of the output.
+int write_last(const ShotRequest& request, const Drawing& drawing, const cli::KeyWaits& waits) {
+    std::vector<uint8_t> picture;
+    try {
+        picture = drawing.drawn(*waits.last_screen);
+    } catch (const render::RasterError& error) {
+        return cli::report(font_file(request), error.what());
+    } catch (const render::PngError& error) {
+        return cli::report(request.output, error.what());
+    }
+    return cli::write_output(request.program_file, cli::output_file(request.output), picture);
+}
 
 int run(const cli::ParsedOptions& arguments) {
     const ShotRequest request = request_from(arguments);
@@ -231,25 +225,50 @@ int run(const cli::ParsedOptions& arguments) {
         if (!request.font_file) message += " (the console-data package installs it; or give --font)";
         return cli::report(font_file(request), message);
     }
-    const auto screens = screens_shown(request, arguments);
-    if (!screens) return cli::exit_refused;
+    const std::optional<std::vector<pc::Key>> keys = cli::script_keys(arguments);
+    if (!keys) return cli::exit_refused;
+    const std::optional<std::vector<uint8_t>> program = cli::read_program(request.program_file, request.reading);
+    if (!program) return cli::exit_refused;
     const Drawing drawing(request, std::move(font));
+    const host::TemporaryFolder sandbox;
+    if (!request.all) {
+        cli::KeyWaits waits;
+        try {
+            waits = cli::run_with_keys(*program, *keys, sandbox.path());
+        } catch (...) {
+            return cli::report(request.program_file, cli::run_failure_message(std::current_exception()));
+        }
+        if (const auto short_of = short_of_the_script(waits, keys->size())) return cli::report(request.program_file, *short_of);
+        return write_last(request, drawing, waits);
+    }
 
-    // Every picture is drawn before the first is written, so that a screen
-    // the font cannot show leaves no files behind.
-    std::vector<std::vector<uint8_t>> pictures;
+    // Each picture is written as it is drawn, into a folder of their own
+    // beside the output, and they take their places together once the last
+    // is drawn: a screen the font cannot show, or a program that fails on the
+    // keys, leaves no picture behind, and memory holds one at a time.
+    const fs::path output(request.output);
+    std::vector<fs::path> pictures;
     try {
-        for (const pc::ScreenSnapshot& screen : *screens) pictures.push_back(drawing.drawn(screen));
+        host::StagedFiles staged(output.parent_path());
+        const cli::KeyWaits waits = cli::run_with_keys(*program, *keys, sandbox.path(), [&](const pc::ScreenSnapshot& screen) {
+            pictures.push_back(numbered(output, pictures.size()));
+            staged.add(pictures.back().filename().string(), drawing.drawn(screen));
+        });
+        if (const auto short_of = short_of_the_script(waits, keys->size())) return cli::report(request.program_file, *short_of);
+        for (const fs::path& picture : pictures) {
+            if (const auto problem = cli::unfit_output(request.program_file, picture)) return cli::report(picture, *problem);
+        }
+        staged.put_in_place();
     } catch (const render::RasterError& error) {
         return cli::report(font_file(request), error.what());
     } catch (const render::PngError& error) {
         return cli::report(request.output, error.what());
-    }
-    if (!request.all) return cli::write_output(request.program_file, cli::output_file(request.output), pictures.front());
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (const int status = cli::write_output(request.program_file, numbered(request.output, i), pictures[i]);
-            status != cli::exit_done)
-            return status;
+    } catch (const host::PartlyInPlace& failure) {
+        return cli::report_partly_in_place(pictures, failure);
+    } catch (const std::system_error& error) {
+        return cli::report(pictures.empty() ? output : pictures.back(), "cannot write: " + error.code().message());
+    } catch (...) {
+        return cli::report(request.program_file, cli::run_failure_message(std::current_exception()));
     }
     return cli::exit_done;
 }

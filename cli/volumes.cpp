@@ -6,11 +6,43 @@
 #include "cli/dos_program_name.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace cli {
 namespace {
 
 constexpr std::size_t dos_name_letters = 8;
+
+// Volume number's file in a set of any count, stems cut for each count's
+// digits: an older, larger set may have cut its stem shorter.
+std::vector<std::filesystem::path> names_of_volume(const std::filesystem::path& output, std::size_t number) {
+    std::vector<std::filesystem::path> names;
+    for (std::size_t count = number; count < number * 1000; count *= 10) {
+        std::filesystem::path name = volume_file(output, number, count);
+        if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// The volumes of an older set past the count of the new one, which would
+// otherwise stand as its continuation: removed up to the first number none
+// of whose names is there. A set of one is the output itself and leaves the
+// numbered names alone. Gives the exit status.
+int remove_old_volumes(const std::filesystem::path& output, std::size_t count) {
+    if (count == 1) return exit_done;
+    int status = exit_done;
+    for (std::size_t number = count + 1;; ++number) {
+        bool found = false;
+        for (const std::filesystem::path& name : names_of_volume(output, number)) {
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(name, error))) continue;
+            found = true;
+            if (!std::filesystem::remove(name, error))
+                status = report(name, "cannot remove this volume of an older set: " + error.message());
+        }
+        if (!found) return status;
+    }
+}
 
 }  // namespace
 
@@ -47,10 +79,18 @@ int write_volumes(const std::filesystem::path& input, const std::filesystem::pat
     for (const std::filesystem::path& file : files) {
         if (const auto problem = unfit_output(input, file)) return report(file, *problem);
     }
-    for (std::size_t index = 0; index < files.size(); ++index) {
-        if (const int status = write_output(input, files[index], make(texts[index])); status != exit_done) return status;
+    // The volumes take their places together, once all are written whole.
+    std::size_t written = 0;
+    try {
+        host::StagedFiles staged(output.parent_path());
+        for (; written < files.size(); ++written) staged.add(files[written].filename().string(), make(texts[written]));
+        staged.put_in_place();
+    } catch (const host::PartlyInPlace& failure) {
+        return report_partly_in_place(files, failure);
+    } catch (const std::system_error& error) {
+        return report(files[std::min(written, files.size() - 1)], "cannot write: " + error.code().message());
     }
-    return exit_done;
+    return remove_old_volumes(output, files.size());
 }
 
 }  // namespace cli

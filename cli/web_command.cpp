@@ -85,14 +85,10 @@ struct PageDocument {
 // its volumes.
 std::vector<PageDocument> page_documents(const fs::path& input, const cli::ReadingOptions& reading) {
     if (cli::names_program(input)) {
+        // read_program refuses any image but ours, saying why.
         const std::optional<std::vector<uint8_t>> program = cli::read_program(input, reading);
         if (!program) return {};
-        try {
-            return {{image::make_block(image::stored_document_text(*program), viewer_area::block_address()), {}}};
-        } catch (const image::ImageError& error) {
-            cli::report(input, std::string("not a selfdoc program: ") + error.what());
-        }
-        return {};
+        return {{image::make_block(image::stored_document_text(*program), viewer_area::block_address()), {}}};
     }
     const auto checked = cli::check_input(input, reading);
     if (!checked || checked->check.has_errors()) return {};

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "host/file_io.h"
 
+#include "host/file_descriptor.h"
+#include "host/signal_cleanup.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -16,29 +20,16 @@ namespace {
 
 constexpr mode_t permission_bits = 0777;
 
-[[noreturn]] void throw_errno(const char* what) {
-    throw std::system_error(errno, std::generic_category(), what);
+void write_all(int fd, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw_errno("write");
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closing can report a failed write; the caller must hear of it.
-    void close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) throw_errno("close");
-    }
-
-private:
-    int fd_;
-};
 
 // Opens a new file beside target and tells its name. O_EXCL never opens a file
 // someone else made; the mode is narrowed by the umask as for any new file.
@@ -53,10 +44,12 @@ int create_beside(const std::filesystem::path& target, std::filesystem::path& na
     }
 }
 
-// A new file beside the target, removed again unless it was renamed onto it.
+// A new file beside the target, removed again unless it was renamed onto it,
+// and when a signal ends the process first.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::filesystem::path& target) : fd_(create_beside(target, path_)) {}
+    explicit TemporaryFile(const std::filesystem::path& target)
+        : fd_(create_beside(target, path_)), removed_on_signal_(std::in_place, path_) {}
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
@@ -72,14 +65,7 @@ public:
     }
 
     void write_and_close(std::span<const uint8_t> bytes) {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(fd_.get(), bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                throw_errno("write");
-            }
-            bytes = bytes.subspan(static_cast<std::size_t>(written));
-        }
+        write_all(fd_.get(), bytes);
         if (::fsync(fd_.get()) != 0) throw_errno("write");
         fd_.close();
     }
@@ -87,11 +73,13 @@ public:
     void rename_onto(const std::filesystem::path& target) {
         if (::rename(path_.c_str(), target.c_str()) != 0) throw_errno("rename");
         renamed_ = true;
+        removed_on_signal_.reset();
     }
 
 private:
     std::filesystem::path path_;
     FileDescriptor fd_;
+    std::optional<RemovedOnSignal> removed_on_signal_;
     bool renamed_ = false;
 };
 
@@ -121,6 +109,13 @@ std::vector<uint8_t> read_whole_file(const std::filesystem::path& path, std::siz
 }
 
 std::vector<uint8_t> read_standard_input(std::size_t most_bytes) { return read_to_end(STDIN_FILENO, most_bytes); }
+
+void write_new_file(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() < 0) throw_errno("create");
+    write_all(fd.get(), bytes);
+    fd.close();
+}
 
 void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     TemporaryFile file(path);

@@ -26,6 +26,11 @@ std::vector<uint8_t> read_whole_file(const std::filesystem::path& path,
 // Standard input read to its end in the same way.
 std::vector<uint8_t> read_standard_input(std::size_t most_bytes);
 
+// Writes a file that is not there yet (none is replaced), its mode narrowed by
+// the umask, without waiting for the disk; a failure may leave a part of it,
+// so this is for a folder that goes whole on a failure.
+void write_new_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
 // Writes a temporary file in path's folder and renames it onto path, so that a
 // failure leaves no partial file and whatever path held before untouched.
 void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // A new folder of its own under the system's temporary folder, removed with
-// everything in it when it goes: for a DOS drive, a sandbox, a test.
+// everything in it when it goes, or when a signal ends the process: for a DOS
+// drive, a sandbox, a test.
 #pragma once
+
+#include "host/signal_cleanup.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,6 +39,7 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "selfdoc-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
         path_ = pattern;
+        removed_on_signal_.emplace(path_);
     }
     ~TemporaryFolder() {
         std::error_code ignored;
@@ -49,6 +54,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    std::optional<RemovedOnSignal> removed_on_signal_;
 };
 
 }  // namespace host

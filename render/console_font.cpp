@@ -189,6 +189,8 @@ ConsoleFont read_console_font(const std::filesystem::path& file) {
     if (!in) throw FontError("cannot open: " + std::string(std::strerror(errno)));
     std::vector<uint8_t> bytes;
     uint8_t buffer[16384];
+    // What the file is, once zlib has looked at its start: said with a fault.
+    const auto kind = [&] { return gzdirect(in.get()) ? "a plain file" : "a gzip'ed file"; };
     for (;;) {
         const int got = gzread(in.get(), buffer, sizeof buffer);
         if (got < 0) {
@@ -198,11 +200,15 @@ ConsoleFont read_console_font(const std::filesystem::path& file) {
         }
         if (got == 0) break;
         if (static_cast<std::size_t>(got) > largest_font_bytes - bytes.size())
-            throw FontError("more than " + std::to_string(largest_font_bytes) +
-                            " bytes, decompressed: no console font is that large");
+            throw FontError(std::string(kind()) + (gzdirect(in.get()) ? " of" : " that holds") + " more than " +
+                            std::to_string(largest_font_bytes) + " bytes: no console font is that large");
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
-    return parse_console_font(bytes);
+    try {
+        return parse_console_font(bytes);
+    } catch (const FontError& error) {
+        throw FontError(std::string(error.what()) + " (" + kind() + ")");
+    }
 }
 
 std::filesystem::path default_font_file() { return CONSOLE_FONT_FILE; }

@@ -3,6 +3,7 @@
 
 #include "cli/view/curses_api.h"
 #include "cli/view/pc_colours.h"
+#include "host/signal_cleanup.h"
 #include "services/key_codes.h"
 #include "text/cp437.h"
 
@@ -40,33 +41,8 @@ private:
     std::string previous_;
 };
 
-extern "C" void restore_terminal_and_end(int signal_number) {
-    endwin();
-    // SA_RESETHAND has put the default action back: the signal ends the process
-    // as soon as this handler returns.
-    raise(signal_number);
-}
-
 // In raw mode the keyboard sends no signals, but other processes may.
-class SignalGuard {
-public:
-    SignalGuard() {
-        struct sigaction action {};
-        action.sa_handler = restore_terminal_and_end;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < ending_signals.size(); ++i) sigaction(ending_signals[i], &action, &previous_[i]);
-    }
-    ~SignalGuard() {
-        for (std::size_t i = 0; i < ending_signals.size(); ++i) sigaction(ending_signals[i], &previous_[i], nullptr);
-    }
-    SignalGuard(const SignalGuard&) = delete;
-    SignalGuard& operator=(const SignalGuard&) = delete;
-
-private:
-    static constexpr std::array<int, 4> ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-    std::array<struct sigaction, ending_signals.size()> previous_{};
-};
+void give_the_terminal_back(const void*) { endwin(); }
 
 // Job control: Ctrl-Z's SIGTSTP from a shell, and SIGCONT when fg brings the
 // view back. The handlers only note the signal; the key wait acts on it, so
@@ -171,7 +147,7 @@ struct TerminalScreen::Session {
     // Members end in reverse order: curses first, then the signal handlers, then the locale.
     // The job control handlers come before curses, which then leaves SIGTSTP to them.
     LocaleChoice locale;
-    SignalGuard signals;
+    host::SignalCleanup given_back_on_signal{give_the_terminal_back, nullptr};
     JobControlGuard job_control;
     SCREEN* screen = open_terminal();
     bool unicode = LocaleChoice::unicode();
@@ -209,15 +185,15 @@ struct TerminalScreen::Session {
         return true;
     }
 
-    // Waits until a key can be read, or something the caller must act on
-    // first (a resize, a stop) has come; false for the latter.
-    static bool input_ready() {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
+    // Waits until a key can be read, watched can be read, or something the
+    // caller must act on first (a resize, a stop) has come.
+    static TerminalInput::Kind input_ready(int watched) {
+        std::array<pollfd, 2> inputs{{{STDIN_FILENO, POLLIN, 0}, {watched, POLLIN, 0}}};
         for (;;) {
-            const int ready = ppoll(&input, 1, nullptr, JobControlGuard::waiting_mask());
-            if (ready > 0) return true;
+            const int ready = ppoll(inputs.data(), watched < 0 ? 1 : 2, nullptr, JobControlGuard::waiting_mask());
+            if (ready > 0) return inputs[0].revents != 0 ? TerminalInput::Kind::key : TerminalInput::Kind::watched;
             if (ready < 0 && errno != EINTR) throw TerminalError("cannot wait for the terminal's input");
-            if (came_back_from_a_stop() || caught_up_with_resize()) return false;
+            if (came_back_from_a_stop() || caught_up_with_resize()) return TerminalInput::Kind::redraw;
         }
     }
     ~Session() {
@@ -285,6 +261,8 @@ bool TerminalScreen::big_enough() const {
     return getmaxy(stdscr) >= pc::screen_rows && getmaxx(stdscr) >= pc::screen_columns;
 }
 
+TerminalSize TerminalScreen::size() const { return {getmaxx(stdscr), getmaxy(stdscr)}; }
+
 void TerminalScreen::show(const pc::Cells& cells, pc::Cursor cursor) {
     erase();
     if (big_enough()) {
@@ -303,8 +281,9 @@ void TerminalScreen::show(const pc::Cells& cells, pc::Cursor cursor) {
     refresh();
 }
 
-std::optional<TerminalKey> TerminalScreen::read_key() {
-    if (Session::came_back_from_a_stop() || Session::caught_up_with_resize()) return std::nullopt;
+TerminalInput TerminalScreen::wait_for_input(int watched) {
+    constexpr TerminalInput redraw{TerminalInput::Kind::redraw};
+    if (Session::came_back_from_a_stop() || Session::caught_up_with_resize()) return redraw;
     // What curses holds already is read without a wait; else the wait is
     // this one's, which a stop or a resize interrupts.
     wint_t code = 0;
@@ -312,16 +291,17 @@ std::optional<TerminalKey> TerminalScreen::read_key() {
     int kind = get_wch(&code);
     nodelay(stdscr, FALSE);
     if (kind == ERR) {
-        if (!Session::input_ready()) return std::nullopt;
+        const TerminalInput::Kind ready = Session::input_ready(watched);
+        if (ready != TerminalInput::Kind::key) return {ready};
         kind = get_wch(&code);
     }
     if (kind == ERR) throw TerminalError("the terminal's input has ended");
     if (kind == KEY_CODE_YES) {
-        if (code == KEY_RESIZE) return std::nullopt;
-        return TerminalKey{static_cast<int>(code), true};
+        if (code == KEY_RESIZE) return redraw;
+        return {TerminalInput::Kind::key, TerminalKey{static_cast<int>(code), true}};
     }
-    if (code == character::escape) return session_->after_escape();
-    return TerminalKey{static_cast<int>(code)};
+    if (code == character::escape) return {TerminalInput::Kind::key, session_->after_escape()};
+    return {TerminalInput::Kind::key, TerminalKey{static_cast<int>(code)}};
 }
 
 }  // namespace view

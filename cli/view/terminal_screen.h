@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The terminal as the PC's screen and keyboard: a curses session that shows the
 // 80x25 cells at its top left and reads keys. The terminal is given back as it
-// was on every way out: the destructor, and the signals that end the process.
+// was on every way out: the destructor, and the signals that end the process
+// (host/signal_cleanup.h).
 #pragma once
 
 #include "cli/view/key_mapping.h"
@@ -18,6 +19,22 @@ struct TerminalError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What a wait for the terminal's input gave.
+struct TerminalInput {
+    enum class Kind {
+        key,      // a key was typed
+        redraw,   // the terminal was resized or came back from a stop: show again
+        watched,  // the descriptor watched beside the terminal is readable
+    };
+    Kind kind;
+    TerminalKey key{};
+};
+
+struct TerminalSize {
+    int columns;
+    int rows;
+};
+
 class TerminalScreen {
 public:
     TerminalScreen();
@@ -27,11 +44,13 @@ public:
 
     // Whether the terminal holds the 80x25 screen; if not, show() says so instead.
     bool big_enough() const;
+    TerminalSize size() const;
 
     void show(const pc::Cells& cells, pc::Cursor cursor);
 
-    // Waits for a key. Gives nothing when the terminal was resized: show again.
-    std::optional<TerminalKey> read_key();
+    // Waits for a key, or until watched (a descriptor; -1 for none) can be
+    // read, whichever comes first; a key that came first is taken first.
+    TerminalInput wait_for_input(int watched = -1);
 
 private:
     struct Session;

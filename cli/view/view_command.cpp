@@ -3,14 +3,16 @@
 // the emulated PC and shows its screen in the terminal, key by key.
 #include "cli/commands.h"
 #include "cli/document_reading.h"
+#include "cli/program_process.h"
 #include "cli/program_run.h"
 #include "cli/view/key_mapping.h"
 #include "cli/view/terminal_screen.h"
-#include "emulator/emulated_pc.h"
 #include "platform/pc/pc_machine.h"
 #include "services/key_codes.h"
 
 #include <array>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -37,7 +39,8 @@ const std::string help = std::string(
     "on the fly, as by build.\n"
     "Every key goes to the program as a PC key, Ctrl-C too; the view ends when the\n"
     "program ends. Ctrl-] alone is kept back: it leaves at once, whatever the\n"
-    "program is doing, for a program that never ends.\n"
+    "program is doing, for a program that never ends. In a terminal too small\n"
+    "for the screen, Esc leaves too.\n"
     "\n"
     "      --folder DIR       the folder that the program's files go to and come\n"
     "                         from; nothing outside it is reached (default: the\n"
@@ -67,7 +70,10 @@ const std::string help = std::string(
     "place only when the program closes it, whole: a write that stops short (a\n"
     "full disk) leaves the file as it was, or no file. When the view ends, it says\n"
     "on stderr what the program saved, left as it was or was refused, with each\n"
-    "file's name and the reason.\n"
+    "file's name and the reason (past 256 names refused or left, the rest are\n"
+    "counted by their reason). One run writes at most 16 MB, files and printers\n"
+    "together, and creates at most 256 files: past that its writes fail as DOS\n"
+    "fails them on a full disk, and its creates as in a full folder.\n"
     "\n"
     "DOS reads a name in capitals, each part cut to 8.3: T with readme.text writes\n"
     "README.TEX, and with notes\\a.txt writes A.TXT in DIR's folder NOTES. A name\n"
@@ -81,33 +87,50 @@ const std::string help = std::string(
     "  CON               the screen\n"
     "\n"
     "Exit status: 0 the program ended, 1 it could not be run, failed or was left\n"
-    "with Ctrl-], 2 wrong usage.\n";
+    "with Ctrl-] or in a terminal too small, 2 wrong usage.\n";
 
-enum class Ending { program_ended, left };
+static_assert(pc::most_bytes_written == std::size_t{16} << 20 && pc::most_files_created == 256 &&
+                  pc::FileReport::most_named == 256,
+              "the help names the bounds of a run and of its report");
+
+enum class Ending { program_ended, left, too_small };
 
 // Until the program ends, or Ctrl-] leaves; Esc leaves too while the terminal
-// is too small to show the screen. The program's last screen is shown before
-// the terminal is given back, as the last thing a terminal without a screen of
-// its own for full-screen programs keeps.
-Ending show_running(emu::EmulatedPc& program, pc::Machine& machine) {
-    view::TerminalScreen terminal;
-    for (emu::Stop stop = program.run(); stop == emu::Stop::waiting_for_key; stop = program.run()) {
-        std::optional<pc::Key> key;
-        while (!key) {
-            terminal.show(machine.cells(), machine.cursor());
-            const std::optional<view::TerminalKey> typed = terminal.read_key();
-            if (!typed) continue;
-            if (!typed->function_key && !typed->alt && typed->code == view::leave_view_code) return Ending::left;
-            key = view::pc_key(*typed);
-            if (key && !terminal.big_enough()) {
-                if (key->character == character::escape) return Ending::program_ended;
-                key.reset();
-            }
+// is too small to show the screen. The terminal is read while the program
+// runs, so that Ctrl-] leaves at once whatever it does, and the keys typed
+// meanwhile go to it in their order as it asks for them. The program's last
+// screen is shown before the terminal is given back, as the last thing a
+// terminal without a screen of its own for full-screen programs keeps.
+Ending show_running(cli::ProgramProcess& program, view::TerminalScreen& terminal) {
+    std::deque<pc::Key> typed;
+    pc::ScreenSnapshot screen{};  // a PC's blank screen until the program draws
+    bool waiting = false;         // the program waits for a key
+    terminal.show(screen.cells, screen.cursor);
+    for (;;) {
+        if (waiting && !typed.empty()) {
+            program.press(typed.front());
+            typed.pop_front();
+            waiting = false;
         }
-        machine.push_key(*key);
+        const view::TerminalInput input = terminal.wait_for_input(program.descriptor());
+        if (input.kind == view::TerminalInput::Kind::redraw) {
+            terminal.show(screen.cells, screen.cursor);
+        } else if (input.kind == view::TerminalInput::Kind::watched) {
+            const std::optional<cli::ProgramStop> stop = program.next_message();
+            if (!stop) continue;
+            screen = stop->screen;
+            terminal.show(screen.cells, screen.cursor);
+            if (stop->kind == cli::ProgramStop::Kind::ended) return Ending::program_ended;
+            waiting = true;
+        } else {
+            const view::TerminalKey& key = input.key;
+            if (!key.function_key && !key.alt && key.code == view::leave_view_code) return Ending::left;
+            const std::optional<pc::Key> pressed = view::pc_key(key);
+            if (!pressed) continue;
+            if (terminal.big_enough()) typed.push_back(*pressed);
+            else if (pressed->character == character::escape) return Ending::too_small;
+        }
     }
-    terminal.show(machine.cells(), machine.cursor());
-    return Ending::program_ended;
 }
 
 // Holds what is written to a stream while it lives.
@@ -144,25 +167,31 @@ struct RunEnd {
     std::string said{};   // a message of the view's own
 };
 
-RunEnd run_on_terminal(std::span<const uint8_t> program, pc::Machine& machine) {
+RunEnd run_on_terminal(cli::ProgramProcess& program) {
     try {
-        emu::EmulatedPc emulated(program, machine, cli::emulator_options(program));
-        if (show_running(emulated, machine) == Ending::left)
-            return {.said = "left with Ctrl-] before the program ended"};
-    } catch (const emu::LoadError& error) {
-        return {.fault = std::string("not a program that can run: ") + error.what()};
-    } catch (const emu::Fault& error) {
-        return {.fault = std::string("the program failed: ") + error.what()};
+        view::TerminalScreen terminal;
+        switch (show_running(program, terminal)) {
+        case Ending::program_ended: return {};
+        case Ending::left: return {.said = "left with Ctrl-] before the program ended"};
+        case Ending::too_small: {
+            const view::TerminalSize size = terminal.size();
+            return {.said = "left a terminal of " + std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                            ", too small for the screen, which needs " + std::to_string(pc::screen_columns) + "x" +
+                            std::to_string(pc::screen_rows)};
+        }
+        }
     } catch (const view::TerminalError& error) {
         return {.said = error.what()};
+    } catch (...) {
+        return {.fault = cli::run_failure_message(std::current_exception())};
     }
     return {};
 }
 
 // What became of the files the program wrote, or tried to.
-void report_files(const pc::DosFiles& files) {
-    for (const std::string& line : files.report()) std::cerr << "selfdoc view: " << line << '\n';
-    if (files.kept_an_existing_file())
+void report_files(const cli::FilesReport& files) {
+    for (const std::string& line : files.lines) std::cerr << "selfdoc view: " << line << '\n';
+    if (files.kept_an_existing_file)
         std::cerr << "selfdoc view: view --replace lets the program replace a file that was in the folder\n";
 }
 
@@ -173,8 +202,16 @@ int view_file(const fs::path& file, const cli::ReadingOptions& reading, const fs
         std::cerr << build.diagnostics;
         return cli::exit_refused;
     }
-    pc::Machine machine(folder, policy);
-    const RunEnd end = run_on_terminal(*build.program, machine);
+    RunEnd end;
+    cli::FilesReport files;
+    try {
+        cli::ProgramProcess program(*build.program, folder, policy, cli::emulator_options(*build.program));
+        end = run_on_terminal(program);
+        program.stop();
+        files = program.files();
+    } catch (const cli::EmulatorFailure& error) {
+        end.fault = error.what();
+    }
     std::cerr << build.diagnostics;
     int status = cli::exit_done;
     if (!end.fault.empty()) status = cli::report(file, end.fault);
@@ -182,7 +219,7 @@ int view_file(const fs::path& file, const cli::ReadingOptions& reading, const fs
         std::cerr << "selfdoc view: " << end.said << '\n';
         status = cli::exit_refused;
     }
-    report_files(machine.files());
+    report_files(files);
     return status;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pc/dos_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,6 +74,11 @@ bool climbs_out(std::string_view name) {
 
 using Outcome = FileOutcome::Kind;
 
+const std::string bytes_bound = std::to_string(most_bytes_written >> 20) + " MB";
+const std::string written_all = "the program wrote " + bytes_bound + ", all that one run may write";
+const std::string created_all =
+    "the program created " + std::to_string(most_files_created) + " files, all that one run may create";
+
 std::pair<dev_t, ino_t> identity(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
 }  // namespace
@@ -106,7 +112,7 @@ std::nullopt_t DosFiles::failed(DosError error, FileOutcome::Kind kind, const st
 }
 
 void DosFiles::note(FileOutcome::Kind kind, const std::string& shown, std::string detail) {
-    if (guarded()) report_.add(kind, shown, std::move(detail));
+    if (guarded() && report_.add(kind, shown, std::move(detail))) ++report_version_;
 }
 
 std::optional<uint16_t> DosFiles::open_name(std::string_view name, bool create) {
@@ -117,12 +123,20 @@ std::optional<uint16_t> DosFiles::open_name(std::string_view name, bool create) 
                        "the program holds as many files open as DOS gives it");
     std::optional<Place> place = place_of(name, create);
     if (!place) return std::nullopt;
+    const bool creates_a_file = create && !place->last.is_device;
+    if (creates_a_file && files_created_ == most_files_created) {
+        if (!creates_bounded_ && guarded()) ++report_version_;
+        creates_bounded_ = true;
+        return failed(DosError::access_denied, Outcome::refused, place->shown, "the folder is full: " + created_all);
+    }
 
     std::optional<OpenFile> file;
     if (place->last.is_device) file = open_device(place->last.device);
     else if (guarded()) file = open_pending(*place, create);
     else file = open_plain(*place, create);
     if (!file) return std::nullopt;
+    if (creates_a_file) ++files_created_;
+    if (file->kind == Kind::pending) ++report_version_;  // held open, and so not saved yet
     open_.emplace(*handle, std::move(*file));
     return handle;
 }
@@ -271,22 +285,30 @@ uint16_t DosFiles::written_to(OpenFile& file, std::span<const uint8_t> data) {
         return 0;
     }
     // A printout taken back takes no more: what followed would print without what came before.
-    if (file.kind == Kind::printer && file.failure != 0) return 0;
+    if (file.kind == Kind::printer && !file.failure.empty()) return 0;
+    const std::size_t room = most_bytes_written - bytes_written_;
+    const std::span<const uint8_t> taken = data.first(std::min(data.size(), room));
     std::size_t written = 0;
-    int error = 0;
-    while (written < data.size()) {
-        const ssize_t done = ::write(fd, data.data() + written, data.size() - written);
+    std::string error;
+    while (written < taken.size()) {
+        const ssize_t done = ::write(fd, taken.data() + written, taken.size() - written);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) {
-            error = done < 0 ? errno : ENOSPC;
+            error = host_message(done < 0 ? errno : ENOSPC);
             break;
         }
         written += static_cast<std::size_t>(done);
     }
+    bytes_written_ += written;
+    if (error.empty() && taken.size() < data.size()) {
+        if (!writes_bounded_ && guarded()) ++report_version_;
+        writes_bounded_ = true;
+        error = "past the " + bytes_bound + " that one run may write";
+    }
     // DOS's answer for a full disk is the count it took; in a guarded folder
     // nothing of a write that stopped short is kept.
-    if (error != 0 && guarded()) {
-        if (file.failure == 0) file.failure = error;
+    if (!error.empty() && guarded()) {
+        if (file.failure.empty()) file.failure = error;
         if (file.kind == Kind::printer) {
             static_cast<void>(::ftruncate(fd, file.printed_from));
             return 0;
@@ -304,13 +326,15 @@ bool DosFiles::close(uint16_t handle) {
     const auto found = open_.find(handle);
     if (found == open_.end()) return false;
     OpenFile& file = found->second;
-    if (file.kind == Kind::pending) put_in_place(file);
+    if (file.kind == Kind::pending) {
+        put_in_place(file);
+        ++report_version_;
+    }
     if (file.kind == Kind::printer && guarded()) {
         struct stat status {};
         const off_t length = ::fstat(file.host.get(), &status) == 0 ? status.st_size : file.printed_from;
-        if (file.failure != 0) {
-            note(Outcome::kept, file.shown, "the printout stopped short and was taken back: " +
-                                                          host_message(file.failure));
+        if (!file.failure.empty()) {
+            note(Outcome::kept, file.shown, "the printout stopped short and was taken back: " + file.failure);
         } else if (length > file.printed_from) {
             note(Outcome::printed, file.shown, std::to_string(length - file.printed_from) + " bytes");
         }
@@ -321,8 +345,8 @@ bool DosFiles::close(uint16_t handle) {
 
 void DosFiles::put_in_place(OpenFile& file) {
     const FileOutcome::Kind lost = file.replaces ? Outcome::kept : Outcome::not_saved;
-    if (file.failure != 0) {
-        note(lost, file.shown, "a write stopped short: " + host_message(file.failure));
+    if (!file.failure.empty()) {
+        note(lost, file.shown, "a write stopped short: " + file.failure);
         return;
     }
     PendingFile& pending = *file.pending;
@@ -350,7 +374,10 @@ std::vector<std::string> DosFiles::report() const {
             whole.add(file.replaces ? Outcome::kept : Outcome::not_saved, file.shown,
                       "the program never closed it");
     }
-    return whole.lines();
+    std::vector<std::string> lines = whole.lines();
+    if (guarded() && writes_bounded_) lines.push_back(written_all + ": its writes past that failed as on a full disk");
+    if (guarded() && creates_bounded_) lines.push_back(created_all + ": its creates past that failed as in a full folder");
+    return lines;
 }
 
 }  // namespace pc

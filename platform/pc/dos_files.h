@@ -26,6 +26,14 @@ namespace pc {
 // upper-cases every name, so no DOS name ever reaches it.
 std::string printer_capture_name(int printer);
 
+// What one run may write, to files and printers together, and how many files
+// it may create. No document program needs more than its 64 KB many times
+// over; a program that writes in a loop must not fill the disk. Past the
+// bound a write fails as DOS fails it on a full disk (fewer bytes than asked)
+// and a create as DOS fails it in a full folder.
+inline constexpr std::size_t most_bytes_written = std::size_t{16} << 20;
+inline constexpr std::size_t most_files_created = 256;
+
 // How the sandbox treats the files in it.
 enum class FolderPolicy : uint8_t {
     // As DOS has them: a create empties a file, a write goes straight to it
@@ -73,8 +81,13 @@ public:
     bool close(uint16_t handle);
 
     // What came of the files the program wrote or tried to write, those it
-    // holds open still (and so not saved) included; nothing in a plain folder.
+    // holds open still (and so not saved) included, and each bound of the run
+    // it reached; nothing in a plain folder.
     std::vector<std::string> report() const;
+    // Changes whenever the report would: for a watcher that keeps a copy.
+    uint64_t report_version() const { return report_version_; }
+    // How many files and names the report names so far; the rest it counts.
+    std::size_t named_outcomes() const { return report_.named(); }
     // Whether a file was left as it was for having been there before the run.
     bool kept_an_existing_file() const { return kept_existing_; }
 
@@ -103,7 +116,7 @@ private:
         std::optional<PendingFile> pending{};  // pending: the copy written, put in place at close
         bool replaces = false;               // pending: over the file of its name
         bool users = false;                  // pending: that file was there before the run
-        int failure = 0;                     // pending, printer: errno of a write that stopped short
+        std::string failure{};               // pending, printer: why a write stopped short
         off_t printed_from = 0;              // printer: the capture's length before this handle
     };
     // Where a name leads: the folder that holds its last part, and that part.
@@ -141,7 +154,12 @@ private:
     // are the program's to write again.
     std::set<std::pair<dev_t, ino_t>> made_;
     FileReport report_;
+    uint64_t report_version_ = 0;
     bool kept_existing_ = false;
+    std::size_t bytes_written_ = 0;  // to files and printers, this run
+    std::size_t files_created_ = 0;
+    bool writes_bounded_ = false;    // a write was cut short at the bound
+    bool creates_bounded_ = false;   // a create was refused at the bound
 };
 
 }  // namespace pc

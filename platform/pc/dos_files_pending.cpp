@@ -56,7 +56,7 @@ PendingFile PendingFile::begun(int folder, std::string name, int& error, const s
          ++attempt) {
         const std::string hidden = temporary_name(file.name_, attempt);
         file.fd_ = ::openat(folder, hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, new_file_mode);
-        if (file.fd_ >= 0) file.temporary_ = hidden;
+        if (file.fd_ >= 0) file.named_for_the_while(hidden);
     }
     error = file.fd_ < 0 ? errno : 0;
     if (error == 0 && copy_from >= 0) {
@@ -73,7 +73,7 @@ PendingFile PendingFile::begun(int folder, std::string name, int& error, const s
 
 PendingFile::PendingFile(PendingFile&& other) noexcept
     : folder_(other.folder_), name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)),
-      temporary_(std::exchange(other.temporary_, std::nullopt)) {}
+      temporary_(std::exchange(other.temporary_, std::nullopt)), removed_on_signal_(std::move(other.removed_on_signal_)) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
     if (this != &other) {
@@ -82,6 +82,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
         name_ = std::move(other.name_);
         fd_ = std::exchange(other.fd_, -1);
         temporary_ = std::exchange(other.temporary_, std::nullopt);
+        removed_on_signal_ = std::move(other.removed_on_signal_);
     }
     return *this;
 }
@@ -90,14 +91,25 @@ PendingFile::~PendingFile() { abandon(); }
 
 void PendingFile::abandon() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (temporary_) ::unlinkat(folder_, std::exchange(temporary_, std::nullopt)->c_str(), 0);
+    if (temporary_) ::unlinkat(folder_, temporary_->c_str(), 0);
+    no_longer_named();
+}
+
+void PendingFile::named_for_the_while(std::string hidden) {
+    removed_on_signal_ = std::make_unique<host::RemovedOnSignal>(folder_, hidden);
+    temporary_ = std::move(hidden);
+}
+
+void PendingFile::no_longer_named() {
+    temporary_.reset();
+    removed_on_signal_.reset();
 }
 
 int PendingFile::give_temporary_name() {
     for (int attempt = 0; attempt < most_name_attempts; ++attempt) {
         const std::string hidden = temporary_name(name_, attempt);
         const int error = link_unnamed(fd_, folder_, hidden);
-        if (error == 0) temporary_ = hidden;
+        if (error == 0) named_for_the_while(hidden);
         if (error != EEXIST) return error;
     }
     return EEXIST;
@@ -109,7 +121,7 @@ int PendingFile::put_in_place(bool over) {
         if (const int error = give_temporary_name(); error != 0) return error;
     }
     const int error = over ? renamed(*temporary_, name_) : named_where_free(*temporary_, name_);
-    if (error == 0) temporary_.reset();
+    if (error == 0) no_longer_named();
     return error;
 }
 

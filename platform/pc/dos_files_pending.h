@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A file being written in a guarded folder: a file of its own in the target's
 // folder, unnamed where the host allows it (so that nothing is left behind
-// even when the process is killed), which takes the target's place only when
+// even when the process is killed), else under a hidden name that a signal
+// ending the process removes too, which takes the target's place only when
 // it is put in place, whole. Until then the target stays as it was.
 #pragma once
 
+#include "host/signal_cleanup.h"
+
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,6 +45,8 @@ public:
 private:
     PendingFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
     void abandon();  // the file and what name it has go
+    void named_for_the_while(std::string hidden);
+    void no_longer_named();
     int give_temporary_name();
     int renamed(const std::string& from, const std::string& to) const;
     int named_where_free(const std::string& from, const std::string& to) const;
@@ -49,6 +55,7 @@ private:
     std::string name_;
     int fd_ = -1;
     std::optional<std::string> temporary_;  // the name it has in the folder meanwhile, if any
+    std::unique_ptr<host::RemovedOnSignal> removed_on_signal_;  // that name's
 };
 
 }  // namespace pc

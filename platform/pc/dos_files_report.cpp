@@ -22,19 +22,46 @@ std::string line_of(const FileOutcome& outcome) {
     return line;
 }
 
+// Outcomes past the named ones, by their kind and reason; a name tried again
+// counts again, for no names are kept past the named ones.
+std::string line_of_counted(FileOutcome::Kind kind, std::size_t count, const std::string& detail) {
+    const std::string times = std::to_string(count) + (count == 1 ? " more time: " : " more times: ");
+    switch (kind) {
+    case FileOutcome::Kind::kept: return "left files as they were " + times + detail;
+    case FileOutcome::Kind::not_saved: return "did not save files " + times + detail;
+    case FileOutcome::Kind::refused: break;
+    case FileOutcome::Kind::saved:
+    case FileOutcome::Kind::printed: break;  // always named
+    }
+    return "refused names " + times + detail;
+}
+
 }  // namespace
 
-void FileReport::add(FileOutcome::Kind kind, std::string name, std::string detail) {
-    FileOutcome outcome{kind, std::move(name), std::move(detail)};
-    if (std::ranges::find(outcomes_, outcome) != outcomes_.end()) return;
-    if (outcomes_.size() < most_outcomes) outcomes_.push_back(std::move(outcome));
-    else ++unlisted_;
+bool FileReport::add(FileOutcome::Kind kind, std::string name, std::string detail) {
+    std::string key = std::to_string(static_cast<int>(kind)) + '\0' + name + '\0' + detail;
+    if (seen_.contains(key)) return false;
+    const bool always_named = kind == FileOutcome::Kind::saved || kind == FileOutcome::Kind::printed;
+    if (always_named || named_others_ < most_named) {
+        if (!always_named) ++named_others_;
+        seen_.insert(std::move(key));
+        outcomes_.push_back({kind, std::move(name), std::move(detail)});
+        return true;
+    }
+    const auto counted = std::ranges::find_if(
+        counted_, [&](const Counted& entry) { return entry.kind == kind && entry.detail == detail; });
+    if (counted != counted_.end()) ++counted->count;
+    else if (counted_.size() < most_reasons) counted_.push_back({kind, std::move(detail), 1});
+    else ++counted_otherwise_;
+    return true;
 }
 
 std::vector<std::string> FileReport::lines() const {
     std::vector<std::string> lines;
     for (const FileOutcome& outcome : outcomes_) lines.push_back(line_of(outcome));
-    if (unlisted_ > 0) lines.push_back("and " + std::to_string(unlisted_) + " more files or names, or outcomes of them");
+    for (const Counted& counted : counted_) lines.push_back(line_of_counted(counted.kind, counted.count, counted.detail));
+    if (counted_otherwise_ > 0)
+        lines.push_back("and " + std::to_string(counted_otherwise_) + " more refusals, for other reasons");
     return lines;
 }
 

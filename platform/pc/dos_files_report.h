@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace pc {
@@ -29,22 +30,36 @@ struct FileOutcome {
 };
 
 // Each outcome once, in the order of their first coming (a save that the
-// viewer tries by create and then by open is one to the user); past
-// most_outcomes different ones the rest are only counted, as a program may
-// try a million names.
+// viewer tries by create and then by open is one to the user). Every file
+// saved or printed is named: the bound on what a run writes bounds them. The
+// others are named too, up to most_named of them, and past that counted by
+// what came of them and why (most_reasons reasons, then together), as a
+// program may try a million names.
 class FileReport {
 public:
-    static constexpr std::size_t most_outcomes = 20;
+    static constexpr std::size_t most_named = 256;
+    static constexpr std::size_t most_reasons = 16;
 
-    void add(FileOutcome::Kind kind, std::string name, std::string detail);
+    // Whether the report changed.
+    bool add(FileOutcome::Kind kind, std::string name, std::string detail);
     // One line for each outcome ("saved 'NOTES.TXT' (13451 bytes)"), then one
-    // for those only counted.
+    // for each kind and reason of those only counted.
     std::vector<std::string> lines() const;
     bool empty() const { return outcomes_.empty(); }
+    // The outcomes named so far.
+    std::size_t named() const { return outcomes_.size(); }
 
 private:
+    struct Counted {
+        FileOutcome::Kind kind;
+        std::string detail;
+        std::size_t count;
+    };
     std::vector<FileOutcome> outcomes_;
-    std::size_t unlisted_ = 0;
+    std::unordered_set<std::string> seen_;  // each outcome named, as one key
+    std::size_t named_others_ = 0;          // of those, neither saved nor printed
+    std::vector<Counted> counted_;
+    std::size_t counted_otherwise_ = 0;  // past most_reasons reasons
 };
 
 // A name as the report shows it, in quotes: bytes a terminal would act on

@@ -171,18 +171,20 @@ private:
         }
     }
 
-    // "*N" behind a token, or once.
+    // "*N" behind a token, or once. A count at fault is the token reported,
+    // the key before it being fine; a '*' without one is.
     int repeat() {
         if (at_ == script_.size() || script_[at_] != repeat_mark) return 1;
-        ++at_;
+        const std::size_t mark = at_++;
         int times = 0;
         std::size_t digits = 0;
-        while (at_ < script_.size() && script_[at_] >= '0' && script_[at_] <= '9' && digits < 4) {
-            times = times * 10 + (script_[at_++] - '0');
-            ++digits;
+        for (; at_ < script_.size() && script_[at_] >= '0' && script_[at_] <= '9'; ++at_, ++digits) {
+            if (times <= largest_repeat) times = times * 10 + (script_[at_] - '0');
         }
-        if (digits == 0 || times < 1 || times > largest_repeat)
+        if (digits == 0 || times < 1 || times > largest_repeat) {
+            token_start_ = digits == 0 ? mark : mark + 1;
             fail("a repeat is '*' and a count of 1 to " + std::to_string(largest_repeat));
+        }
         return times;
     }
 

@@ -210,9 +210,13 @@ TEST_F(ShotCommand, BadKeysAndBadUsageAreRefusedWithWhereAndWhyAndWriteNothing) 
         {"unknown key", {"--keys", "PgDn PageDown", "-o", "s.png"}, 1, "--keys:1:6: error: no key is named 'PageDown'"},
         {"quote open at the line's end", {"--keys-file", keys_file, "-o", "s.png"}, 1, "keys.txt:3:8: error: the quoted text has no closing '\"' on its line"},
         {"bad codes", {"--keys", "3B:0G", "-o", "s.png"}, 1, "--keys:1:1: error: a key by its codes is SS:CC"},
-        {"repeat out of range", {"--keys", "Down*1000", "-o", "s.png"}, 1, "--keys:1:1: error: a repeat is '*' and a count of 1 to 999"},
+        {"repeat out of range", {"--keys", "Down*1000", "-o", "s.png"}, 1,
+         "--keys:1:6: error: a repeat is '*' and a count of 1 to 999\n    1 | Down*1000\n      |      ^"},
         {"keys after the end", {"--keys", "Esc Down", "-o", "s.png"}, 1, "the program ended at key 1 of 2 of the script"},
-        {"empty font", {"--font", (inputs.path() / "empty.psf").string(), "-o", "s.png"}, 1, "empty.psf: error: not a PSF console font"},
+        {"keys after the end, every key wait", {"--all", "--keys", "Down Esc Down", "-o", "s.png"}, 1,
+         "the program ended at key 2 of 3 of the script"},
+        {"empty font", {"--font", (inputs.path() / "empty.psf").string(), "-o", "s.png"}, 1, "empty.psf: error: not a PSF console font (a plain file)"},
+        {"endless font", {"--font", "/dev/zero", "-o", "s.png"}, 1, "/dev/zero: error: a plain file of more than 1048576 bytes"},
         {"missing font", {"--font", "nowhere.psf", "-o", "s.png"}, 1, "nowhere.psf: error: cannot open"},
         {"no output", {}, 2, "no output"},
         {"unknown extension", {"-o", "s.gif"}, 2, "cannot tell the format from 's.gif'"},
@@ -280,6 +284,16 @@ TEST_F(ShotCommand, AFontIsTakenFromTheCommandLineAndWhatItLacksIsNamed) {
     EXPECT_NE(framed.err.find("ascii.psf: error: the font has no glyph for 0xB0, 0xBB, 0xC9, 0xCD, shown on the screen"),
               std::string::npos)
         << framed.err;
+
+    // With a picture of every key wait, one the font cannot draw, past the
+    // first, leaves none of them.
+    std::string framed_later;
+    for (int line = 0; line < 30; ++line) framed_later += "Plain words\n";
+    inputs.put("framed_later.txt", framed_later + "\xC9\xCD\xBB\n");
+    const ProcessOutcome all = selfdoc({"shot", (inputs.path() / "framed_later.txt").string(), "--font", font, "--all",
+                                        "--keys", "PgDn", "-o", path("later.png")});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_NE(all.err.find("the font has no glyph for 0xBB, 0xC9, 0xCD"), std::string::npos) << all.err;
     EXPECT_EQ(listing(), std::vector<std::string>{"plain.png"});
 }
 

@@ -9,6 +9,9 @@
 
 #include <zlib.h>
 
+#include <filesystem>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -161,21 +164,41 @@ TEST(ConsoleFont, WideAndTallGlyphsKeepTheirRows) {
     EXPECT_TRUE(shows_glyph(font, 'A', 255 - 'A'));
 }
 
+// NAME.psf holding bytes, and NAME.psf.gz holding them gzip'ed.
+void put_plain_and_gzipped(const test_support::TemporaryFolder& folder, const std::string& name,
+                           std::span<const uint8_t> bytes) {
+    folder.put(name + ".psf", bytes);
+    const std::string packed = (folder.path() / (name + ".psf.gz")).string();
+    gzFile out = gzopen(packed.c_str(), "wb");
+    if (out == nullptr || gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())) != static_cast<int>(bytes.size()) ||
+        gzclose(out) != Z_OK)
+        throw std::runtime_error("cannot write " + packed);
+}
+
 TEST(ConsoleFont, AGzipFileAndAPlainOneReadAlike) {
     test_support::TemporaryFolder folder;
-    const std::vector<uint8_t> file = psf2({});
-    folder.put("plain.psf", file);
-    const std::string packed = (folder.path() / "packed.psf.gz").string();
-    gzFile out = gzopen(packed.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    ASSERT_EQ(gzwrite(out, file.data(), static_cast<unsigned>(file.size())), static_cast<int>(file.size()));
-    ASSERT_EQ(gzclose(out), Z_OK);
-
-    for (const char* name : {"plain.psf", "packed.psf.gz"}) {
+    put_plain_and_gzipped(folder, "font", psf2({}));
+    for (const char* name : {"font.psf", "font.psf.gz"}) {
         const ConsoleFont font = render::read_console_font(folder.path() / name);
         for (int byte = 1; byte < 256; ++byte) EXPECT_TRUE(shows_glyph(font, static_cast<uint8_t>(byte), 255 - byte)) << name;
     }
     EXPECT_THROW(render::read_console_font(folder.path() / "missing.psf"), FontError);
+}
+
+struct FontRefusal {
+    const char* file;
+    const char* message;  // the whole of it
+};
+
+void expect_refused(const std::filesystem::path& folder, std::span<const FontRefusal> refusals) {
+    for (const FontRefusal& refusal : refusals) {
+        try {
+            render::read_console_font(folder / refusal.file);
+            ADD_FAILURE() << refusal.file << " read";
+        } catch (const FontError& error) {
+            EXPECT_STREQ(error.what(), refusal.message) << refusal.file;
+        }
+    }
 }
 
 // A file larger than any console font, compressed or not, is refused as soon
@@ -202,14 +225,22 @@ TEST(ConsoleFont, AFileThatExpandsPastAnyFontIsRefusedOnTheWay) {
     folder.put("broken.psf.gz", gzip);
 
     EXPECT_EQ(render::read_console_font(folder.path() / "exactly.psf").width(), 8);
-    for (const char* name : {"over.psf", "broken.psf.gz"}) {
-        try {
-            render::read_console_font(folder.path() / name);
-            ADD_FAILURE() << name << " read";
-        } catch (const FontError& error) {
-            EXPECT_STREQ(error.what(), "more than 1048576 bytes, decompressed: no console font is that large") << name;
-        }
-    }
+    // Each said for what it is: a file as it stands, or what a gzip'ed one holds.
+    const FontRefusal refused[] = {
+        {"over.psf", "a plain file of more than 1048576 bytes: no console font is that large"},
+        {"broken.psf.gz", "a gzip'ed file that holds more than 1048576 bytes: no console font is that large"},
+    };
+    expect_refused(folder.path(), refused);
+}
+
+TEST(ConsoleFont, AFileThatIsNoFontIsSaidToBePlainOrGzipped) {
+    test_support::TemporaryFolder folder;
+    put_plain_and_gzipped(folder, "hello", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'});
+    const FontRefusal refused[] = {
+        {"hello.psf", "not a PSF console font (a plain file)"},
+        {"hello.psf.gz", "not a PSF console font (a gzip'ed file)"},
+    };
+    expect_refused(folder.path(), refused);
 }
 
 std::vector<uint8_t> cut(std::vector<uint8_t> bytes, std::size_t size) {

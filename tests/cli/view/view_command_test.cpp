@@ -6,12 +6,15 @@
 #include "image/stored_document.h"
 #include "tests/cli/view/pseudo_terminal.h"
 #include "tests/support/files.h"
+#include "tests/support/hostile_programs.h"
 #include "tests/support/selfdoc_process.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +23,9 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -65,8 +68,7 @@ protected:
 
     // A program of these instructions in place of the viewer, with a one-line document.
     void put_program(const std::string& name, std::span<const uint8_t> code) const {
-        const std::vector<uint8_t> text = image::prepare_text(std::vector<uint8_t>{'x', '\r', '\n'});
-        const std::vector<uint8_t> program = image::make_exe(code, text);
+        const std::vector<uint8_t> program = test_support::program_of(code);
         write_file(folder / name, std::string(program.begin(), program.end()));
     }
 
@@ -82,6 +84,12 @@ testing::AssertionResult left_screen_after(const PseudoTerminal& terminal, std::
         return testing::AssertionFailure() << "the terminal was not given back after " << shown;
     }
     return testing::AssertionSuccess();
+}
+
+// What view says when it ends, from where it gave the terminal back.
+std::string said_at_the_end(const PseudoTerminal& terminal) {
+    const std::size_t left_at = terminal.output().rfind(leave_screen);
+    return left_at == std::string::npos ? "" : terminal.output().substr(left_at);
 }
 
 struct GlyphCase {
@@ -208,15 +216,21 @@ TEST_F(ViewCommand, ATooSmallTerminalGetsAMessageUntilItIsLargeEnough) {
     terminal.resize(too_small);
     EXPECT_TRUE(terminal.read_until(too_small_message, shown_page)) << terminal.output();
     terminal.type("\x1b");
-    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
 }
 
-TEST_F(ViewCommand, EscInATooSmallTerminalLeaves) {
+// Leaving that way is no end of the program's: it says so, with the size the
+// screen needs, and fails.
+TEST_F(ViewCommand, EscInATooSmallTerminalLeavesSayingWhy) {
     PseudoTerminal terminal = view({"doc.txt"}, too_small);
     ASSERT_TRUE(terminal.read_until(too_small_message)) << terminal.output();
     terminal.type("\x1b");
-    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
     EXPECT_TRUE(left_screen_after(terminal, too_small_message));
+    EXPECT_NE(said_at_the_end(terminal).find(
+                  "selfdoc view: left a terminal of 60x20, too small for the screen, which needs 80x25\r\n"),
+              std::string::npos)
+        << terminal.output();
 }
 
 // A program that shows "Zq", waits for a key and then halts: a fault once the key comes.
@@ -239,17 +253,7 @@ TEST_F(ViewCommand, AFaultIsReportedAfterTheTerminalIsGivenBack) {
     EXPECT_LT(left_at, reported_at);
 }
 
-// A program that shows "Rk" and reads a key, then goes on with these instructions.
-std::vector<uint8_t> after_a_key(std::initializer_list<uint8_t> then) {
-    constexpr uint8_t show_and_read[] = {
-        0xB8, 'R', 0x0E, 0xCD, 0x10,  // teletype R
-        0xB8, 'k', 0x0E, 0xCD, 0x10,  // teletype k
-        0xB4, 0x00, 0xCD, 0x16,       // read a key
-    };
-    std::vector<uint8_t> code(std::begin(show_and_read), std::end(show_and_read));
-    for (const uint8_t byte : then) code.push_back(byte);
-    return code;
-}
+using test_support::after_a_key;
 
 TEST_F(ViewCommand, CtrlRightBracketLeavesAProgramThatNeverEnds) {
     put_program("KEYS.EXE", after_a_key({0xEB, 0xFA}));  // back to the key read, for ever
@@ -274,6 +278,76 @@ TEST_F(ViewCommand, CtrlRightBracketLeavesAProgramThatNeverEnds) {
         ASSERT_NE(told_at, std::string::npos) << terminal.output();
         EXPECT_LT(left_at, told_at);
     }
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+struct AfterASaveCase {
+    const char* name;
+    test_support::hostile::Then then;
+    std::string_view typed;  // once the file is saved
+    std::string_view told;   // a line of what view says at the end
+};
+
+// The terminal is read while the program runs: Ctrl-] leaves a program that
+// never waits for a key again. The emulator's CPU aborting on the program
+// ends only the process that ran it: view gives the terminal back and says
+// so. Either way the file the program saved before is named.
+TEST_F(ViewCommand, AProgramLeftWhileItRunsOrThatBreaksTheEmulatorHasItsSaveNamed) {
+    using test_support::hostile::Then;
+    const AfterASaveCase cases[] = {
+        {"runs on, left with Ctrl-]", Then::runs_on, "\x1d", "selfdoc view: left with Ctrl-] before the program ended"},
+        {"breaks the emulator", Then::breaks_the_emulator, "", "P.EXE: error: the emulator failed ("},
+    };
+    for (const AfterASaveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(folder / "A.TXT");
+        put_program("P.EXE", test_support::hostile::saves_after_a_key(c.then));
+        PseudoTerminal terminal = view({"P.EXE"});
+        ASSERT_TRUE(terminal.read_until("Rk")) << terminal.output();
+        terminal.type("x");
+        const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(folder / "A.TXT") && std::chrono::steady_clock::now() < given_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(fs::exists(folder / "A.TXT")) << "the program saved nothing";
+        terminal.type(c.typed);
+        EXPECT_TRUE(exited_with(terminal.wait_for_end(), 1));
+        const std::string said = said_at_the_end(terminal);
+        EXPECT_NE(said.find(c.told), std::string::npos) << said;
+        EXPECT_NE(said.find("selfdoc view: saved 'A.TXT' (65535 bytes)\r\n"), std::string::npos) << said;
+        EXPECT_EQ(names_in(folder), (std::vector<std::string>{"A.TXT", "P.EXE", "doc.txt"}));
+    }
+}
+
+// Keys typed while the program is busy wait for it, in the order typed.
+TEST_F(ViewCommand, KeysTypedWhileTheProgramRunsComeInTheirOrder) {
+    put_program("KEYS.EXE", test_support::hostile::saves_three_keys());
+    PseudoTerminal terminal = view({"KEYS.EXE"});
+    ASSERT_TRUE(terminal.read_until("Rk")) << terminal.output();
+    terminal.type("x");
+    terminal.type("abc");
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0)) << terminal.output();
+    EXPECT_EQ(test_support::read_file(folder / "KEYS.TXT"), "abc");
+}
+
+// A program that writes in a loop writes no more than one run may, and the
+// file it never closed is not saved; the report names the bound.
+TEST_F(ViewCommand, AProgramThatWritesInALoopStopsAtTheBound) {
+    put_program("FILL.EXE", test_support::hostile::fills_a_file());
+    PseudoTerminal terminal = view({"FILL.EXE"});
+    EXPECT_TRUE(exited_with(terminal.wait_for_end(), 0));
+    const std::string said = said_at_the_end(terminal);
+    for (const char* line : {"did not save 'A.TXT': the program never closed it",
+                             "the program wrote 16 MB, all that one run may write: its writes past that failed "
+                             "as on a full disk"}) {
+        EXPECT_NE(said.find("selfdoc view: " + std::string(line) + "\r\n"), std::string::npos) << line << "\n" << said;
+    }
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"FILL.EXE", "doc.txt"}));
 }
 
 // Shows "Bye" after a key and ends: its last screen is the one the terminal keeps.
@@ -332,12 +406,6 @@ TEST_F(ViewCommand, RefusesWhatItCannotShowWithoutTouchingTheTerminal) {
         EXPECT_NE(terminal.output().find(c.message), std::string::npos) << terminal.output();
         EXPECT_EQ(terminal.output().find(enter_screen), std::string::npos);
     }
-}
-
-// What view says when it ends, from where it gave the terminal back.
-std::string said_at_the_end(const PseudoTerminal& terminal) {
-    const std::size_t left_at = terminal.output().rfind(leave_screen);
-    return left_at == std::string::npos ? "" : terminal.output().substr(left_at);
 }
 
 using test_support::read_file;
@@ -454,28 +522,8 @@ TEST_F(ViewCommand, TheBuildsWarningsAreSaidAfterTheScreen) {
     EXPECT_EQ(terminal.output().find("warning:"), terminal.output().rfind("warning:")) << "said once, at the end";
 }
 
-// A small file system of its own, for a disk that fills; only a user allowed
-// to mount one gets it.
-class SmallDisk {
-public:
-    explicit SmallDisk(const fs::path& folder) : folder_(folder) {
-        fs::create_directories(folder);
-        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=16k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
-
-private:
-    fs::path folder_;
-    bool mounted_ = false;
-};
-
 TEST_F(ViewCommand, AFullDiskLeavesNoPartOfASave) {
-    const SmallDisk disk(folder / "disk");
+    const test_support::SmallDisk disk(folder / "disk", "16k");
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small disk needs the privilege to mount";
     write_file(folder / "big.txt", large_document());
     PseudoTerminal terminal = view({"big.txt", "--folder", "disk"});

@@ -484,14 +484,88 @@ TEST_F(GuardedFolder, AFileNeverClosedIsNeverSavedAndLeavesNothing) {
     EXPECT_TRUE(after().empty());
 }
 
-// Past twenty outcomes the report only counts, however many names a program tries.
-TEST_F(GuardedFolder, TheReportStaysShort) {
+// Writes of 64 KB, as many as one run takes, from handle: what they took in all.
+std::size_t written_to_the_bound(Machine& machine, uint16_t handle) {
+    const std::vector<uint8_t> chunk(0xFFFF, 'x');
+    std::size_t taken = 0;
+    for (;;) {
+        const std::optional<uint16_t> count = machine.write_file(handle, chunk);
+        if (!count) return taken;
+        taken += *count;
+        if (*count < chunk.size()) return taken;
+    }
+}
+
+// What one run may write, files and printers together, and the files it may
+// create: past that DOS's answers of a full disk and a full folder; the
+// devices that keep nothing, and opening a file, go on.
+TEST_F(DosFiles, ARunWritesAtMost16MBAndCreatesAtMost256Files) {
+    const std::optional<uint16_t> big = machine.create_file("BIG.TXT");
+    ASSERT_TRUE(big);
+    EXPECT_EQ(written_to_the_bound(machine, *big), pc::most_bytes_written);
+    EXPECT_EQ(machine.write_file(*big, bytes_of("more")), 0);
+    EXPECT_TRUE(machine.close_file(*big));
+    EXPECT_EQ(fs::file_size(sandbox / "BIG.TXT"), pc::most_bytes_written);
+    const std::optional<uint16_t> printer = machine.create_file("LPT1");
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(machine.write_file(*printer, bytes_of("more")), 0) << "a printer writes to the disk too";
+    const std::optional<uint16_t> nul = machine.create_file("NUL");
+    ASSERT_TRUE(nul);
+    EXPECT_EQ(machine.write_file(*nul, bytes_of("more")), 4);
+
+    for (std::size_t made = 1; made < pc::most_files_created; ++made) {
+        const std::optional<uint16_t> file = machine.create_file("F" + std::to_string(made) + ".TXT");
+        ASSERT_TRUE(file) << made;
+        machine.close_file(*file);
+    }
+    EXPECT_FALSE(machine.create_file("ONE.MOR"));
+    EXPECT_EQ(machine.file_error(), pc::DosError::access_denied);
+    EXPECT_FALSE(fs::exists(sandbox / "ONE.MOR"));
+    EXPECT_TRUE(machine.create_file("NUL"));
+    EXPECT_TRUE(machine.open_file("F1.TXT"));
+}
+
+// In the user's folder the file that reached the bound is not saved, and the
+// report names the bounds.
+TEST_F(GuardedFolder, TheReportNamesTheBoundsARunReached) {
     Machine machine(sandbox, pc::FolderPolicy::keep_existing);
-    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(machine.create_file("..\\" + std::to_string(i)));
+    const std::optional<uint16_t> big = machine.create_file("BIG.TXT");
+    ASSERT_TRUE(big);
+    written_to_the_bound(machine, *big);
+    machine.close_file(*big);
+    for (std::size_t made = 1; made <= pc::most_files_created; ++made) {
+        if (const std::optional<uint16_t> file = machine.create_file("F" + std::to_string(made) + ".TXT"))
+            machine.close_file(*file);
+    }
+    EXPECT_FALSE(fs::exists(sandbox / "BIG.TXT"));
+    EXPECT_TRUE(fs::exists(sandbox / "F255.TXT"));
+    EXPECT_FALSE(fs::exists(sandbox / "F256.TXT"));
     const std::vector<std::string> report = machine.files().report();
-    ASSERT_EQ(report.size(), pc::FileReport::most_outcomes + 1);
+    for (const char* line : {
+             "did not save 'BIG.TXT': a write stopped short: past the 16 MB that one run may write",
+             "refused 'F256.TXT': the folder is full: the program created 256 files, all that one run may create",
+             "the program wrote 16 MB, all that one run may write: its writes past that failed as on a full disk",
+             "the program created 256 files, all that one run may create: its creates past that failed as in a "
+             "full folder",
+         })
+        EXPECT_NE(std::ranges::find(report, line), report.end()) << line;
+}
+
+// Every save is named, however many names the program tried before; past
+// the names it may name, the report counts refusals by their reason.
+TEST_F(GuardedFolder, TheReportNamesEverySaveAndCountsRefusalsPastItsNames) {
+    constexpr int refusals = pc::FileReport::most_named + 44;
+    constexpr int saves = 40;
+    Machine machine(sandbox, pc::FolderPolicy::keep_existing);
+    for (int i = 0; i < refusals; ++i) EXPECT_FALSE(machine.create_file("..\\" + std::to_string(i)));
+    for (int i = 0; i < saves; ++i) EXPECT_EQ(save(machine, "F" + std::to_string(i) + ".TXT", "saved"), 5);
+    const std::vector<std::string> report = machine.files().report();
+    ASSERT_EQ(report.size(), pc::FileReport::most_named + saves + 1);
     EXPECT_EQ(report.front(), "refused '..\\0': the name climbs out of the folder");
-    EXPECT_EQ(report.back(), "and 980 more files or names, or outcomes of them");
+    EXPECT_EQ(report[pc::FileReport::most_named - 1], "refused '..\\255': the name climbs out of the folder");
+    for (int i = 0; i < saves; ++i)
+        EXPECT_EQ(report[pc::FileReport::most_named + i], "saved 'F" + std::to_string(i) + ".TXT' (5 bytes)");
+    EXPECT_EQ(report.back(), "refused names 44 more times: the name climbs out of the folder");
 }
 
 TEST(DosFilesWithoutSandbox, EveryNameFails) {
