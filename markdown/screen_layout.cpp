@@ -163,9 +163,10 @@ private:
             }
             text.push_back(letters);
         } else {
-            text = flowed({{Style::plain, title, false}}, theme_, inner - 2, theme_.title);
+            text = flowed({{Style::plain, title, false}}, theme_, inner - 2, theme_.title, LongWords::cut);
         }
-        for (const std::string& line : below) append(text, flowed({{Style::plain, line, false}}, theme_, inner - 2, theme_.frame));
+        for (const std::string& line : below)
+            append(text, flowed({{Style::plain, line, false}}, theme_, inner - 2, theme_.frame, LongWords::cut));
         lines_.push_back(title_frame(title_corners[0], title_fill, title_corners[1], inner));
         for (const ScreenLine& line : text) {
             const std::size_t before = (inner - line.width()) / 2;
@@ -196,7 +197,8 @@ private:
             const std::size_t column = contents_text_column + block.heading->rank * contents_rank_indent;
             ScreenLine first = spaces(margin, theme_.text);
             first.put(key, theme_.key).put(blank, column - margin - key.size(), theme_.text);
-            ScreenLines entry = prefixed(flowed({{Style::plain, block.heading->text, false}}, theme_, width_ - column),
+            ScreenLines entry = prefixed(flowed({{Style::plain, block.heading->text, false}}, theme_, width_ - column,
+                                                theme_.text, LongWords::cut),
                                          first, spaces(column, theme_.text));
             if (!block.lines.empty()) place_at(entry, block.lines.front().source_line);
             append(lines_, std::move(entry));

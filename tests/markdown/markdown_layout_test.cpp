@@ -13,6 +13,7 @@ namespace {
 
 using markdown_test::check_findings;
 using markdown_test::converted;
+using markdown_test::seen;
 using markdown_test::shown;
 
 struct Fixture {
@@ -43,10 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "  fit then one more word\n"
                 "  wraps.\n"},
         Fixture{"HardBreaksKept", "One  \ntwo\\\nthree\nfour\n", "~07  One\n  two\n  three four\n"},
-        Fixture{"WordLongerThanTheWidthCutWithAMark", "a 0123456789012345678901234567890123 b\n",
-                "~07  a\n  012345678901234567890123456~08»~07\n  7890123 b\n"},
+        // An address, a command or a name is of no use cut: the sideways view reaches the rest.
+        Fixture{"WordLongerThanTheWidthStandsWholeOnALineOfItsOwn",
+                "a 0123456789012345678901234567890123 b `x-y-z-0123456789012345678901234567890` c\n"
+                "[d](http://example.com/0123456789012345678901234567890) e\n",
+                "~07  a\n  0123456789012345678901234567890123\n  b\n"
+                "  ~0Ax-y-z-0123456789012345678901234567890~07\n  c d\n"
+                "  ~08http://example.com/0123456789012345678901234567890~07\n  e\n"},
         Fixture{"EmphasisStrongCodeStrikethrough", "a *em* **strong** `co de` ~~gone~~ ***both***\n",
                 "~07  a ~0Bem ~0Fstrong ~0Aco de ~08gone ~0Fboth~07\n"},
+        // At a line's end too: the line end is a space.
+        Fixture{"SpacesBesideCodeKept", "set the\n`RUSTFMT` variable, `a`\nb (`c`) `d`e\n",
+                "~07  set the ~0ARUSTFMT ~07variable, ~0Aa~07\n  b (~0Ac~07) ~0Ad~07e\n"},
         Fixture{"LinksAutolinksImages",
                 "[text](http://x.y) <http://a.b> www.c.d ![alt *x*](p.png) <me@x.y>\n",
                 "~07  text ~08http://x.y http://a.b~07\n"
@@ -307,6 +316,25 @@ TEST(Headings, TitleContentsAndAnchors) {
 TEST(Headings, TooLongForItsRuleButOneLineStandsAlone) {
     const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).whole.text);
     EXPECT_NE(text.find("\n~#1~0E══╡ abcdefghij klmnopqrstuvw~07\n"), std::string::npos) << text;
+}
+
+// The frame and the contents keep their width: a word longer than they are
+// is cut there with a mark, and the heading shows it whole.
+TEST(Headings, OnlyTheFrameAndTheContentsCutAWordWithAMark) {
+    EXPECT_EQ(seen(converted("# T\n\n## Section-0123456789-0123456789\n", 30, "Title-0123456789-0123456789").whole.text),
+              "  ╔══════════════════════════╗\n"
+              "  ║ Title-0123456789-012345» ║\n"
+              "  ║           6789           ║\n"
+              "  ╚══════════════════════════╝\n"
+              "\n"
+              "  CONTENTS\n"
+              "  F1    T\n"
+              "  F2      Section-0123456789-»\n"
+              "          0123456789\n"
+              "\n"
+              "══╡ T ╞═══════════════════════\n"
+              "\n"
+              "──┤ Section-0123456789-0123456789\n");
 }
 
 TEST(Headings, AnEmptyTitleFramesNothing) {
