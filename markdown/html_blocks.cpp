@@ -2,6 +2,7 @@
 #include "markdown/html_blocks.h"
 
 #include "authoring/document_encoding.h"
+#include "markdown/section_links.h"
 #include "services/ascii.h"
 #include "text/character_names.h"
 
@@ -21,7 +22,6 @@ using authoring::Severity;
 
 constexpr int tab_stop = 4;
 constexpr uint8_t first_printable = 0x20;
-constexpr uint8_t delete_byte = 0x7F;
 constexpr int most_span = 1000;        // columns or rows a table cell may span
 constexpr int largest_start = 999999999;  // of a list, as Markdown allows
 constexpr std::size_t fewest_badges = 2;
@@ -150,23 +150,6 @@ std::optional<int> number_in(const std::string* text, int low, int high) {
     return static_cast<int>(std::clamp<long long>(value, low, high));
 }
 
-std::string percent_decoded(std::string_view text) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        unsigned value = 0;
-        // Only printable bytes: a line end or a control byte is no part of a heading's name.
-        if (text[at] == '%' && at + 2 < text.size() &&
-            std::from_chars(text.data() + at + 1, text.data() + at + 3, value, 16).ptr == text.data() + at + 3 &&
-            value >= first_printable && value != delete_byte) {
-            out += static_cast<char>(value);
-            at += 2;
-        } else {
-            out += text[at];
-        }
-    }
-    return out;
-}
-
 void add(Runs& runs, Style style, std::string text) {
     if (text.empty()) return;
     if (!runs.empty() && !runs.back().line_break && !runs.back().link_address && runs.back().style == style) {
@@ -251,8 +234,19 @@ std::string image_name(const HtmlNode& image) {
 }
 
 struct InlineContext {
-    bool addresses = true;                     // links show where they lead
-    std::vector<std::string>* names = nullptr;  // the ids and names met, for a heading
+    bool addresses = true;  // links show where they lead
+};
+
+// The text of a node and all inside it, UTF-8.
+void text_of(const HtmlNode& node, std::string& text) {
+    text += node.text;
+    for (const HtmlNode& child : node.children) text_of(child, text);
+}
+
+// A link to a place in the document, and where it stands.
+struct SectionLink {
+    std::string name;
+    SourcePlace place;
 };
 
 class Reader {
@@ -263,7 +257,10 @@ public:
         for (const std::size_t offset : tree.flattened)
             result_.findings.push_back({places_.place_of(offset), Severity::warning, nesting_kind, html_nesting_message()});
         blocks_of(children_of(tree.root), result_.blocks);
+        // Anchors after the last block are of the last section.
+        if (!result_.blocks.empty()) std::ranges::move(names_met_, std::back_inserter(result_.blocks.back().names));
         level_notes_headings(result_.blocks);
+        warn_of_dangling_links();
         return std::move(result_);
     }
 
@@ -314,12 +311,30 @@ private:
         return children;
     }
 
+    // The ids and names of an element, which a link may lead to.
+    void note_names(const HtmlNode& element) {
+        for (const char* attribute : {"id", "name"})
+            if (const std::string* name = element.attribute(attribute); name && !name->empty()) names_met_.push_back(*name);
+    }
+
+    // A block of the document's own takes the names met in it and before it
+    // since the block before: those of an anchor alone are the next block's.
     void push(std::vector<Block>& out, Block block) {
-        if (block.kind == BlockKind::heading) {
-            std::ranges::move(carried_names_, std::back_inserter(block.names));
-        }
-        carried_names_.clear();
+        if (&out == &result_.blocks) std::ranges::move(std::exchange(names_met_, {}), std::back_inserter(block.names));
         out.push_back(std::move(block));
+    }
+
+    void warn_of_dangling_links() {
+        const SectionTargets targets(result_.blocks);
+        for (const SectionLink& link : section_links_) {
+            if (targets.defines(link.name)) continue;
+            std::string shown = link.name;
+            std::ranges::replace_if(shown, [](char byte) { return static_cast<uint8_t>(byte) < first_printable; }, ' ');
+            result_.findings.push_back({link.place, Severity::warning, section_link_kind,
+                                        "a link to '#" + shown +
+                                            "', which no heading or anchor of the document is named: its text is "
+                                            "shown alone"});
+        }
     }
 
     // Blocks, with the inline nodes between them gathered into paragraphs.
@@ -330,6 +345,7 @@ private:
                 const Role role = role_of(*node);
                 if (is_block(role)) {
                     paragraph(inline_nodes, out);
+                    note_names(*node);
                     block(*node, role, out);
                     continue;
                 }
@@ -363,18 +379,13 @@ private:
         const bool badges = is_badge_row(nodes, images) && images >= fewest_badges;
         Block block;
         block.line = place(*nodes.front()).line;
-        std::vector<std::string> names;
-        const InlineContext context{!badges, &names};
+        const InlineContext context{!badges};
         for (const HtmlNode* node : nodes) inline_of(*node, Style::plain, block.runs, context);
         nodes.clear();
         if (badges) std::erase_if(block.runs, [](const Run& run) { return run.line_break; });
         trim(block.runs);
-        if (block.runs.empty()) {
-            // An anchor alone, as <a name="install"></a> before a heading: the heading's name.
-            std::ranges::move(names, std::back_inserter(carried_names_));
-            return;
-        }
-        push(out, std::move(block));
+        // An anchor alone, as <a name="install"></a> before a heading, names the heading.
+        if (!block.runs.empty()) push(out, std::move(block));
     }
 
     void inline_children(const HtmlNode& node, Style style, Runs& runs, const InlineContext& context) {
@@ -388,11 +399,7 @@ private:
             add(runs, style, std::move(text));
             return;
         }
-        if (context.names) {
-            for (const char* attribute : {"id", "name"})
-                if (const std::string* name = node.attribute(attribute); name && !name->empty())
-                    context.names->push_back(cp437(spaced(*name), node));
-        }
+        note_names(node);
         const Role role = role_of(node);
         switch (role) {
         case Role::line_break: line_break(runs); return;
@@ -434,10 +441,13 @@ private:
         if (!href) return append(runs, text);
         if (href->starts_with('#')) {
             append(runs, text);
-            const std::string fragment = cp437(spaced(percent_decoded(std::string_view(*href).substr(1))), node);
-            if (!context.addresses || fragment.empty()) return;
-            add(runs, style, " ");
-            runs.push_back({Style::section_link, fragment, false, true});
+            std::string name = fragment_name(std::string_view(*href).substr(1));
+            if (!context.addresses || name.empty()) return;
+            section_links_.push_back({name, place(node)});
+            std::string utf8;
+            text_of(node, utf8);
+            const bool self_named = section_name(utf8) == section_name(name);
+            runs.push_back({Style::section_link, std::move(name), false, false, self_named});
             return;
         }
         const std::string address = cp437(spaced(*href), node);
@@ -490,8 +500,7 @@ private:
     void heading(const HtmlNode& element, std::vector<Block>& out) {
         Block heading = made(BlockKind::heading, element);
         heading.level = element.name[1] - '0';
-        const InlineContext context{false, &heading.names};
-        if (const std::string* id = element.attribute("id"); id && !id->empty()) heading.names.push_back(cp437(spaced(*id), element));
+        const InlineContext context{false};
         inline_children(element, Style::plain, heading.runs, context);
         std::ranges::replace_if(heading.runs, [](const Run& run) { return run.line_break; }, Run{Style::plain, " ", false});
         trim(heading.runs);
@@ -648,12 +657,12 @@ private:
         blocks_of(children_of(element), inside);
         Block group = made(BlockKind::centred, element);
         const auto close_group = [&] {
-            if (!group.children.empty()) out.push_back(std::exchange(group, made(BlockKind::centred, element)));
+            if (!group.children.empty()) push(out, std::exchange(group, made(BlockKind::centred, element)));
         };
         for (Block& block : inside) {
             if (block.kind == BlockKind::heading) {
                 close_group();
-                out.push_back(std::move(block));
+                push(out, std::move(block));
             } else if (block.kind == BlockKind::centred) {
                 std::ranges::move(block.children, std::back_inserter(group.children));
             } else {
@@ -702,7 +711,8 @@ private:
     bool transliterate_;
     HtmlBlocks result_;
     std::set<std::string, std::less<>> warned_;  // the unknown tags said
-    std::vector<std::string> carried_names_;    // of anchors standing alone, for the heading after them
+    std::vector<std::string> names_met_;       // the ids and names met since the last block of the document's own
+    std::vector<SectionLink> section_links_;
 };
 
 }  // namespace

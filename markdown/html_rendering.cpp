@@ -2,6 +2,7 @@
 #include "markdown/html_rendering.h"
 
 #include "markdown/bare_links.h"
+#include "markdown/section_links.h"
 #include "text/character_names.h"
 #include "text/shortcodes.h"
 
@@ -169,22 +170,30 @@ private:
         if (block) out_ += "</p>\n";
     }
 
-    // An image's description, its text without markup, read without descending into it.
-    std::string description(cmark_node* image) {
-        std::string alternative;
-        const Iterator inside(cmark_iter_new(image));
+    // The text of a node's inlines without markup, read without descending
+    // into it: an image's description, its breaks spaces; or a heading's text
+    // as GitHub names the heading, its images and breaks left out.
+    enum class Inlines : bool { description, heading };
+    static std::string text_of(cmark_node* root, Inlines inlines) {
+        std::string text;
+        const Iterator inside(cmark_iter_new(root));
         for (cmark_event_type event; (event = cmark_iter_next(inside.get())) != CMARK_EVENT_DONE;) {
             cmark_node* node = cmark_iter_get_node(inside.get());
             if (event != CMARK_EVENT_ENTER) continue;
             switch (cmark_node_get_type(node)) {
             case CMARK_NODE_TEXT:
-            case CMARK_NODE_CODE: alternative += literal_of(node); break;
+            case CMARK_NODE_CODE: text += literal_of(node); break;
             case CMARK_NODE_SOFTBREAK:
-            case CMARK_NODE_LINEBREAK: alternative += ' '; break;
+            case CMARK_NODE_LINEBREAK:
+                if (inlines == Inlines::description) text += ' ';
+                break;
+            case CMARK_NODE_IMAGE:
+                if (inlines == Inlines::heading) cmark_iter_reset(inside.get(), node, CMARK_EVENT_EXIT);
+                break;
             default: break;
             }
         }
-        return alternative;
+        return text;
     }
 
     void enter(cmark_node* node, cmark_iter* iterator) {
@@ -203,7 +212,8 @@ private:
             break;
         case CMARK_NODE_HEADING:
             mark(node);
-            out_ += "<h" + std::to_string(cmark_node_get_heading_level(node)) + ">";
+            out_ += "<h" + std::to_string(cmark_node_get_heading_level(node)) + " id=\"" +
+                    escaped(section_names_.next(text_of(node, Inlines::heading)), true) + "\">";
             break;
         case CMARK_NODE_BLOCK_QUOTE:
             mark(node);
@@ -269,7 +279,7 @@ private:
         case CMARK_NODE_IMAGE:
             mark(node);
             out_ += "<img alt=\"";
-            text(description(node), node, Escape::attribute);
+            text(text_of(node, Inlines::description), node, Escape::attribute);
             out_ += "\">";
             cmark_iter_reset(iterator, node, CMARK_EVENT_EXIT);
             break;
@@ -343,6 +353,7 @@ private:
     }
 
     RenderingOptions options_;
+    SectionNames section_names_;
     std::string out_;
     PlaceMap places_;
     std::vector<Finding> findings_;

@@ -9,9 +9,10 @@
 
 namespace markdown {
 
-// section_link is a link to a heading of the document: its text is the
-// address's fragment ("install" of "#install"), which the layout names by
-// the key that reaches the heading; key is the colour of a key's name.
+// section_link is a link to a place in the document, after the link's text:
+// its text is the name the address gives (UTF-8, "install" of "#install"),
+// which the layout makes what tells the reader how to get there; key is the
+// colour of a key's name.
 enum class Style : unsigned char { plain, emphasis, strong, code, strikethrough, address, image, section_link, key };
 
 // A stretch of text in one style (code page 437 bytes, no line end), or a hard line break.
@@ -20,6 +21,7 @@ struct Run {
     std::string text;
     bool line_break = false;
     bool link_address = false;  // a link's address after its text, which a table shows under itself
+    bool self_named = false;    // a section link whose text is the name of the section
 };
 
 using Runs = std::vector<Run>;
@@ -49,7 +51,9 @@ struct Block {
     int line = 0;                        // where it starts in the Markdown file, from 1
     int level = 0;                       // a heading's, 1 to 6
     Runs runs;                           // a paragraph's or a heading's text
-    std::vector<std::string> names;      // a heading's names that links may give (HTML id and name), code page 437
+    // The names a link may give of it or of a place in it: a Markdown
+    // heading's GitHub name, the ids and names of HTML elements; UTF-8.
+    std::vector<std::string> names;
     std::vector<std::string> code_lines;  // a code block's, tabs expanded
     std::vector<Block> children;         // a container's blocks: a quote's, a list's items, an item's
     bool ordered = false;                // a list's kind, first number, delimiter and spacing

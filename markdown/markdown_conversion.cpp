@@ -43,12 +43,11 @@ Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptio
     const LayoutOptions layout{options.width, options.theme};
     TitleFrame frame{title.text, {}, title.line};
     if (!title.text.empty() && !title.subtitle.empty()) frame.below.push_back(title.subtitle);
-    const std::vector<LaidOutBlock> blocks = laid_out_blocks(document.blocks, layout);
+    const SectionTargets targets(document.blocks);
+    const std::vector<LaidOutBlock> blocks = laid_out_blocks(document.blocks, layout, {&targets});
     conversion.whole = text_of(laid_out(blocks, frame, layout), *options.theme);
     if (options.split && authoring::room_taken(conversion.whole.text) > options.split->room) {
-        LayoutOptions in_volumes = layout;
-        in_volumes.section_keys = false;
-        for (const ScreenLines& volume : volumes_of(laid_out_blocks(document.blocks, in_volumes), frame, layout, *options.split))
+        for (const ScreenLines& volume : volumes_of(document.blocks, targets, frame, layout, *options.split))
             conversion.volumes.push_back(text_of(volume, *options.theme));
     }
     return conversion;

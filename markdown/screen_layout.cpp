@@ -60,25 +60,27 @@ std::size_t inside(std::size_t width, std::size_t taken) {
     return width > taken + narrowest_inside ? width - taken : narrowest_inside;
 }
 
-struct ContentsEntry {
-    std::size_t rank;
-    char key;
-    std::string text;
-};
-
 class Layout {
 public:
-    explicit Layout(const LayoutOptions& options) : theme_(*options.theme), width_(options.width) {}
+    explicit Layout(const LayoutOptions& options)
+        : theme_(*options.theme), width_(options.width), headings_ruled_(options.headings_ruled) {}
 
-    std::vector<LaidOutBlock> blocks(std::vector<Block> blocks, bool section_keys) const {
+    std::vector<LaidOutBlock> blocks(std::span<const Block> given, const LinkPlaces& links) const {
+        std::vector<Block> blocks(given.begin(), given.end());
         const auto ranks = heading_ranks_of(blocks);
-        const auto anchors = section_keys ? anchors_of(blocks, ranks) : std::vector<std::optional<uint8_t>>(blocks.size());
-        name_section_links(blocks, anchors);
+        const auto anchors = anchors_of(blocks, ranks);
+        const auto target_of = [&](std::size_t heading) -> LinkTarget {
+            if (!links.shared && heading >= links.first && heading - links.first < blocks.size())
+                return {anchors[heading - links.first], ""};
+            return {std::nullopt, links.volume_of ? links.volume_of(heading) : ""};
+        };
+        static const SectionTargets no_targets{{}};
+        name_section_links(blocks, links.targets ? *links.targets : no_targets, target_of);
         std::vector<LaidOutBlock> laid;
         for (const Block& block : blocks) {
             LaidOutBlock& out = laid.emplace_back();
             if (block.kind == BlockKind::heading) {
-                const std::size_t rank = ranks.at(block.level);
+                const std::size_t rank = headings_ruled_ ? 0 : ranks.at(block.level);
                 out.lines = heading(block.runs, rank);
                 out.heading = LaidOutHeading{rank, plain_text(block.runs)};
             } else {
@@ -311,13 +313,15 @@ private:
 
     const Theme& theme_;
     std::size_t width_;
+    bool headings_ruled_;
     ScreenLines lines_;
 };
 
 }  // namespace
 
-std::vector<LaidOutBlock> laid_out_blocks(const std::vector<Block>& blocks, const LayoutOptions& options) {
-    return Layout(options).blocks(blocks, options.section_keys);
+std::vector<LaidOutBlock> laid_out_blocks(std::span<const Block> blocks, const LayoutOptions& options,
+                                          const LinkPlaces& links) {
+    return Layout(options).blocks(blocks, links);
 }
 
 ScreenLines opening_lines(std::span<const LaidOutBlock> blocks, const TitleFrame& frame, const LayoutOptions& options) {

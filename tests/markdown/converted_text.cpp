@@ -56,6 +56,16 @@ std::string check_findings(const std::vector<uint8_t>& text) {
     return findings;
 }
 
+std::string said(const markdown::Conversion& conversion) {
+    std::string lines;
+    for (const auto& diagnostic : conversion.diagnostics) {
+        lines += std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column) + " ";
+        if (!diagnostic.kind.empty()) lines += "[" + diagnostic.kind + "] ";
+        lines += diagnostic.message + "\n";
+    }
+    return lines;
+}
+
 markdown::Conversion converted(std::string_view text, const markdown::ConversionOptions& options) {
     return markdown::convert_markdown(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), options);
 }

@@ -27,6 +27,9 @@ std::string seen(const std::vector<uint8_t>& text);
 // What check says of a converted text, as "LINE:COL message" lines.
 std::string check_findings(const std::vector<uint8_t>& text);
 
+// What the conversion says, as "LINE:COL [kind] message" lines.
+std::string said(const markdown::Conversion& conversion);
+
 markdown::Conversion converted(std::string_view text, std::size_t width, std::optional<std::string> title = {},
                                std::string file_name = {});
 markdown::Conversion converted(std::string_view text, const markdown::ConversionOptions& options);

@@ -12,18 +12,8 @@
 namespace {
 
 using markdown_test::converted;
+using markdown_test::said;
 using markdown_test::seen;
-
-// Every diagnostic as "LINE:COL [kind] message".
-std::string said(const markdown::Conversion& conversion) {
-    std::string lines;
-    for (const auto& diagnostic : conversion.diagnostics) {
-        lines += std::to_string(diagnostic.line) + ":" + std::to_string(diagnostic.column) + " ";
-        if (!diagnostic.kind.empty()) lines += "[" + diagnostic.kind + "] ";
-        lines += diagnostic.message + "\n";
-    }
-    return lines;
-}
 
 TEST(HtmlReading, ATagWithNoMeaningOnTheScreenIsSaidOnceByNameWhereItFirstStands) {
     const markdown::Conversion conversion = converted(

@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\n"
                 "  See Setup ~0F(F1)~07, Use ~0F(F2)~07,\n"
                 "  Deeper ~0F(F3)~07, here ~0F(F1) ~07and\n"
-                "  gone ~08#nowhere~07.\n"}
+                "  gone.\n"}
 ));
 
 
