@@ -54,6 +54,8 @@ const std::string help =
     "text, with a warning (-Wno-html keeps quiet). The text is then checked as\n"
     "'selfdoc check' checks a document, and what that finds is said at the line of\n"
     "IN.md that it shows.\n"
+    "A text too large for one program is written all the same, with a warning of\n"
+    "the kind size that says by how much: 'selfdoc build --split' makes it volumes.\n"
     "OUT.TXT is replaced only by a complete text; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
@@ -66,6 +68,8 @@ int run(const cli::ParsedOptions& arguments) {
     if (split && !output) throw cli::UsageError("--split writes a file a volume, which standard output cannot take");
     cli::ReadingOptions reading{cli::document_options(arguments), cli::markdown_options(arguments), {}};
     if (split) reading.split = cli::volume_split(*output, cli::program_extension);
+    // The text is the author's to tune: too large for one program, it is written all the same.
+    reading.document.too_large_allowed = !split;
     const auto checked = cli::check_input(input, reading);
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
     if (!output) return cli::write_output(input, std::nullopt, checked->check.text);

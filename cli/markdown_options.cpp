@@ -118,7 +118,8 @@ markdown::ConversionOptions markdown_options(const ParsedOptions& parsed) {
 
 std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file, const DocumentOptions& options,
                                                markdown::ConversionOptions conversion) {
-    const auto bytes = read_reported(file, conversion.split ? split_input_limit : document_limit);
+    const auto bytes =
+        read_reported(file, conversion.split || options.too_large_allowed ? split_input_limit : document_limit);
     if (!bytes) return std::nullopt;
     conversion.transliterate = options.markdown_transliterate;
     conversion.file_name = file.stem().string();
@@ -144,7 +145,7 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
             else checked.check.text = std::move(check.text);
         }
         in_file_order(said);
-        if (!split) size_fault_first(said, checked.check.text);
+        if (!split) size_fault_first(said, checked.check.text, options);
     }
     authoring::DiagnosticPrinter printer(std::cerr, file.string(), &converted.source, options.colour, stderr_width());
     for (const Diagnostic& diagnostic : said) printer.print(diagnostic);
