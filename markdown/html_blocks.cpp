@@ -470,7 +470,7 @@ private:
         switch (role) {
         case Role::heading: return heading(element, out);
         case Role::preformatted: return preformatted(element, out);
-        case Role::quote: return holding(element, BlockKind::quote, out);
+        case Role::quote: return quote(element, out);
         case Role::list: return list(element, out);
         case Role::term: {
             Block term = made(BlockKind::paragraph, element);
@@ -488,6 +488,17 @@ private:
         if (element.attribute("data-notes")) return notes(element, out);
         if (centred_by_attribute(element)) return centred(element, out);
         blocks_of(children_of(element), out);
+    }
+
+    // A quote, or one of GitHub's alerts, which has its title even when empty.
+    void quote(const HtmlNode& element, std::vector<Block>& out) {
+        const std::string* alert = element.attribute("data-alert");
+        const auto named = alert ? std::ranges::find(alert_names, *alert, &AlertName::name) : std::end(alert_names);
+        if (named == std::end(alert_names)) return holding(element, BlockKind::quote, out);
+        Block container = made(BlockKind::quote, element);
+        container.alert = named->alert;
+        blocks_of(children_of(element), container.children);
+        push(out, std::move(container));
     }
 
     // A container block of the element's blocks, if it holds any.

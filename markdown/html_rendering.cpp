@@ -3,6 +3,7 @@
 
 #include "markdown/bare_links.h"
 #include "markdown/section_links.h"
+#include "services/ascii.h"
 #include "text/character_names.h"
 #include "text/shortcodes.h"
 
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace markdown {
 namespace {
@@ -196,7 +199,29 @@ private:
         return text;
     }
 
+    // A quote whose first line is "[!NOTE]" or another of GitHub's alerts:
+    // the alert's name, its marker and the line end after it left unwritten.
+    std::optional<std::string_view> alert_of(cmark_node* quote) {
+        cmark_node* paragraph = cmark_node_first_child(quote);
+        if (!paragraph || cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH) return std::nullopt;
+        cmark_node* marker = cmark_node_first_child(paragraph);
+        if (!marker || cmark_node_get_type(marker) != CMARK_NODE_TEXT) return std::nullopt;
+        cmark_node* after = cmark_node_next(marker);
+        if (after && cmark_node_get_type(after) != CMARK_NODE_SOFTBREAK && cmark_node_get_type(after) != CMARK_NODE_LINEBREAK)
+            return std::nullopt;
+        std::string text(literal_of(marker));
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        std::ranges::transform(text, text.begin(), ascii::lower);
+        for (const AlertName& alert : alert_names) {
+            if (text != "[!" + std::string(alert.name) + "]") continue;
+            unwritten_ = {marker, after};
+            return alert.name;
+        }
+        return std::nullopt;
+    }
+
     void enter(cmark_node* node, cmark_iter* iterator) {
+        if (node == unwritten_.first || node == unwritten_.second) return;
         if (nests(node)) {
             const bool written = depth_ < deepest_nesting;
             if (!written && flat_++ == 0)
@@ -217,7 +242,10 @@ private:
             break;
         case CMARK_NODE_BLOCK_QUOTE:
             mark(node);
-            out_ += "<blockquote>\n";
+            out_ += "<blockquote";
+            if (const std::optional<std::string_view> alert = alert_of(node))
+                out_ += " data-alert=\"" + std::string(*alert) + "\"";
+            out_ += ">\n";
             break;
         case CMARK_NODE_LIST: {
             mark(node);
@@ -354,6 +382,7 @@ private:
 
     RenderingOptions options_;
     SectionNames section_names_;
+    std::pair<cmark_node*, cmark_node*> unwritten_{};  // an alert's marker, and the line end after it
     std::string out_;
     PlaceMap places_;
     std::vector<Finding> findings_;

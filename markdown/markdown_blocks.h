@@ -4,7 +4,9 @@
 // Markdown and the HTML written in it give the same records.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace markdown {
@@ -46,6 +48,21 @@ enum class BlockKind : unsigned char { paragraph, heading, code, quote, list, it
 
 enum class Task : unsigned char { none, open, done };
 
+// GitHub's alerts, a quote opened by "[!NOTE]" and the like: a titled block.
+enum class Alert : unsigned char { none, note, tip, important, warning, caution };
+inline constexpr std::size_t alert_kinds = 5;
+
+struct AlertName {
+    Alert alert;
+    std::string_view name;   // as the marker gives it, in any case: "[!NOTE]"
+    std::string_view title;  // as the block shows it
+};
+inline constexpr AlertName alert_names[alert_kinds] = {{Alert::note, "note", "Note"},
+                                                       {Alert::tip, "tip", "Tip"},
+                                                       {Alert::important, "important", "Important"},
+                                                       {Alert::warning, "warning", "Warning"},
+                                                       {Alert::caution, "caution", "Caution"}};
+
 struct Block {
     BlockKind kind = BlockKind::paragraph;
     int line = 0;                        // where it starts in the Markdown file, from 1
@@ -60,7 +77,8 @@ struct Block {
     int start = 1;                       // and a note's number
     char delimiter = '.';
     bool tight = true;
-    Task task = Task::none;  // an item's check box
+    Task task = Task::none;    // an item's check box
+    Alert alert = Alert::none;  // a quote's
     Table table;
 };
 

@@ -245,11 +245,7 @@ private:
                 lines.push_back(spaces(code_indent, theme_.text).put(text, theme_.code_block));
             return lines;
         }
-        case BlockKind::quote: {
-            ScreenLine bar;
-            bar.put(quote_bar, 1, theme_.lines).put(blank, 1, theme_.text);
-            return prefixed(blocks_lines(block.children, inside(width, bar.width()), depth, true), bar, bar);
-        }
+        case BlockKind::quote: return quote_lines(block, width, depth);
         case BlockKind::list: return list_lines(block, width, depth);
         case BlockKind::rule: return {ScreenLine{}.put(rule_glyph, width, theme_.lines)};
         case BlockKind::table: return table_lines(block.table, theme_, width);
@@ -267,6 +263,18 @@ private:
         case BlockKind::item: break;
         }
         return blocks_lines(block.children, width, depth, true);
+    }
+
+    // A quote with its bar, an alert with its title too, both in the alert's colour.
+    ScreenLines quote_lines(const Block& quote, std::size_t width, std::size_t depth) const {
+        const auto alert = std::ranges::find(alert_names, quote.alert, &AlertName::alert);
+        const bool titled = alert != std::end(alert_names);
+        const uint8_t colour = titled ? theme_.alerts[static_cast<std::size_t>(alert - std::begin(alert_names))] : theme_.lines;
+        ScreenLine bar;
+        bar.put(quote_bar, 1, colour).put(blank, 1, theme_.text);
+        ScreenLines lines = blocks_lines(quote.children, inside(width, bar.width()), depth, true);
+        if (titled) lines.insert(lines.begin(), ScreenLine{}.put(alert->title, colour));
+        return prefixed(std::move(lines), bar, bar);
     }
 
     ScreenLines centred_lines(const Block& block, std::size_t width, std::size_t depth) const {

@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "    ~0Bindented~07\n"},
         Fixture{"QuoteWithBar", "> quoted text that wraps at the bar\n>\n> more\n",
                 "~07  ~08▌ ~07quoted text that wraps at\n  ~08▌ ~07the bar\n  ~08▌~07\n  ~08▌ ~07more\n"},
+        // The marker alone on the quote's first line, in any case; a quote whose first line says more stays a quote.
+        Fixture{"GitHubsAlertsTitledInTheirColours",
+                "> [!NOTE]\n> Useful information.\n\n> [!warning]\n> Take *care*.\n\n> [!CAUTION]\n\n"
+                "> [!TIP] on the same line\n",
+                "~07  ~0B▌ Note~07\n  ~0B▌ ~07Useful information.\n\n"
+                "  ~0E▌ Warning~07\n  ~0E▌ ~07Take ~0Bcare~07.\n\n"
+                "  ~0C▌ Caution~07\n\n"
+                "  ~08▌ ~07[!TIP] on the same line\n"},
         Fixture{"ListInAQuote", "> - list in\n>   a quote\n> - two\n",
                 "~07  ~08▌ ~0E■ ~07list in a quote\n  ~08▌ ~0E■ ~07two\n"},
         Fixture{"CodeInAList", "- item\n\n  ```\n  code\n  ```\n- next\n",
@@ -272,7 +280,8 @@ TEST(Themes, PassCheckWithEveryConstruct) {
     constexpr std::string_view every_construct =
         "# Title\n\n## Section\n\n### Part\n\n#### Detail\n\n"
         "Text *em* **strong** `code` ~~struck~~ [link](http://x.y) ![image](i.png) <http://a.b>\n\n"
-        "- [x] task\n- item\n  1. number\n\n> quote\n\n    code\n\n***\n\n| a | b |\n|---|---|\n| c | d |\n";
+        "- [x] task\n- item\n  1. number\n\n> quote\n\n    code\n\n***\n\n| a | b |\n|---|---|\n| c | d |\n\n"
+        "> [!NOTE]\n> a\n\n> [!TIP]\n> b\n\n> [!IMPORTANT]\n> c\n\n> [!WARNING]\n> d\n\n> [!CAUTION]\n> e\n";
     for (const markdown::Theme& theme : markdown::themes()) {
         markdown::ConversionOptions options;
         options.theme = &theme;
