@@ -25,6 +25,8 @@ constexpr uint8_t first_printable = 0x20;
 constexpr int most_span = 1000;        // columns or rows a table cell may span
 constexpr int largest_start = 999999999;  // of a list, as Markdown allows
 constexpr std::size_t fewest_badges = 2;
+constexpr std::string_view no_break_space = "\xC2\xA0";
+constexpr char cp437_no_break_space = '\xFF';
 constexpr int notes_level_unless_others = 2;
 constexpr std::string_view notes_heading = "Notes";
 constexpr std::array self_naming_prefixes = {std::string_view("mailto:"), std::string_view("http://"),
@@ -222,15 +224,34 @@ Alignment alignment_of(const HtmlNode& cell) {
     return value == "center" ? Alignment::centre : value == "right" ? Alignment::right : Alignment::left;
 }
 
-// An image's name: its alternative text, else the name of its file.
+// An image's name: its alternative text, if it has one.
 std::string image_name(const HtmlNode& image) {
-    if (const std::string* alternative = image.attribute("alt"); alternative && !is_blank(*alternative))
-        return *alternative;
-    const std::string* source = image.attribute("src");
-    std::string_view file = source ? std::string_view(*source) : std::string_view();
-    file = file.substr(0, file.find_first_of("?#"));
-    file = file.substr(file.find_last_of('/') + 1);
-    return file.empty() ? "image" : std::string(file);
+    const std::string* alternative = image.attribute("alt");
+    return alternative && !is_blank(*alternative) ? *alternative : "";
+}
+
+// A text with its no-break spaces (U+00A0, as &nbsp; and &#160; give them) left out.
+std::string without_no_break_spaces(std::string_view utf8) {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        if (utf8.substr(at, no_break_space.size()) == no_break_space) {
+            at += no_break_space.size() - 1;
+        } else {
+            out += utf8[at];
+        }
+    }
+    return out;
+}
+
+// The style a tag gives the text inside it, within text of a style.
+Style styled(Role role, Style style) {
+    switch (role) {
+    case Role::strong: return style == Style::plain || style == Style::emphasis ? Style::strong : style;
+    case Role::emphasis: return style == Style::plain ? Style::emphasis : style;
+    case Role::code: return Style::code;
+    case Role::strikethrough: return Style::strikethrough;
+    default: return style;
+    }
 }
 
 struct InlineContext {
@@ -301,7 +322,10 @@ private:
         if (found != std::end(tags)) return found->role;
         if (warned_.insert(element.name).second)
             result_.findings.push_back({place(element), Severity::warning, html_kind,
-                                        "<" + element.name + "> has no meaning on the text screen: its text is kept"});
+                                        "<" + element.name +
+                                            "> is a tag the text screen cannot show: it is left out, as GitHub "
+                                            "leaves it out, and the text inside it is kept (&lt;" +
+                                            element.name + "&gt; shows the tag as text)"});
         return Role::unknown;
     }
 
@@ -338,6 +362,8 @@ private:
     }
 
     // Blocks, with the inline nodes between them gathered into paragraphs.
+    // An inline tag around blocks, as <b> around a Markdown list, holds
+    // them as a container would, its style on their paragraphs.
     void blocks_of(std::span<const HtmlNode* const> nodes, std::vector<Block>& out) {
         std::vector<const HtmlNode*> inline_nodes;
         for (const HtmlNode* node : nodes) {
@@ -349,17 +375,31 @@ private:
                     block(*node, role, out);
                     continue;
                 }
+                if (role != Role::link && holds_blocks(*node)) {
+                    paragraph(inline_nodes, out);
+                    note_names(*node);
+                    const Style outer = std::exchange(paragraph_style_, styled(role, paragraph_style_));
+                    blocks_of(children_of(*node), out);
+                    paragraph_style_ = outer;
+                    continue;
+                }
             }
             inline_nodes.push_back(node);
         }
         paragraph(inline_nodes, out);
     }
 
+    bool holds_blocks(const HtmlNode& element) {
+        return std::ranges::any_of(element.children, [&](const HtmlNode& child) {
+            return !child.is_text() && (is_block(role_of(child)) || holds_blocks(child));
+        });
+    }
+
     // A row of images, linked or not, and nothing else: the badges atop a README.
     bool is_badge_row(std::span<const HtmlNode* const> nodes, std::size_t& images) {
         for (const HtmlNode* node : nodes) {
             if (node->is_text()) {
-                if (!is_blank(node->text)) return false;
+                if (!is_blank(without_no_break_spaces(node->text))) return false;
                 continue;
             }
             const Role role = role_of(*node);
@@ -380,9 +420,13 @@ private:
         Block block;
         block.line = place(*nodes.front()).line;
         const InlineContext context{!badges};
-        for (const HtmlNode* node : nodes) inline_of(*node, Style::plain, block.runs, context);
+        for (const HtmlNode* node : nodes) inline_of(*node, paragraph_style_, block.runs, context);
         nodes.clear();
-        if (badges) std::erase_if(block.runs, [](const Run& run) { return run.line_break; });
+        if (badges) {  // one line of names, whatever spaces (&nbsp;) or breaks stand between them
+            std::erase_if(block.runs, [](const Run& run) { return run.line_break; });
+            for (Run& run : block.runs)
+                if (run.style != Style::image) std::ranges::replace(run.text, cp437_no_break_space, ' ');
+        }
         trim(block.runs);
         // An anchor alone, as <a name="install"></a> before a heading, names the heading.
         if (!block.runs.empty()) push(out, std::move(block));
@@ -403,18 +447,19 @@ private:
         const Role role = role_of(node);
         switch (role) {
         case Role::line_break: line_break(runs); return;
-        case Role::image:
+        case Role::image: {
+            const std::string name = image_name(node);
+            if (name.empty()) return;  // an image without alternative text says nothing
             if (!runs.empty() && !runs.back().line_break && runs.back().style == Style::image) add(runs, style, " ");
             apart_from_an_address(runs, style);
-            add(runs, Style::image, "[" + cp437(spaced(image_name(node)), node) + "]");
+            add(runs, Style::image, "[" + cp437(spaced(name), node) + "]");
             return;
+        }
         case Role::link: return link(node, style, runs, context);
         case Role::strong:
-            return inline_children(node, style == Style::plain || style == Style::emphasis ? Style::strong : style, runs,
-                                   context);
-        case Role::emphasis: return inline_children(node, style == Style::plain ? Style::emphasis : style, runs, context);
-        case Role::code: return inline_children(node, Style::code, runs, context);
-        case Role::strikethrough: return inline_children(node, Style::strikethrough, runs, context);
+        case Role::emphasis:
+        case Role::code:
+        case Role::strikethrough: return inline_children(node, styled(role, style), runs, context);
         case Role::superscript:
         case Role::subscript:
             // x<sup>2</sup> reads x^2, not x2.
@@ -609,6 +654,7 @@ private:
         Block block = made(BlockKind::table, element);
         std::vector<int> spanned;  // for each column, the rows below still taken by a cell above
         std::size_t cells = 0;
+        bool headed = false;
         for (const HtmlNode* row : rows) {
             std::vector<Runs> cells_of_row;
             std::size_t column = 0;
@@ -620,6 +666,7 @@ private:
             };
             for (const HtmlNode& cell : row->children) {
                 if (cell.name != "td" && cell.name != "th") continue;
+                headed = headed || cell.name == "th";
                 take_spanned(false);
                 const auto columns = static_cast<std::size_t>(number_in(cell.attribute("colspan"), 1, most_span).value_or(1));
                 const int rows_taken = number_in(cell.attribute("rowspan"), 1, most_span).value_or(1);
@@ -641,21 +688,54 @@ private:
         for (const auto& row : block.table.rows) columns = std::max(columns, row.size());
         if (columns == 0) return;
         if (columns * block.table.rows.size() > most_table_cells) return table_as_text(element, rows, out);
+        if (!headed && lays_out(rows, block.table)) return rows_as_lines(rows, " ", out);
         for (auto& row : block.table.rows) row.resize(columns);
         block.table.alignments.resize(columns, Alignment::left);
+        block.table.headed = headed;
         push(out, std::move(block));
+    }
+
+    // A table that only lays out what it holds: one row of links, as a bar of
+    // them atop a README, or cells of a word each, as a grid of names.
+    bool lays_out(const std::vector<const HtmlNode*>& rows, const Table& table) {
+        if (rows.size() == 1 && std::ranges::all_of(rows.front()->children, [&](const HtmlNode& cell) { return only_links(cell); }))
+            return true;
+        return std::ranges::all_of(table.rows, [](const std::vector<Runs>& row) {
+            return std::ranges::all_of(row, [](const Runs& cell) {
+                std::string text;  // what the cell says, its links' addresses aside
+                for (const Run& run : cell) text += run.link_address ? "" : run.line_break ? " " : run.text;
+                const std::size_t first = text.find_first_not_of(' ');
+                return first == std::string::npos || text.find(' ', first) >= text.find_last_not_of(' ');
+            });
+        });
+    }
+
+    // Whether all the text in a node is that of links, or of images.
+    bool only_links(const HtmlNode& node) {
+        return std::ranges::all_of(node.children, [&](const HtmlNode& child) {
+            if (child.is_text()) return is_blank(child.text);
+            const Role role = role_of(child);
+            return role == Role::link || role == Role::image || role == Role::line_break || only_links(child);
+        });
     }
 
     void table_as_text(const HtmlNode& element, const std::vector<const HtmlNode*>& rows, std::vector<Block>& out) {
         result_.findings.push_back({place(element), Severity::warning, input_limit_kind,
                                     "a table of more than " + std::to_string(most_table_cells) +
                                         " cells is more than a document can hold: its rows are shown as text"});
+        rows_as_lines(rows, " | ", out);
+    }
+
+    // Each row a paragraph of its cells.
+    void rows_as_lines(const std::vector<const HtmlNode*>& rows, std::string_view between, std::vector<Block>& out) {
         for (const HtmlNode* row : rows) {
             Block line = made(BlockKind::paragraph, *row);
             for (const HtmlNode& cell : row->children) {
                 if (cell.name != "td" && cell.name != "th") continue;
-                if (!line.runs.empty()) add(line.runs, Style::plain, " | ");
-                append(line.runs, cell_runs(cell));
+                const Runs runs = cell_runs(cell);
+                if (runs.empty()) continue;
+                if (!line.runs.empty()) add(line.runs, Style::plain, std::string(between));
+                append(line.runs, runs);
             }
             if (!line.runs.empty()) push(out, std::move(line));
         }
@@ -724,6 +804,7 @@ private:
     std::set<std::string, std::less<>> warned_;  // the unknown tags said
     std::vector<std::string> names_met_;       // the ids and names met since the last block of the document's own
     std::vector<SectionLink> section_links_;
+    Style paragraph_style_ = Style::plain;  // that of the inline tags around the blocks being read
 };
 
 }  // namespace

@@ -39,7 +39,8 @@ enum class Alignment : unsigned char { left, centre, right };
 
 struct Table {
     std::vector<Alignment> alignments;  // one a column
-    std::vector<std::vector<Runs>> rows;  // the header row first; every row has a cell a column
+    std::vector<std::vector<Runs>> rows;  // the header row first, if headed; every row has a cell a column
+    bool headed = true;                   // an HTML table without <th> has no header row
 };
 
 // centred: its blocks each line centred, as <center> shows them; indented: its

@@ -25,8 +25,9 @@ struct MarkdownDocument {
 };
 
 // The file is UTF-8. A character without a code page 437 glyph is an error, or,
-// with transliterate, its well-known stand-in with a warning; an HTML tag with
-// no meaning on the screen keeps its text, with a warning for each tag name.
+// with transliterate, its well-known stand-in with a warning; an HTML tag the
+// screen cannot show is left out, its text kept, with a warning for each tag
+// name.
 MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate);
 
 }  // namespace markdown

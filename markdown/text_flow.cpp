@@ -30,8 +30,10 @@ std::vector<Piece> pieces_of(const Runs& runs, const Theme& theme, std::optional
             continue;
         }
         const uint8_t attribute = colour.value_or(style_attribute(theme, run.style));
+        // An image's name in brackets is one word: "[build status]" never splits over two lines.
+        const bool breakable = run.style != Style::image;
         for (const char character : run.text) {
-            const Piece::Kind kind = is_space_or_tab(character) ? Piece::space : Piece::word;
+            const Piece::Kind kind = breakable && is_space_or_tab(character) ? Piece::space : Piece::word;
             if (pieces.empty() || pieces.back().kind != kind) {
                 pieces.push_back({kind, {}});
             } else if (kind == Piece::space) {
@@ -110,14 +112,9 @@ ScreenLines flowed(const Runs& runs, const Theme& theme, std::size_t width, std:
 }
 
 std::size_t widest_word(const Runs& runs) {
-    std::size_t widest = 0, word = 0;
-    for (const Run& run : runs) {
-        for (const char character : run.text) {
-            word = is_space_or_tab(character) ? 0 : word + 1;
-            widest = std::max(widest, word);
-        }
-        if (run.line_break) word = 0;
-    }
+    std::size_t widest = 0;
+    for (const Piece& piece : pieces_of(runs, default_theme(), std::nullopt))
+        if (piece.kind == Piece::word) widest = std::max(widest, piece.cells.width());
     return widest;
 }
 

@@ -186,10 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "      Its meaning, long enough\n"
                 "      to wrap.\n"},
         Fixture{"LinksAndImages",
-                "A <a href=\"http://x.y\">link</a>, <a href=\"http://a.b\">http://a.b</a>, <img src=\"p.png\" alt=\"picture\"> and <img src=\"dir/logo.svg?v=1\">.\n",
+                "A <a href=\"http://x.y\">link</a>, <a href=\"http://a.b\">http://a.b</a>, <img src=\"p.png\" alt=\"a picture\"> and <img src=\"dir/logo.svg?v=1\"> no more.\n",
                 "~07  A link ~08http://x.y~07,\n"
-                "  ~08http://a.b~07, ~0D[picture] ~07and\n"
-                "  ~0D[logo.svg]~07.\n"},
+                "  ~08http://a.b~07, ~0D[a picture] ~07and\n"
+                "  no more.\n"},
         Fixture{"BadgesAsOneLineOfNames",
                 "<p align=\"center\">\n<a href=\"http://ci\"><img src=\"ci.svg\" alt=\"build\"></a>\n<a href=\"http://v\"><img src=\"v.svg\" alt=\"version\"></a>\n</p>\n\n[![ci](ci.svg)](http://ci) [![v](v.svg)](http://v)\n",
                 "~07       ~0D[build] [version]~07\n"
@@ -207,9 +207,30 @@ INSTANTIATE_TEST_SUITE_P(
                 "~07  Before after.\n"
                 "\n"
                 "  End.\n"},
-        Fixture{"UnknownTagsKeepTheirText",
-                "Text <video src=\"v.mp4\">video text</video> and <blink>more</blink>.\n",
-                "~07  Text video text and more.\n"},
+        // As GitHub shows them: a placeholder written as a tag is no text.
+        Fixture{"UnknownTagsLeftOutTheirTextKept",
+                "Text <video src=\"v.mp4\">video text</video> and <blink>more</blink>; logs <job-name> now.\n",
+                "~07  Text video text and more;\n  logs now.\n"},
+        // devops-exercises' answers: a Markdown list in <b> in <details>.
+        Fixture{"AListInsideAnInlineTagKeepsItsBullets",
+                "<details>\n<summary>Why?</summary><br><b>\n\n- one\n- two\n\n</b></details>\n",
+                "~07  ~0FWhy?~07\n\n  ~0E■ ~0Fone~07\n  ~0E■ ~0Ftwo~07\n"},
+        Fixture{"ATableWithoutHeadersIsAGrid",
+                "<table><tr><td>a</td><td>b and c</td></tr><tr><td>d</td><td>e</td></tr></table>\n",
+                "~07  ~08┌───┬─────────┐~07\n"
+                "  ~08│ ~07a ~08│ ~07b and c ~08│~07\n"
+                "  ~08│ ~07d ~08│ ~07e       ~08│~07\n"
+                "  ~08└───┴─────────┘~07\n"},
+        // A row of links, or cells of a word each, only lay out what they hold.
+        Fixture{"LayoutTablesAreLines",
+                "<table><tr><td><a href=\"http://d\">Docs</a></td><td><a href=\"http://a\">API and more</a></td></tr></table>\n\n"
+                "<table><tr><td>alice</td><td>bob</td></tr><tr><td><b>carol</b></td><td></td></tr></table>\n",
+                "~07  Docs ~08http://d ~07API and more\n  ~08http://a~07\n\n  alice bob\n\n  ~0Fcarol~07\n"},
+        Fixture{"BadgesJoinedByNoBreakSpaces",
+                "<p align=\"center\"><a href=\"http://ci\"><img src=\"ci.svg\" alt=\"build status\"></a>&#160;"
+                "<a href=\"http://v\"><img alt=\"npm version\" src=\"v.svg\"></a>&nbsp;<img alt=\"licence\" src=\"l.svg\"></p>\n",
+                "~07  ~0D[build status] [npm version]~07\n"
+                "           ~0D[licence]~07\n"},
         Fixture{"HtmlHeadingsAmongTheMarkdownOnes",
                 "Intro.\n\n# One\n\n<h2>Two</h2>\n\n## Three\n\n<h4 id=\"x\">Four</h4>\n",
                 "~07  ~0ECONTENTS~07\n"
