@@ -560,7 +560,10 @@ private:
         inline_children(element, Style::plain, heading.runs, context);
         std::ranges::replace_if(heading.runs, [](const Run& run) { return run.line_break; }, Run{Style::plain, " ", false});
         trim(heading.runs);
-        push(out, std::move(heading));
+        // A logo in a heading's tags names no section: it stands as a paragraph.
+        if (std::ranges::all_of(heading.runs, [](const Run& run) { return run.style == Style::image || is_blank(run.text); }))
+            heading.kind = BlockKind::paragraph;
+        if (!heading.runs.empty()) push(out, std::move(heading));
     }
 
     static void preformatted_text(const HtmlNode& node, std::string& text) {

@@ -33,7 +33,7 @@ Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptio
     Conversion conversion;
     // Quoted as written, front matter and all.
     conversion.source = authoring::read_document(file, {authoring::Encoding::utf8, options.transliterate});
-    const DocumentTitle title = document_title({options.title, options.file_name, options.transliterate}, front,
+    const DocumentTitle title = document_title({options.title, options.file_name, options.folder_name, options.transliterate}, front,
                                                document.blocks, conversion.diagnostics);
     std::ranges::move(document.diagnostics, std::back_inserter(conversion.diagnostics));
     std::ranges::stable_sort(conversion.diagnostics, {}, [](const Diagnostic& diagnostic) {

@@ -29,7 +29,7 @@ class Construct : public testing::TestWithParam<Fixture> {};
 
 TEST_P(Construct, GivesItsMarkupWhichCheckPasses) {
     const Fixture& fixture = GetParam();
-    const markdown::Conversion conversion = converted(fixture.markdown, fixture.width);
+    const markdown::Conversion conversion = converted(fixture.markdown, fixture.width, "");
     EXPECT_FALSE(conversion.has_errors());
     EXPECT_EQ(shown(conversion.whole.text), fixture.expected);
     EXPECT_EQ(check_findings(conversion.whole.text), "");
