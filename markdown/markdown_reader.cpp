@@ -34,6 +34,9 @@ struct ParserFree {
 struct NodeFree {
     void operator()(cmark_node* node) const { cmark_node_free(node); }
 };
+struct IteratorFree {
+    void operator()(cmark_iter* iterator) const { cmark_iter_free(iterator); }
+};
 using Tree = std::unique_ptr<cmark_node, NodeFree>;
 
 Tree parse(std::string_view text) {
@@ -113,6 +116,35 @@ private:
     std::vector<Range> ranges_;
 };
 
+// The lines of each block of code and of HTML, which the library reads as
+// they are written, in the order of the file.
+std::vector<LineSpan> opaque_lines(cmark_node* document) {
+    std::vector<LineSpan> spans;
+    const std::unique_ptr<cmark_iter, IteratorFree> iterator(cmark_iter_new(document));
+    for (cmark_event_type event; (event = cmark_iter_next(iterator.get())) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iterator.get());
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (event == CMARK_EVENT_ENTER && (type == CMARK_NODE_CODE_BLOCK || type == CMARK_NODE_HTML_BLOCK))
+            spans.push_back({cmark_node_get_start_line(node), cmark_node_get_end_line(node)});
+    }
+    return spans;
+}
+
+// The file read by the library in linear time: its hazards defused, but for
+// those the first reading finds in code and HTML blocks, which are read as
+// they are written.
+Tree parsed_within_bounds(std::string_view text, std::vector<Finding>& findings) {
+    const ParserHazards hazards(text);
+    Tree tree = parse(hazards.any() ? hazards.defused() : std::string(text));
+    std::vector<LineSpan> opaque;
+    if (hazards.any()) {
+        opaque = opaque_lines(tree.get());
+        if (hazards.touches(opaque)) tree = parse(hazards.defused(opaque));
+    }
+    findings = hazards.findings(opaque);
+    return tree;
+}
+
 Diagnostic diagnostic_of(const Finding& finding, const FileLines& lines) {
     const auto [line, column] = lines.place(finding.place);
     return {finding.severity, line, column, finding.kind, finding.message, {}};
@@ -132,9 +164,8 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate
     const std::string_view text(reinterpret_cast<const char*>(file.data()), file.size());
     const FileLines lines(text);
 
-    DefusedText defused = markdown::defused(text);
-    std::vector<Finding> findings = std::move(defused.findings);
-    const Tree tree = parse(defused.text);
+    std::vector<Finding> findings;
+    const Tree tree = parsed_within_bounds(text, findings);
     RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};
     RenderedHtml html = rendered_html(tree.get(), rendering);
     HtmlTree parsed = parsed_html(html.html);
