@@ -276,7 +276,7 @@ public:
 
     HtmlBlocks run(const HtmlTree& tree) {
         for (const std::size_t offset : tree.flattened)
-            result_.findings.push_back({places_.place_of(offset), Severity::warning, nesting_kind, html_nesting_message()});
+            result_.findings.push_back({places_.place_of(offset), Severity::warning, nesting_kind, nesting_message()});
         blocks_of(children_of(tree.root), result_.blocks);
         // Anchors after the last block are of the last section.
         if (!result_.blocks.empty()) std::ranges::move(names_met_, std::back_inserter(result_.blocks.back().names));

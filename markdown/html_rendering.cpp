@@ -53,7 +53,8 @@ std::string escaped(std::string_view text, bool attribute) {
     return out;
 }
 
-// The containers that may nest without end, and so count towards the nesting laid out.
+// The containers, which count towards the nesting laid out as the HTML
+// tree counts their elements.
 bool nests(cmark_node* node) {
     switch (cmark_node_get_type(node)) {
     case CMARK_NODE_BLOCK_QUOTE:
@@ -62,7 +63,7 @@ bool nests(cmark_node* node) {
     case CMARK_NODE_EMPH:
     case CMARK_NODE_STRONG:
     case CMARK_NODE_LINK: return true;
-    default: return is_a(node, "strikethrough");
+    default: return is_a(node, "strikethrough") || is_a(node, "table");
     }
 }
 
@@ -224,9 +225,15 @@ private:
         if (node == unwritten_.first || node == unwritten_.second) return;
         if (nests(node)) {
             const bool written = depth_ < deepest_nesting;
-            if (!written && flat_++ == 0)
+            // Once for each container the deeper ones are laid out flat in.
+            if (!written && flat_++ == 0 && flattened_in_ != containers_.back()) {
                 findings_.push_back({place_of(node), authoring::Severity::warning, nesting_kind, nesting_message()});
-            if (written) ++depth_;
+                flattened_in_ = containers_.back();
+            }
+            if (written) {
+                ++depth_;
+                containers_.push_back(node);
+            }
             written_.push_back(written);
             if (!written) return;
         }
@@ -348,6 +355,7 @@ private:
                 return;
             }
             --depth_;
+            containers_.pop_back();
         }
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_PARAGRAPH:
@@ -389,6 +397,8 @@ private:
     std::vector<bool> written_;  // for each nesting container entered, whether its tags are
     int depth_ = 0;              // the nesting containers written around the node
     int flat_ = 0;               // and those laid out flat
+    std::vector<cmark_node*> containers_{nullptr};  // the nesting containers written around the node, none first
+    cmark_node* flattened_in_ = nullptr;            // the one the last laid out flat was in
     int in_link_ = 0;
     int in_raw_link_ = 0;  // inside an <a> of the file's inline HTML
     bool notes_open_ = false;

@@ -190,6 +190,13 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate
     const bool file_faulty = std::ranges::any_of(
         diagnostics, [](const Diagnostic& diagnostic) { return diagnostic.severity == Severity::error; });
     if (!file_faulty) std::ranges::move(read.glyph_faults, std::back_inserter(findings));
+    // The markers dropped and the containers laid out flat after them are one nesting, said once.
+    std::ranges::stable_sort(findings, {}, [](const Finding& finding) { return finding.place.line; });
+    int nesting_said = 0;
+    std::erase_if(findings, [&](const Finding& finding) {
+        if (finding.kind != nesting_kind) return false;
+        return std::exchange(nesting_said, finding.place.line) == finding.place.line;
+    });
     for (const Finding& finding : findings) diagnostics.push_back(diagnostic_of(finding, lines));
     std::ranges::stable_sort(diagnostics, {}, [](const Diagnostic& diagnostic) {
         return std::pair(diagnostic.line, diagnostic.column);

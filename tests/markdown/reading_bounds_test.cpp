@@ -25,6 +25,20 @@ std::string repeated(std::string_view piece, std::size_t times) {
     return text;
 }
 
+std::string deeper_line_by_line(std::size_t lines) {
+    std::string text;
+    for (std::size_t line = 1; line <= lines; ++line) text += std::string(line, '>') + " line" + std::to_string(line - 1) + "\n";
+    return text;
+}
+
+// As FAQs nest them: a <details> a question, Markdown in each.
+std::string nested_details(std::size_t depth) {
+    std::string text;
+    for (std::size_t level = 0; level < depth; ++level)
+        text += "<details><summary>Q" + std::to_string(level) + "</summary>\n\nText " + std::to_string(level) + "\n\n";
+    return text + repeated("</details>\n\n", depth);
+}
+
 std::string lists_nested_by_indent(std::size_t depth) {
     std::string text;
     for (std::size_t level = 0; level < depth; ++level) text += std::string(2 * level, ' ') + "- level" + std::to_string(level) + "\n";
@@ -76,10 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
         Deep{"EmphasisNested", std::string(10000, '*') + "deepest" + std::string(10000, '*'), "1:1 " + flat, "deepest"},
         // An image's description is its text: images in images are no containers.
         Deep{"ImagesInImages", repeated("![", 5000) + "deepest" + repeated("](i.png)", 5000), "", "deepest"},
-        Deep{"HtmlElements", repeated("<div>", 500) + "deepest" + repeated("</div>", 500),
-             "1:201 HTML nested deeper than 40 elements: the deeper ones are laid out flat\n", "deepest"},
-        Deep{"HtmlInMarkdown", std::string(30, '>') + " " + repeated("<blockquote>", 20) + "deepest",
-             "1:152 HTML nested deeper than 40 elements: the deeper ones are laid out flat\n", "deepest"}));
+        // The markers dropped, and the emphasis past the 32nd quote: one nesting.
+        Deep{"MarkersAndInlinesPastTheDeepest", std::string(40, '>') + " *a* and **b** deepest", "1:33 " + flat, "deepest"},
+        // One more level a line: they all lay out flat in the 32nd quote.
+        Deep{"DeeperLineByLine", deeper_line_by_line(100), "33:33 " + flat, "line99"},
+        // Its items are the 33rd level: flat in their list, said once.
+        Deep{"ItemsPastTheDeepestInOneList", std::string(31, '>') + " - a\n" + std::string(31, '>') + " - b\n" +
+                                                 std::string(31, '>') + " - c\n",
+             "1:33 " + flat, "c"},
+        // The HTML counts its containers as Markdown does, to the same depth.
+        Deep{"HtmlElements", repeated("<div>", 500) + "deepest" + repeated("</div>", 500), "1:161 " + flat, "deepest"},
+        Deep{"HtmlInMarkdown", std::string(30, '>') + " " + repeated("<blockquote>", 20) + "deepest", "1:56 " + flat,
+             "deepest"},
+        // Sixteen lists and their items: as deep as it may be, and not flat in the HTML either.
+        Deep{"MarkdownAtTheDeepestIsNeverFlattenedAgain", lists_nested_by_indent(16), "", "level15"},
+        Deep{"DetailsNestedPastTheDeepest", nested_details(45), "129:1 " + flat, "Text 44"}));
 
 struct Slow {
     const char* name;
