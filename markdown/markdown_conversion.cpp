@@ -44,8 +44,7 @@ Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptio
     TitleFrame frame{title.text, {}, title.line};
     if (!title.text.empty() && !title.subtitle.empty()) frame.below.push_back(title.subtitle);
     const SectionTargets targets(document.blocks);
-    const std::vector<LaidOutBlock> blocks = laid_out_blocks(document.blocks, layout, {&targets});
-    conversion.whole = text_of(laid_out(blocks, frame, layout), *options.theme);
+    conversion.whole = text_of(laid_out(laid_out_blocks(document.blocks, layout, {&targets}), frame, layout), *options.theme);
     if (options.split && authoring::room_taken(conversion.whole.text) > options.split->room) {
         for (const ScreenLines& volume : volumes_of(document.blocks, targets, frame, layout, *options.split))
             conversion.volumes.push_back(text_of(volume, *options.theme));

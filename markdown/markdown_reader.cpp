@@ -154,10 +154,15 @@ Diagnostic diagnostic_of(const Finding& finding, const FileLines& lines) {
 
 MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate) {
     MarkdownDocument document;
-    document.source = authoring::read_document(file, {authoring::Encoding::utf8, transliterate});
-    if (document.source.refused) {  // UTF-16: nothing to parse
-        document.diagnostics = document.source.diagnostics;
-        return document;
+    // What the file's own characters need said; the reading's text is no more use.
+    std::vector<Diagnostic> diagnostics;
+    {
+        authoring::SourceText source = authoring::read_document(file, {authoring::Encoding::utf8, transliterate});
+        diagnostics = std::move(source.diagnostics);
+        if (source.refused) {  // UTF-16: nothing to parse
+            document.diagnostics = std::move(diagnostics);
+            return document;
+        }
     }
     if (file.size() >= 3 && std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), file.begin()))
         file = file.subspan(3);
@@ -165,7 +170,7 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate
     const FileLines lines(text);
 
     std::vector<Finding> findings;
-    const Tree tree = parsed_within_bounds(text, findings);
+    Tree tree = parsed_within_bounds(text, findings);
     RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};
     RenderedHtml html = rendered_html(tree.get(), rendering);
     HtmlTree parsed = parsed_html(html.html);
@@ -177,13 +182,16 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, bool transliterate
         html = rendered_html(tree.get(), rendering);
         parsed = parsed_html(html.html);
     }
+    // Each stage's output is let go as soon as the next has read it: a manual split in volumes is large.
+    tree.reset();
+    html.html = {};
     std::ranges::move(html.findings, std::back_inserter(findings));
+    const Hidden hidden(parsed, html.places, lines);
     HtmlBlocks read = html_blocks(parsed, html.places, transliterate);
+    parsed = {};
     document.blocks = std::move(read.blocks);
     std::ranges::move(read.findings, std::back_inserter(findings));
 
-    std::vector<Diagnostic> diagnostics = std::move(document.source.diagnostics);
-    const Hidden hidden(parsed, html.places, lines);
     std::erase_if(diagnostics, [&](const Diagnostic& diagnostic) { return hidden.holds(diagnostic); });
     // Characters made by references (&mdash;) are not in the file; theirs
     // are said when the file itself is sound, so no fault is said twice.

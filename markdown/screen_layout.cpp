@@ -65,8 +65,7 @@ public:
     explicit Layout(const LayoutOptions& options)
         : theme_(*options.theme), width_(options.width), headings_ruled_(options.headings_ruled) {}
 
-    std::vector<LaidOutBlock> blocks(std::span<const Block> given, const LinkPlaces& links) const {
-        std::vector<Block> blocks(given.begin(), given.end());
+    std::vector<LaidOutBlock> blocks(std::span<const Block> blocks, const LinkPlaces& links) const {
         const auto ranks = heading_ranks_of(blocks);
         const auto anchors = anchors_of(blocks, ranks);
         const auto target_of = [&](std::size_t heading) -> LinkTarget {
@@ -75,9 +74,15 @@ public:
             return {std::nullopt, links.volume_of ? links.volume_of(heading) : ""};
         };
         static const SectionTargets no_targets{{}};
-        name_section_links(blocks, links.targets ? *links.targets : no_targets, target_of);
         std::vector<LaidOutBlock> laid;
-        for (const Block& block : blocks) {
+        for (const Block& given : blocks) {
+            // A block's links are named in a copy of it, which only a block holding one needs.
+            std::optional<Block> named;
+            if (holds_section_links(given)) {
+                named = given;
+                name_section_links(*named, links.targets ? *links.targets : no_targets, target_of);
+            }
+            const Block& block = named ? *named : given;
             LaidOutBlock& out = laid.emplace_back();
             if (block.kind == BlockKind::heading) {
                 const std::size_t rank = headings_ruled_ ? 0 : ranks.at(block.level);
@@ -125,7 +130,7 @@ private:
 
     // The anchor each block will have in the whole document: the first ten
     // headings the contents lists get one.
-    static std::vector<std::optional<uint8_t>> anchors_of(const std::vector<Block>& blocks,
+    static std::vector<std::optional<uint8_t>> anchors_of(std::span<const Block> blocks,
                                                           const std::map<int, std::size_t>& ranks) {
         std::vector<std::optional<uint8_t>> anchors(blocks.size());
         std::size_t given = 0;
@@ -141,7 +146,7 @@ private:
     }
 
     // Rank 0 for the top level the document's headings use, 1 for the next, 2 for all below.
-    static std::map<int, std::size_t> heading_ranks_of(const std::vector<Block>& blocks) {
+    static std::map<int, std::size_t> heading_ranks_of(std::span<const Block> blocks) {
         std::map<int, std::size_t> ranks;
         for (const Block& block : blocks) {
             if (block.kind == BlockKind::heading) ranks[block.level] = 0;

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace markdown {
@@ -67,13 +68,14 @@ void name_links(Runs& runs, const SectionTargets& targets, const TargetOf& targe
     }
 }
 
-void name_links(std::vector<Block>& blocks, const SectionTargets& targets, const TargetOf& target_of) {
-    for (Block& block : blocks) {
-        name_links(block.runs, targets, target_of);
-        for (auto& row : block.table.rows)
-            for (Runs& cell : row) name_links(cell, targets, target_of);
-        name_links(block.children, targets, target_of);
-    }
+// Each run of the block and of the blocks in it.
+template <typename BlockType, typename Visit>
+bool any_runs(BlockType& block, const Visit& visit) {
+    if (visit(block.runs)) return true;
+    for (auto& row : block.table.rows)
+        for (auto& cell : row)
+            if (visit(cell)) return true;
+    return std::ranges::any_of(block.children, [&](auto& child) { return any_runs(child, visit); });
 }
 
 }  // namespace
@@ -152,8 +154,17 @@ std::optional<std::size_t> SectionTargets::heading_of(std::string_view name) con
 
 const std::string& SectionTargets::heading_text(std::size_t heading) const { return texts_.at(heading); }
 
-void name_section_links(std::vector<Block>& blocks, const SectionTargets& targets, const TargetOf& target_of) {
-    name_links(blocks, targets, target_of);
+void name_section_links(Block& block, const SectionTargets& targets, const TargetOf& target_of) {
+    any_runs(block, [&](Runs& runs) {
+        name_links(runs, targets, target_of);
+        return false;
+    });
+}
+
+bool holds_section_links(const Block& block) {
+    return any_runs(block, [](const Runs& runs) {
+        return std::ranges::any_of(runs, [](const Run& run) { return run.style == Style::section_link; });
+    });
 }
 
 }  // namespace markdown

@@ -78,6 +78,7 @@ using TargetOf = std::function<LinkTarget(std::size_t heading)>;
 // link's text: " (F3)", ' "Install"' where no key reaches it (nothing more
 // when the link's text is its name already), ' "Install" (MANUAL2.EXE)' in
 // another volume; nothing for a link that leads to no heading.
-void name_section_links(std::vector<Block>& blocks, const SectionTargets& targets, const TargetOf& target_of);
+void name_section_links(Block& block, const SectionTargets& targets, const TargetOf& target_of);
+bool holds_section_links(const Block& block);
 
 }  // namespace markdown
