@@ -69,7 +69,8 @@ public:
         const auto ranks = heading_ranks_of(blocks);
         const auto anchors = anchors_of(blocks, ranks);
         const auto target_of = [&](std::size_t heading) -> LinkTarget {
-            if (!links.shared && heading >= links.first && heading - links.first < blocks.size())
+            if (heading == document_start && links.first == 0 && !links.shared) return {std::nullopt, "", true};
+            if (heading != document_start && !links.shared && heading >= links.first && heading - links.first < blocks.size())
                 return {anchors[heading - links.first], ""};
             return {std::nullopt, links.volume_of ? links.volume_of(heading) : ""};
         };

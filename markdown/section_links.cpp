@@ -57,8 +57,11 @@ void name_links(Runs& runs, const SectionTargets& targets, const TargetOf& targe
             continue;
         }
         const LinkTarget target = target_of(*heading);
-        const std::string named = run.self_named ? "" : " \"" + targets.heading_text(*heading) + "\"";
-        if (target.anchor && target.volume.empty()) {
+        const std::string named =
+            run.self_named || *heading == document_start ? "" : " \"" + targets.heading_text(*heading) + "\"";
+        if (target.home) {
+            run = {Style::key, " (Home)", false, false};
+        } else if (target.anchor && target.volume.empty()) {
             run = {Style::key, " (" + key_name(*target.anchor) + ")", false, false};
         } else if (target.volume.empty()) {
             run = {Style::plain, named, false, false};
@@ -140,9 +143,12 @@ SectionTargets::SectionTargets(const std::vector<Block>& blocks) {
 }
 
 const std::optional<std::size_t>* SectionTargets::found(std::string_view name) const {
+    static const std::optional<std::size_t> start = document_start;
     auto at = headings_.find(name);
     if (at == headings_.end()) at = headings_.find(lowered(name));
-    return at == headings_.end() ? nullptr : &at->second;
+    if (at != headings_.end()) return &at->second;
+    const std::string lower = lowered(name);
+    return lower == "top" || lower == "readme" ? &start : nullptr;
 }
 
 bool SectionTargets::defines(std::string_view name) const { return found(name) != nullptr; }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ private:
 // as the name it gives: its %XX bytes decoded, UTF-8.
 std::string fragment_name(std::string_view fragment);
 
+// What "#top" leads to, as a browser has it, and "#readme", as GitHub's page
+// of a project has it, where nothing of the document has that name.
+inline constexpr std::size_t document_start = std::numeric_limits<std::size_t>::max();
+
 // Every name the blocks define (Block::names), each with the heading of the
 // section it stands in: a heading's own, an element's, that of the heading
 // before it.
@@ -52,7 +57,8 @@ public:
     // Whether some block defines the name, as written or in lower case.
     bool defines(std::string_view name) const;
     // The heading (its index among the blocks) that a link to the name leads
-    // to; none for a name defined before every heading, or defined nowhere.
+    // to, or document_start; none for a name defined before every heading,
+    // or defined nowhere.
     std::optional<std::size_t> heading_of(std::string_view name) const;
     // The heading's text, for a link that names it.
     const std::string& heading_text(std::size_t heading) const;
@@ -69,6 +75,7 @@ private:
 struct LinkTarget {
     std::optional<uint8_t> anchor;  // "1" to "0" for F1 to F10
     std::string volume;             // "MANUAL2.EXE"; empty in the text the link is in
+    bool home = false;              // the first page of the text the link is in: the document's start
 };
 
 // The heading's place (its index among the document's blocks), seen from the blocks laid out.
@@ -77,7 +84,8 @@ using TargetOf = std::function<LinkTarget(std::size_t heading)>;
 // Each section link of the blocks made what it tells the reader, after the
 // link's text: " (F3)", ' "Install"' where no key reaches it (nothing more
 // when the link's text is its name already), ' "Install" (MANUAL2.EXE)' in
-// another volume; nothing for a link that leads to no heading.
+// another volume, " (Home)" to the document's start; nothing for a link that
+// leads to no heading.
 void name_section_links(Block& block, const SectionTargets& targets, const TargetOf& target_of);
 bool holds_section_links(const Block& block);
 

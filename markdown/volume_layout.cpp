@@ -53,7 +53,7 @@ public:
         }
         const std::size_t count = volumes.size();
         volume_of_ = [this, volume_of_block, count](std::size_t heading) {
-            return split_.name(volume_of_block[heading] + 1, count);
+            return split_.name(heading == document_start ? 1 : volume_of_block[heading] + 1, count);
         };
         std::vector<ScreenLines> laid;
         for (std::size_t index = 0; index < count; ++index) {

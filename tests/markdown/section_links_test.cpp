@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "Text <span id=\"deep\">here</span>.\n\n<h2 id=\"Other\">Other</h2>\n\n"
                     "[a](#top), [b](#faq), [c](#deep), [d](#other), [e](#questions).\n",
                     "  a, b (F1), c (F1), d (F2), e (F1).\n"},
+        // As a browser and GitHub's project page have them, unless the document names them itself.
+        LinkFixture{"TopAndReadmeLeadToTheStart", "## Setup\n\n[Back to top](#top), [up](#README).\n",
+                    "  Back to top (Home), up (Home).\n"},
         LinkFixture{"ALinkThatLeadsNowhereIsWarnedOfAndShowsItsTextAlone",
                     "## Setup\n\nSee [the guide](#guide) and [it](#%E4%BA%BA).\n",
                     "  See the guide and it.\n",
