@@ -128,6 +128,7 @@ TEST(Volumes, EachListsAndKeysItsOwnHeadingsRankedAmongThemselves) {
     ASSERT_GE(conversion.volumes.size(), 4u);
     bool only_sections = false;
     for (const markdown::ConvertedText& volume : conversion.volumes) {
+        EXPECT_LE(authoring::room_taken(volume.text), room);
         const std::vector<std::string> lines = lines_of(seen(volume.text));
         std::vector<std::string> listed;
         for (auto line = std::ranges::find(lines, "  CONTENTS"); line != lines.end() && ++line != lines.end() && !line->empty();)
