@@ -129,7 +129,7 @@ private:
     static bool listed(std::size_t rank) { return rank < anchored_ranks; }
     static bool listed(const LaidOutBlock& block) { return block.heading && listed(block.heading->rank); }
 
-    // The anchor each block will have in the whole document: the first ten
+    // The anchor each of the blocks laid out will have: the first ten
     // headings the contents lists get one.
     static std::vector<std::optional<uint8_t>> anchors_of(std::span<const Block> blocks,
                                                           const std::map<int, std::size_t>& ranks) {
