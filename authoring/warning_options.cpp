@@ -23,6 +23,7 @@ constexpr WarningKind kinds[] = {
     {"html", "an HTML tag in a Markdown file that the screen cannot show"},
     {"nesting", "Markdown or HTML nested too deep to show: laid out flat"},
     {"input-limit", "Markdown that would take far too long to read: read simply"},
+    {"section-link", "a link to a section or an anchor the Markdown file lacks"},
 };
 
 const WarningKind* kind_named(std::string_view name) {

@@ -3,7 +3,9 @@
 #include "cli/commands.h"
 #include "cli/document_options.h"
 #include "cli/document_reading.h"
+#include "cli/dos_program_name.h"
 #include "cli/markdown_options.h"
+#include "cli/volumes.h"
 #include "authoring/diagnostic_printer.h"
 
 #include <filesystem>
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view standard_input = "-";
 
-constexpr auto check_options = cli::with_document_options(cli::layout_option_specs);
+constexpr auto check_options =
+    cli::with_document_options(cli::joined_options(std::array{cli::split_option}, cli::layout_option_specs));
 
 const std::string help =
     "\n"
@@ -27,6 +30,10 @@ const std::string help =
     "A Markdown file, IN.md, is checked as 'selfdoc convert' lays it out; \"-\" reads\n"
     "a document (not Markdown) from standard input, named <stdin> in the messages.\n"
     "\n" +
+    cli::split_help("                         volumes, each checked as 'selfdoc build --split'\n"
+                    "                         makes them (IN1.EXE, IN2.EXE, ...); what is found\n"
+                    "                         in one is said at the line of IN that it shows, or\n"
+                    "                         with the volume's name\n") +
     cli::document_options_help() + cli::markdown_options_help() +
     "  -h, --help             show this help\n"
     "\n" +
@@ -39,8 +46,13 @@ int run(const cli::ParsedOptions& arguments) {
     const fs::path input = arguments.only_operand("no input file", "more than one input file");
     cli::ReadingOptions options = cli::reading_options(arguments, input);
     options.document.check.room_note = true;
-    const auto checked =
-        input.native() == standard_input ? cli::check_standard_input(options.document) : cli::check_input(input, options);
+    const bool from_standard_input = input.native() == standard_input;
+    if (arguments.has(cli::split_option.long_name)) {
+        if (from_standard_input) throw cli::UsageError("--split names its volumes after the file, which standard input has not");
+        options.split = cli::volume_split(input.parent_path() / cli::dos_program_name(input.stem().string()),
+                                          cli::program_extension);
+    }
+    const auto checked = from_standard_input ? cli::check_standard_input(options.document) : cli::check_input(input, options);
     if (!checked) return cli::exit_refused;
     const cli::DiagnosticCount count = checked->count;
     std::cerr.flush();

@@ -38,8 +38,9 @@ const std::string help =
     "IN.md is CommonMark in UTF-8, with GitHub's tables, strikethrough, bare links\n"
     "and task lists. The title framed at the top is --title, else the title of the\n"
     "YAML front matter (whose description goes under it; front matter is never\n"
-    "shown as text), else a heading that opens the document (with nothing before\n"
-    "it but images, badges and HTML comments), else the file's name. The first ten\n"
+    "shown as text), else the first heading when it is of the first level, else\n"
+    "for a README or an index its folder's name, else the first heading, else the\n"
+    "file's name; badges and images are no part of a title. The first ten\n"
     "headings of the two top levels get anchors, which the contents below the\n"
     "title lists with their keys, F1 to F10. Paragraphs are set to the width, code\n"
     "keeps its lines (the sideways view reaches the long ones), links show their\n"
@@ -47,12 +48,16 @@ const std::string help =
     "columns are at least as wide as their widest words, a link's address in a\n"
     "cell is noted under the table, and a table whose words cannot fit whole side\n"
     "by side is laid out as records of 'Header: value' lines. A word longer than\n"
-    "its line is cut with a mark, '\xC2\xBB'. Footnotes gather under Notes at the\n"
-    "end, and a link to a section names the key that reaches it. HTML is laid out\n"
-    "as the Markdown of the same meaning; a tag the screen cannot show keeps its\n"
-    "text, with a warning (-Wno-html keeps quiet). The text is then checked as\n"
+    "its line stands whole on a line of its own; only the title's frame and the\n"
+    "contents cut one, with a mark, '\xC2\xBB'. Footnotes gather under Notes at the\n"
+    "end, and a link to a section names the key that reaches it, else the\n"
+    "section's name. HTML is laid out as the Markdown of the same meaning; a tag\n"
+    "the screen cannot show is left out, as GitHub leaves it out, its text kept,\n"
+    "with a warning (-Wno-html keeps quiet). The text is then checked as\n"
     "'selfdoc check' checks a document, and what that finds is said at the line of\n"
     "IN.md that it shows.\n"
+    "A text too large for one program is written all the same, with a warning of\n"
+    "the kind size that says by how much: 'selfdoc build --split' makes it volumes.\n"
     "OUT.TXT is replaced only by a complete text; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
@@ -65,6 +70,8 @@ int run(const cli::ParsedOptions& arguments) {
     if (split && !output) throw cli::UsageError("--split writes a file a volume, which standard output cannot take");
     cli::ReadingOptions reading{cli::document_options(arguments), cli::markdown_options(arguments), {}};
     if (split) reading.split = cli::volume_split(*output, cli::program_extension);
+    // The text is the author's to tune: too large for one program, it is written all the same.
+    reading.document.too_large_allowed = !split;
     const auto checked = cli::check_input(input, reading);
     if (!checked || checked->check.has_errors()) return cli::exit_refused;
     if (!output) return cli::write_output(input, std::nullopt, checked->check.text);

@@ -23,6 +23,8 @@ bool colour_wanted(const std::optional<std::string>& when) {
 
 constexpr std::string_view split_note =
     "build, convert and web take --split to make it a set of volumes, each within the room";
+constexpr std::string_view written_note = "'selfdoc build --split' makes it a set of volumes, each within the room";
+constexpr std::string_view size_kind = "size";
 
 }  // namespace
 
@@ -97,7 +99,7 @@ std::optional<CheckedFile> checked(const std::filesystem::path& name, const std:
                                    const DocumentOptions& options) {
     if (!bytes) return std::nullopt;
     authoring::DocumentCheck check = authoring::check_document(*bytes, options.check, viewer_area::bytes().size());
-    size_fault_first(check.diagnostics, check.text);
+    size_fault_first(check.diagnostics, check.text, options);
     const DiagnosticCount count = report_diagnostics(name, check, options.colour);
     return CheckedFile{std::move(check), count, {}, {}};
 }
@@ -112,14 +114,27 @@ std::optional<CheckedFile> check_standard_input(const DocumentOptions& options) 
     return checked(standard_input_name, read_standard_input_reported(document_limit), options);
 }
 
-void size_fault_first(std::vector<authoring::Diagnostic>& diagnostics, std::span<const uint8_t> text) {
+void size_fault_first(std::vector<authoring::Diagnostic>& diagnostics, std::span<const uint8_t> text,
+                      const DocumentOptions& options) {
     const auto fault = image::size_fault(viewer_area::bytes().size(), text);
     if (!fault) return;
     const auto said = std::ranges::find_if(diagnostics, [&](const authoring::Diagnostic& diagnostic) {
         return diagnostic.severity == authoring::Severity::error && diagnostic.message == fault->message;
     });
     if (said == diagnostics.end()) return;
-    said->notes.push_back({authoring::Severity::note, 0, 0, "", std::string(split_note), {}});
+    if (options.too_large_allowed) {
+        said->severity = authoring::Severity::warning;
+        said->kind = size_kind;
+        said->notes.push_back({authoring::Severity::note, 0, 0, "", std::string(written_note), {}});
+        auto shown = options.check.warnings.apply(*said);
+        if (!shown) {
+            diagnostics.erase(said);
+            return;
+        }
+        *said = std::move(*shown);
+    } else {
+        said->notes.push_back({authoring::Severity::note, 0, 0, "", std::string(split_note), {}});
+    }
     std::rotate(diagnostics.begin(), said, said + 1);
 }
 

@@ -53,6 +53,9 @@ struct DocumentOptions {
     authoring::CheckOptions check;  // its stand-ins as a document takes them: only when asked for
     bool markdown_transliterate = true;  // a Markdown file's: unless asked not to
     bool colour = false;  // diagnostics in colour
+    // A text too large for one program is a warning, not an error: convert
+    // writes it all the same, for build --split or for tuning by hand.
+    bool too_large_allowed = false;
 };
 
 // Throws UsageError for a value the options do not take.
@@ -85,7 +88,9 @@ std::optional<CheckedFile> check_file(const std::filesystem::path& file, const D
 std::optional<CheckedFile> check_standard_input(const DocumentOptions& options);
 
 // Puts the error that a text is too large for one program first, where the
-// author sees it before any warning, with a note on how --split helps.
-void size_fault_first(std::vector<authoring::Diagnostic>& diagnostics, std::span<const uint8_t> text);
+// author sees it before any warning, with a note on how --split helps; a
+// warning instead where the options allow a text too large.
+void size_fault_first(std::vector<authoring::Diagnostic>& diagnostics, std::span<const uint8_t> text,
+                      const DocumentOptions& options);
 
 }  // namespace cli

@@ -65,9 +65,11 @@ authoring::CheckOptions text_check_options(const DocumentOptions& options) {
 
 const std::string_view framed_title_help =
     "      --title TEXT       the title framed at the top (default: the front\n"
-    "                         matter's title, else a heading that opens the\n"
-    "                         document, which then shows only there, else the\n"
-    "                         file's name; '' for no title)\n";
+    "                         matter's title, else the first heading when it\n"
+    "                         is of the first level, which then shows only\n"
+    "                         there, else a README's folder's name, else the\n"
+    "                         first heading, else the file's name; '' for no\n"
+    "                         title)\n";
 
 std::string markdown_options_help(std::string_view title_help) {
     std::string text = "      --width N          a Markdown file's text set to N columns, " +
@@ -118,10 +120,12 @@ markdown::ConversionOptions markdown_options(const ParsedOptions& parsed) {
 
 std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file, const DocumentOptions& options,
                                                markdown::ConversionOptions conversion) {
-    const auto bytes = read_reported(file, conversion.split ? split_input_limit : document_limit);
+    const auto bytes =
+        read_reported(file, conversion.split || options.too_large_allowed ? split_input_limit : document_limit);
     if (!bytes) return std::nullopt;
     conversion.transliterate = options.markdown_transliterate;
     conversion.file_name = file.stem().string();
+    conversion.folder_name = std::filesystem::absolute(file).parent_path().filename().string();
     const markdown::Conversion converted = markdown::convert_markdown(*bytes, conversion);
 
     CheckedFile checked;
@@ -145,7 +149,7 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
             checked.source_lines.push_back(text.source_lines);
         }
         in_file_order(said);
-        if (!split) size_fault_first(said, checked.check.text);
+        if (!split) size_fault_first(said, checked.check.text, options);
     }
     authoring::DiagnosticPrinter printer(std::cerr, file.string(), &converted.source, options.colour, stderr_width());
     for (const Diagnostic& diagnostic : said) printer.print(diagnostic);

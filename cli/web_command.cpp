@@ -123,7 +123,9 @@ std::optional<MarkdownPages> markdown_pages(const fs::path& input, const cli::Re
     std::vector<markdown::Block> blocks = markdown::html_blocks(pages.html.tree, pages.html.places, characters).blocks;
     std::vector<authoring::Diagnostic> said_already;
     const markdown::DocumentTitle title = markdown::document_title(
-        {reading.layout.title, input.stem().string(), transliterate}, front, blocks, said_already);
+        {reading.layout.title, input.stem().string(), fs::absolute(input).parent_path().filename().string(),
+         transliterate},
+        front, blocks, said_already);
     for (const char byte : title.text) text::append_utf8(pages.title, text::cp437_glyph(static_cast<uint8_t>(byte)));
     return pages;
 }

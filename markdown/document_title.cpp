@@ -2,6 +2,7 @@
 #include "markdown/document_title.h"
 
 #include "authoring/document_encoding.h"
+#include "services/ascii.h"
 
 #include <algorithm>
 #include <span>
@@ -45,6 +46,30 @@ std::string value_text(const FrontMatterValue& value, bool transliterate, std::v
 
 bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+// A heading's text without its images and badges, its spaces single.
+std::string title_text(const Runs& runs) {
+    std::string text;
+    for (const Run& run : runs) {
+        if (run.style == Style::image || run.line_break) continue;
+        for (const char character : run.text) {
+            if (character != ' ' || (!text.empty() && text.back() != ' ')) text += character;
+        }
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// "README.md", "readme.zh-CN.md", "Index.markdown": a file named for its folder.
+bool names_its_folder(std::string_view stem) {
+    std::string name(stem.substr(0, stem.find('.')));
+    std::ranges::transform(name, name.begin(), ascii::lower);
+    return name == "readme" || name == "index";
+}
+
+// The name of a file or a folder, which is no text of the author's: its
+// stand-ins go unsaid, and what has none is left out.
+std::string name_text(const std::string& name) { return text_of(read_utf8(name, true)); }
+
 }  // namespace
 
 bool is_badge_row(const Block& block) {
@@ -68,15 +93,18 @@ DocumentTitle document_title(const TitleSources& sources, const FrontMatter& fro
         title.line = front.title->line;
         return title;
     }
-    const auto opening = std::ranges::find_if_not(blocks, is_badge_row);
-    if (opening != blocks.end() && opening->kind == BlockKind::heading) {
-        title.text = plain_text(opening->runs);
-        title.line = opening->line;
-        blocks.erase(opening);
+    const auto first = std::ranges::find_if(blocks, [](const Block& block) {
+        return block.kind == BlockKind::heading && !title_text(block.runs).empty();
+    });
+    const bool opening = first != blocks.end() && std::all_of(blocks.begin(), first, is_badge_row);
+    if (first != blocks.end() && (first->level == 1 || !names_its_folder(sources.file_name) || sources.folder_name.empty())) {
+        title.text = title_text(first->runs);
+        title.line = first->line;
+        if (first->level == 1 || opening) blocks.erase(first);
         return title;
     }
-    // The name is no text of the author's: its stand-ins go unsaid, and what has none is left out.
-    title.text = text_of(read_utf8(sources.file_name, true));
+    title.text = name_text(names_its_folder(sources.file_name) && !sources.folder_name.empty() ? sources.folder_name
+                                                                                               : sources.file_name);
     return title;
 }
 

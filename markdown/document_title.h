@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The title a Markdown document is framed with, as its author gave it: the
-// one asked for, else the front matter's, else a heading that opens the
-// document, else the file's name. A heading further down is never the title.
+// The title a Markdown document is framed with, as a reader sees it: the one
+// asked for, else the front matter's, else the first heading when it is of
+// the first level (an HTML header of logos, badges and paragraphs above it
+// or not), else the folder's name for a README or an index, else the first
+// heading of any level, else the file's name. Badges and images are never
+// part of a title.
 #pragma once
 
 #include "authoring/diagnostic.h"
@@ -16,7 +19,8 @@ namespace markdown {
 
 struct TitleSources {
     std::optional<std::string> asked;  // --title, UTF-8; empty for no title
-    std::string file_name;             // UTF-8, the last resort
+    std::string file_name;             // UTF-8, its stem: the last resort
+    std::string folder_name;           // UTF-8, of the folder that holds the file
     bool transliterate = false;
 };
 
@@ -26,8 +30,9 @@ struct DocumentTitle {
     int line = 0;          // of the Markdown file, where the title was found there
 };
 
-// A heading taken for the title leaves the blocks; what the title's text
-// cannot show is said where the author wrote it.
+// A heading taken for the title leaves the blocks when it is of the first
+// level or opens the document; what the title's text cannot show is said
+// where the author wrote it.
 DocumentTitle document_title(const TitleSources& sources, const FrontMatter& front, std::vector<Block>& blocks,
                              std::vector<authoring::Diagnostic>& diagnostics);
 

@@ -2,6 +2,7 @@
 #include "markdown/html_blocks.h"
 
 #include "authoring/document_encoding.h"
+#include "markdown/section_links.h"
 #include "services/ascii.h"
 #include "text/character_names.h"
 #include "text/latin_words.h"
@@ -23,10 +24,11 @@ using authoring::Severity;
 
 constexpr int tab_stop = 4;
 constexpr uint8_t first_printable = 0x20;
-constexpr uint8_t delete_byte = 0x7F;
 constexpr int most_span = 1000;        // columns or rows a table cell may span
 constexpr int largest_start = 999999999;  // of a list, as Markdown allows
 constexpr std::size_t fewest_badges = 2;
+constexpr std::string_view no_break_space = "\xC2\xA0";
+constexpr char cp437_no_break_space = '\xFF';
 constexpr int notes_level_unless_others = 2;
 constexpr std::string_view notes_heading = "Notes";
 constexpr std::array self_naming_prefixes = {std::string_view("mailto:"), std::string_view("http://"),
@@ -152,23 +154,6 @@ std::optional<int> number_in(const std::string* text, int low, int high) {
     return static_cast<int>(std::clamp<long long>(value, low, high));
 }
 
-std::string percent_decoded(std::string_view text) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        unsigned value = 0;
-        // Only printable bytes: a line end or a control byte is no part of a heading's name.
-        if (text[at] == '%' && at + 2 < text.size() &&
-            std::from_chars(text.data() + at + 1, text.data() + at + 3, value, 16).ptr == text.data() + at + 3 &&
-            value >= first_printable && value != delete_byte) {
-            out += static_cast<char>(value);
-            at += 2;
-        } else {
-            out += text[at];
-        }
-    }
-    return out;
-}
-
 void add(Runs& runs, Style style, std::string text) {
     if (text.empty()) return;
     if (!runs.empty() && !runs.back().line_break && !runs.back().link_address && runs.back().style == style) {
@@ -241,20 +226,50 @@ Alignment alignment_of(const HtmlNode& cell) {
     return value == "center" ? Alignment::centre : value == "right" ? Alignment::right : Alignment::left;
 }
 
-// An image's name: its alternative text, else the name of its file.
+// An image's name: its alternative text, if it has one.
 std::string image_name(const HtmlNode& image) {
-    if (const std::string* alternative = image.attribute("alt"); alternative && !is_blank(*alternative))
-        return *alternative;
-    const std::string* source = image.attribute("src");
-    std::string_view file = source ? std::string_view(*source) : std::string_view();
-    file = file.substr(0, file.find_first_of("?#"));
-    file = file.substr(file.find_last_of('/') + 1);
-    return file.empty() ? "image" : std::string(file);
+    const std::string* alternative = image.attribute("alt");
+    return alternative && !is_blank(*alternative) ? *alternative : "";
+}
+
+// A text with its no-break spaces (U+00A0, as &nbsp; and &#160; give them) left out.
+std::string without_no_break_spaces(std::string_view utf8) {
+    std::string out;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        if (utf8.substr(at, no_break_space.size()) == no_break_space) {
+            at += no_break_space.size() - 1;
+        } else {
+            out += utf8[at];
+        }
+    }
+    return out;
+}
+
+// The style a tag gives the text inside it, within text of a style.
+Style styled(Role role, Style style) {
+    switch (role) {
+    case Role::strong: return style == Style::plain || style == Style::emphasis ? Style::strong : style;
+    case Role::emphasis: return style == Style::plain ? Style::emphasis : style;
+    case Role::code: return Style::code;
+    case Role::strikethrough: return Style::strikethrough;
+    default: return style;
+    }
 }
 
 struct InlineContext {
-    bool addresses = true;                     // links show where they lead
-    std::vector<std::string>* names = nullptr;  // the ids and names met, for a heading
+    bool addresses = true;  // links show where they lead
+};
+
+// The text of a node and all inside it, UTF-8.
+void text_of(const HtmlNode& node, std::string& text) {
+    text += node.text;
+    for (const HtmlNode& child : node.children) text_of(child, text);
+}
+
+// A link to a place in the document, and where it stands.
+struct SectionLink {
+    std::string name;
+    SourcePlace place;
 };
 
 class Reader {
@@ -263,9 +278,12 @@ public:
 
     HtmlBlocks run(const HtmlTree& tree) {
         for (const std::size_t offset : tree.flattened)
-            result_.findings.push_back({places_.place_of(offset), Severity::warning, nesting_kind, html_nesting_message()});
+            result_.findings.push_back({places_.place_of(offset), Severity::warning, nesting_kind, nesting_message()});
         blocks_of(children_of(tree.root), result_.blocks);
+        // Anchors after the last block are of the last section.
+        if (!result_.blocks.empty()) std::ranges::move(names_met_, std::back_inserter(result_.blocks.back().names));
         level_notes_headings(result_.blocks);
+        warn_of_dangling_links();
         return std::move(result_);
     }
 
@@ -305,7 +323,10 @@ private:
         if (found != std::end(tags)) return found->role;
         if (warned_.insert(element.name).second)
             result_.findings.push_back({place(element), Severity::warning, html_kind,
-                                        "<" + element.name + "> has no meaning on the text screen: its text is kept"});
+                                        "<" + element.name +
+                                            "> is a tag the text screen cannot show: it is left out, as GitHub "
+                                            "leaves it out, and the text inside it is kept (&lt;" +
+                                            element.name + "&gt; shows the tag as text)"});
         return Role::unknown;
     }
 
@@ -315,15 +336,35 @@ private:
         return children;
     }
 
+    // The ids and names of an element, which a link may lead to.
+    void note_names(const HtmlNode& element) {
+        for (const char* attribute : {"id", "name"})
+            if (const std::string* name = element.attribute(attribute); name && !name->empty()) names_met_.push_back(*name);
+    }
+
+    // A block of the document's own takes the names met in it and before it
+    // since the block before: those of an anchor alone are the next block's.
     void push(std::vector<Block>& out, Block block) {
-        if (block.kind == BlockKind::heading) {
-            std::ranges::move(carried_names_, std::back_inserter(block.names));
-        }
-        carried_names_.clear();
+        if (&out == &result_.blocks) std::ranges::move(std::exchange(names_met_, {}), std::back_inserter(block.names));
         out.push_back(std::move(block));
     }
 
+    void warn_of_dangling_links() {
+        const SectionTargets targets(result_.blocks);
+        for (const SectionLink& link : section_links_) {
+            if (targets.defines(link.name)) continue;
+            std::string shown = link.name;
+            std::ranges::replace_if(shown, [](char byte) { return static_cast<uint8_t>(byte) < first_printable; }, ' ');
+            result_.findings.push_back({link.place, Severity::warning, section_link_kind,
+                                        "a link to '#" + shown +
+                                            "', which no heading or anchor of the document is named: its text is "
+                                            "shown alone"});
+        }
+    }
+
     // Blocks, with the inline nodes between them gathered into paragraphs.
+    // An inline tag around blocks, as <b> around a Markdown list, holds
+    // them as a container would, its style on their paragraphs.
     void blocks_of(std::span<const HtmlNode* const> nodes, std::vector<Block>& out) {
         std::vector<const HtmlNode*> inline_nodes;
         for (const HtmlNode* node : nodes) {
@@ -331,7 +372,16 @@ private:
                 const Role role = role_of(*node);
                 if (is_block(role)) {
                     paragraph(inline_nodes, out);
+                    note_names(*node);
                     block(*node, role, out);
+                    continue;
+                }
+                if (role != Role::link && holds_blocks(*node)) {
+                    paragraph(inline_nodes, out);
+                    note_names(*node);
+                    const Style outer = std::exchange(paragraph_style_, styled(role, paragraph_style_));
+                    blocks_of(children_of(*node), out);
+                    paragraph_style_ = outer;
                     continue;
                 }
             }
@@ -340,11 +390,17 @@ private:
         paragraph(inline_nodes, out);
     }
 
+    bool holds_blocks(const HtmlNode& element) {
+        return std::ranges::any_of(element.children, [&](const HtmlNode& child) {
+            return !child.is_text() && (is_block(role_of(child)) || holds_blocks(child));
+        });
+    }
+
     // A row of images, linked or not, and nothing else: the badges atop a README.
     bool is_badge_row(std::span<const HtmlNode* const> nodes, std::size_t& images) {
         for (const HtmlNode* node : nodes) {
             if (node->is_text()) {
-                if (!is_blank(node->text)) return false;
+                if (!is_blank(without_no_break_spaces(node->text))) return false;
                 continue;
             }
             const Role role = role_of(*node);
@@ -364,18 +420,17 @@ private:
         const bool badges = is_badge_row(nodes, images) && images >= fewest_badges;
         Block block;
         block.line = place(*nodes.front()).line;
-        std::vector<std::string> names;
-        const InlineContext context{!badges, &names};
-        for (const HtmlNode* node : nodes) inline_of(*node, Style::plain, block.runs, context);
+        const InlineContext context{!badges};
+        for (const HtmlNode* node : nodes) inline_of(*node, paragraph_style_, block.runs, context);
         nodes.clear();
-        if (badges) std::erase_if(block.runs, [](const Run& run) { return run.line_break; });
-        trim(block.runs);
-        if (block.runs.empty()) {
-            // An anchor alone, as <a name="install"></a> before a heading: the heading's name.
-            std::ranges::move(names, std::back_inserter(carried_names_));
-            return;
+        if (badges) {  // one line of names, whatever spaces (&nbsp;) or breaks stand between them
+            std::erase_if(block.runs, [](const Run& run) { return run.line_break; });
+            for (Run& run : block.runs)
+                if (run.style != Style::image) std::ranges::replace(run.text, cp437_no_break_space, ' ');
         }
-        push(out, std::move(block));
+        trim(block.runs);
+        // An anchor alone, as <a name="install"></a> before a heading, names the heading.
+        if (!block.runs.empty()) push(out, std::move(block));
     }
 
     void inline_children(const HtmlNode& node, Style style, Runs& runs, const InlineContext& context) {
@@ -395,26 +450,23 @@ private:
             add(runs, style, std::move(text));
             return;
         }
-        if (context.names) {
-            for (const char* attribute : {"id", "name"})
-                if (const std::string* name = node.attribute(attribute); name && !name->empty())
-                    context.names->push_back(cp437(spaced(*name), node));
-        }
+        note_names(node);
         const Role role = role_of(node);
         switch (role) {
         case Role::line_break: line_break(runs); return;
-        case Role::image:
+        case Role::image: {
+            const std::string name = image_name(node);
+            if (name.empty()) return;  // an image without alternative text says nothing
             if (!runs.empty() && !runs.back().line_break && runs.back().style == Style::image) add(runs, style, " ");
             apart_from_an_address(runs, style);
-            add(runs, Style::image, "[" + cp437(spaced(image_name(node)), node) + "]");
+            add(runs, Style::image, "[" + cp437(spaced(name), node) + "]");
             return;
+        }
         case Role::link: return link(node, style, runs, context);
         case Role::strong:
-            return inline_children(node, style == Style::plain || style == Style::emphasis ? Style::strong : style, runs,
-                                   context);
-        case Role::emphasis: return inline_children(node, style == Style::plain ? Style::emphasis : style, runs, context);
-        case Role::code: return inline_children(node, Style::code, runs, context);
-        case Role::strikethrough: return inline_children(node, Style::strikethrough, runs, context);
+        case Role::emphasis:
+        case Role::code:
+        case Role::strikethrough: return inline_children(node, styled(role, style), runs, context);
         case Role::superscript:
         case Role::subscript:
             // x<sup>2</sup> reads x^2, not x2.
@@ -441,10 +493,13 @@ private:
         if (!href) return append(runs, text);
         if (href->starts_with('#')) {
             append(runs, text);
-            const std::string fragment = cp437(spaced(percent_decoded(std::string_view(*href).substr(1))), node);
-            if (!context.addresses || fragment.empty()) return;
-            add(runs, style, " ");
-            runs.push_back({Style::section_link, fragment, false, true});
+            std::string name = fragment_name(std::string_view(*href).substr(1));
+            if (!context.addresses || name.empty()) return;
+            section_links_.push_back({name, place(node)});
+            std::string utf8;
+            text_of(node, utf8);
+            const bool self_named = section_name(utf8) == section_name(name);
+            runs.push_back({Style::section_link, std::move(name), false, false, self_named});
             return;
         }
         const std::string address = cp437(spaced(*href), node);
@@ -467,7 +522,7 @@ private:
         switch (role) {
         case Role::heading: return heading(element, out);
         case Role::preformatted: return preformatted(element, out);
-        case Role::quote: return holding(element, BlockKind::quote, out);
+        case Role::quote: return quote(element, out);
         case Role::list: return list(element, out);
         case Role::term: {
             Block term = made(BlockKind::paragraph, element);
@@ -487,6 +542,17 @@ private:
         blocks_of(children_of(element), out);
     }
 
+    // A quote, or one of GitHub's alerts, which has its title even when empty.
+    void quote(const HtmlNode& element, std::vector<Block>& out) {
+        const std::string* alert = element.attribute("data-alert");
+        const auto named = alert ? std::ranges::find(alert_names, *alert, &AlertName::name) : std::end(alert_names);
+        if (named == std::end(alert_names)) return holding(element, BlockKind::quote, out);
+        Block container = made(BlockKind::quote, element);
+        container.alert = named->alert;
+        blocks_of(children_of(element), container.children);
+        push(out, std::move(container));
+    }
+
     // A container block of the element's blocks, if it holds any.
     void holding(const HtmlNode& element, BlockKind kind, std::vector<Block>& out) {
         Block container = made(kind, element);
@@ -497,12 +563,14 @@ private:
     void heading(const HtmlNode& element, std::vector<Block>& out) {
         Block heading = made(BlockKind::heading, element);
         heading.level = element.name[1] - '0';
-        const InlineContext context{false, &heading.names};
-        if (const std::string* id = element.attribute("id"); id && !id->empty()) heading.names.push_back(cp437(spaced(*id), element));
+        const InlineContext context{false};
         inline_children(element, Style::plain, heading.runs, context);
         std::ranges::replace_if(heading.runs, [](const Run& run) { return run.line_break; }, Run{Style::plain, " ", false});
         trim(heading.runs);
-        push(out, std::move(heading));
+        // A logo in a heading's tags names no section: it stands as a paragraph.
+        if (std::ranges::all_of(heading.runs, [](const Run& run) { return run.style == Style::image || is_blank(run.text); }))
+            heading.kind = BlockKind::paragraph;
+        if (!heading.runs.empty()) push(out, std::move(heading));
     }
 
     static void preformatted_text(const HtmlNode& node, std::string& text) {
@@ -596,6 +664,7 @@ private:
         Block block = made(BlockKind::table, element);
         std::vector<int> spanned;  // for each column, the rows below still taken by a cell above
         std::size_t cells = 0;
+        bool headed = false;
         for (const HtmlNode* row : rows) {
             std::vector<Runs> cells_of_row;
             std::size_t column = 0;
@@ -607,6 +676,7 @@ private:
             };
             for (const HtmlNode& cell : row->children) {
                 if (cell.name != "td" && cell.name != "th") continue;
+                headed = headed || cell.name == "th";
                 take_spanned(false);
                 const auto columns = static_cast<std::size_t>(number_in(cell.attribute("colspan"), 1, most_span).value_or(1));
                 const int rows_taken = number_in(cell.attribute("rowspan"), 1, most_span).value_or(1);
@@ -628,21 +698,54 @@ private:
         for (const auto& row : block.table.rows) columns = std::max(columns, row.size());
         if (columns == 0) return;
         if (columns * block.table.rows.size() > most_table_cells) return table_as_text(element, rows, out);
+        if (!headed && lays_out(rows, block.table)) return rows_as_lines(rows, " ", out);
         for (auto& row : block.table.rows) row.resize(columns);
         block.table.alignments.resize(columns, Alignment::left);
+        block.table.headed = headed;
         push(out, std::move(block));
+    }
+
+    // A table that only lays out what it holds: one row of links, as a bar of
+    // them atop a README, or cells of a word each, as a grid of names.
+    bool lays_out(const std::vector<const HtmlNode*>& rows, const Table& table) {
+        if (rows.size() == 1 && std::ranges::all_of(rows.front()->children, [&](const HtmlNode& cell) { return only_links(cell); }))
+            return true;
+        return std::ranges::all_of(table.rows, [](const std::vector<Runs>& row) {
+            return std::ranges::all_of(row, [](const Runs& cell) {
+                std::string text;  // what the cell says, its links' addresses aside
+                for (const Run& run : cell) text += run.link_address ? "" : run.line_break ? " " : run.text;
+                const std::size_t first = text.find_first_not_of(' ');
+                return first == std::string::npos || text.find(' ', first) >= text.find_last_not_of(' ');
+            });
+        });
+    }
+
+    // Whether all the text in a node is that of links, or of images.
+    bool only_links(const HtmlNode& node) {
+        return std::ranges::all_of(node.children, [&](const HtmlNode& child) {
+            if (child.is_text()) return is_blank(child.text);
+            const Role role = role_of(child);
+            return role == Role::link || role == Role::image || role == Role::line_break || only_links(child);
+        });
     }
 
     void table_as_text(const HtmlNode& element, const std::vector<const HtmlNode*>& rows, std::vector<Block>& out) {
         result_.findings.push_back({place(element), Severity::warning, input_limit_kind,
                                     "a table of more than " + std::to_string(most_table_cells) +
                                         " cells is more than a document can hold: its rows are shown as text"});
+        rows_as_lines(rows, " | ", out);
+    }
+
+    // Each row a paragraph of its cells.
+    void rows_as_lines(const std::vector<const HtmlNode*>& rows, std::string_view between, std::vector<Block>& out) {
         for (const HtmlNode* row : rows) {
             Block line = made(BlockKind::paragraph, *row);
             for (const HtmlNode& cell : row->children) {
                 if (cell.name != "td" && cell.name != "th") continue;
-                if (!line.runs.empty()) add(line.runs, Style::plain, " | ");
-                append(line.runs, cell_runs(cell));
+                const Runs runs = cell_runs(cell);
+                if (runs.empty()) continue;
+                if (!line.runs.empty()) add(line.runs, Style::plain, std::string(between));
+                append(line.runs, runs);
             }
             if (!line.runs.empty()) push(out, std::move(line));
         }
@@ -655,12 +758,12 @@ private:
         blocks_of(children_of(element), inside);
         Block group = made(BlockKind::centred, element);
         const auto close_group = [&] {
-            if (!group.children.empty()) out.push_back(std::exchange(group, made(BlockKind::centred, element)));
+            if (!group.children.empty()) push(out, std::exchange(group, made(BlockKind::centred, element)));
         };
         for (Block& block : inside) {
             if (block.kind == BlockKind::heading) {
                 close_group();
-                out.push_back(std::move(block));
+                push(out, std::move(block));
             } else if (block.kind == BlockKind::centred) {
                 std::ranges::move(block.children, std::back_inserter(group.children));
             } else {
@@ -709,8 +812,10 @@ private:
     const authoring::ReadingOptions& reading_;
     HtmlBlocks result_;
     std::set<std::string, std::less<>> warned_;  // the unknown tags said
-    char32_t last_character_ = U'\n';            // of the last text read
-    std::vector<std::string> carried_names_;    // of anchors standing alone, for the heading after them
+    char32_t last_character_ = U'\n';         // of the last text read
+    std::vector<std::string> names_met_;       // the ids and names met since the last block of the document's own
+    std::vector<SectionLink> section_links_;
+    Style paragraph_style_ = Style::plain;  // that of the inline tags around the blocks being read
 };
 
 }  // namespace

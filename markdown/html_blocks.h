@@ -4,8 +4,9 @@
 // headings, lists, <dl>, <blockquote>, <pre>, <table> as a Markdown table,
 // <details> as its bold summary and its body, links, images as [alt], the
 // inline styles, a row of badge images as one line of their names. A tag
-// with no meaning on the screen keeps its text, with one warning for each
-// tag name. The text turns into code page 437 as a document's does.
+// the screen cannot show is left out, as GitHub leaves it out, its text
+// kept, with one warning for each tag name. The text turns into code page
+// 437 as a document's does; a heading's and an element's names stay UTF-8.
 #pragma once
 
 #include "authoring/document_encoding.h"

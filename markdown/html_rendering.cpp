@@ -2,6 +2,8 @@
 #include "markdown/html_rendering.h"
 
 #include "markdown/bare_links.h"
+#include "markdown/section_links.h"
+#include "services/ascii.h"
 #include "text/shortcodes.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace markdown {
 namespace {
@@ -48,7 +52,8 @@ std::string escaped(std::string_view text, bool attribute) {
     return out;
 }
 
-// The containers that may nest without end, and so count towards the nesting laid out.
+// The containers, which count towards the nesting laid out as the HTML
+// tree counts their elements.
 bool nests(cmark_node* node) {
     switch (cmark_node_get_type(node)) {
     case CMARK_NODE_BLOCK_QUOTE:
@@ -57,7 +62,7 @@ bool nests(cmark_node* node) {
     case CMARK_NODE_EMPH:
     case CMARK_NODE_STRONG:
     case CMARK_NODE_LINK: return true;
-    default: return is_a(node, "strikethrough");
+    default: return is_a(node, "strikethrough") || is_a(node, "table");
     }
 }
 
@@ -156,30 +161,66 @@ private:
         if (block) out_ += "</p>\n";
     }
 
-    // An image's description, its text without markup, read without descending into it.
-    std::string description(cmark_node* image) {
-        std::string alternative;
-        const Iterator inside(cmark_iter_new(image));
+    // The text of a node's inlines without markup, read without descending
+    // into it: an image's description, its breaks spaces; or a heading's text
+    // as GitHub names the heading, its images and breaks left out.
+    enum class Inlines : bool { description, heading };
+    static std::string text_of(cmark_node* root, Inlines inlines) {
+        std::string text;
+        const Iterator inside(cmark_iter_new(root));
         for (cmark_event_type event; (event = cmark_iter_next(inside.get())) != CMARK_EVENT_DONE;) {
             cmark_node* node = cmark_iter_get_node(inside.get());
             if (event != CMARK_EVENT_ENTER) continue;
             switch (cmark_node_get_type(node)) {
             case CMARK_NODE_TEXT:
-            case CMARK_NODE_CODE: alternative += literal_of(node); break;
+            case CMARK_NODE_CODE: text += literal_of(node); break;
             case CMARK_NODE_SOFTBREAK:
-            case CMARK_NODE_LINEBREAK: alternative += ' '; break;
+            case CMARK_NODE_LINEBREAK:
+                if (inlines == Inlines::description) text += ' ';
+                break;
+            case CMARK_NODE_IMAGE:
+                if (inlines == Inlines::heading) cmark_iter_reset(inside.get(), node, CMARK_EVENT_EXIT);
+                break;
             default: break;
             }
         }
-        return alternative;
+        return text;
+    }
+
+    // A quote whose first line is "[!NOTE]" or another of GitHub's alerts:
+    // the alert's name, its marker and the line end after it left unwritten.
+    std::optional<std::string_view> alert_of(cmark_node* quote) {
+        cmark_node* paragraph = cmark_node_first_child(quote);
+        if (!paragraph || cmark_node_get_type(paragraph) != CMARK_NODE_PARAGRAPH) return std::nullopt;
+        cmark_node* marker = cmark_node_first_child(paragraph);
+        if (!marker || cmark_node_get_type(marker) != CMARK_NODE_TEXT) return std::nullopt;
+        cmark_node* after = cmark_node_next(marker);
+        if (after && cmark_node_get_type(after) != CMARK_NODE_SOFTBREAK && cmark_node_get_type(after) != CMARK_NODE_LINEBREAK)
+            return std::nullopt;
+        std::string text(literal_of(marker));
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        std::ranges::transform(text, text.begin(), ascii::lower);
+        for (const AlertName& alert : alert_names) {
+            if (text != "[!" + std::string(alert.name) + "]") continue;
+            unwritten_ = {marker, after};
+            return alert.name;
+        }
+        return std::nullopt;
     }
 
     void enter(cmark_node* node, cmark_iter* iterator) {
+        if (node == unwritten_.first || node == unwritten_.second) return;
         if (nests(node)) {
             const bool written = depth_ < deepest_nesting;
-            if (!written && flat_++ == 0)
+            // Once for each container the deeper ones are laid out flat in.
+            if (!written && flat_++ == 0 && flattened_in_ != containers_.back()) {
                 findings_.push_back({place_of(node), authoring::Severity::warning, nesting_kind, nesting_message()});
-            if (written) ++depth_;
+                flattened_in_ = containers_.back();
+            }
+            if (written) {
+                ++depth_;
+                containers_.push_back(node);
+            }
             written_.push_back(written);
             if (!written) return;
         }
@@ -190,11 +231,15 @@ private:
             break;
         case CMARK_NODE_HEADING:
             mark(node);
-            out_ += "<h" + std::to_string(cmark_node_get_heading_level(node)) + ">";
+            out_ += "<h" + std::to_string(cmark_node_get_heading_level(node)) + " id=\"" +
+                    escaped(section_names_.next(text_of(node, Inlines::heading)), true) + "\">";
             break;
         case CMARK_NODE_BLOCK_QUOTE:
             mark(node);
-            out_ += "<blockquote>\n";
+            out_ += "<blockquote";
+            if (const std::optional<std::string_view> alert = alert_of(node))
+                out_ += " data-alert=\"" + std::string(*alert) + "\"";
+            out_ += ">\n";
             break;
         case CMARK_NODE_LIST: {
             mark(node);
@@ -256,7 +301,7 @@ private:
         case CMARK_NODE_IMAGE:
             mark(node);
             out_ += "<img alt=\"";
-            text(description(node), Escape::attribute);
+            text(text_of(node, Inlines::description), Escape::attribute);
             out_ += "\">";
             cmark_iter_reset(iterator, node, CMARK_EVENT_EXIT);
             break;
@@ -297,6 +342,7 @@ private:
                 return;
             }
             --depth_;
+            containers_.pop_back();
         }
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_PARAGRAPH:
@@ -330,12 +376,16 @@ private:
     }
 
     RenderingOptions options_;
+    SectionNames section_names_;
+    std::pair<cmark_node*, cmark_node*> unwritten_{};  // an alert's marker, and the line end after it
     std::string out_;
     PlaceMap places_;
     std::vector<Finding> findings_;
     std::vector<bool> written_;  // for each nesting container entered, whether its tags are
     int depth_ = 0;              // the nesting containers written around the node
     int flat_ = 0;               // and those laid out flat
+    std::vector<cmark_node*> containers_{nullptr};  // the nesting containers written around the node, none first
+    cmark_node* flattened_in_ = nullptr;            // the one the last laid out flat was in
     int in_link_ = 0;
     int in_raw_link_ = 0;  // inside an <a> of the file's inline HTML
     bool notes_open_ = false;

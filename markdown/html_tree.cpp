@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "markdown/html_tree.h"
 
+#include "markdown/source_place.h"
 #include "services/ascii.h"
 
 #include <libxml/HTMLparser.h>
@@ -18,6 +19,28 @@ namespace {
 // The parser keeps its own stack of open elements, and an end tag that
 // matches none of them walks all of it: past this depth the HTML is hostile.
 constexpr int deepest_parser_nesting = 1024;
+// The containers count towards the nesting, as Markdown's do: a paragraph,
+// a heading, a table's rows and cells, and what holds nothing do not, so
+// that the HTML written for Markdown nested as deep as it may be is never
+// laid out flat again. Whatever nests, the tree stays within this depth.
+constexpr std::array leaf_elements = {
+    std::string_view("br"),    std::string_view("img"),   std::string_view("hr"),     std::string_view("wbr"),
+    std::string_view("meta"),  std::string_view("link"),  std::string_view("source"), std::string_view("input"),
+    std::string_view("area"),  std::string_view("base"),  std::string_view("col"),    std::string_view("embed"),
+    std::string_view("param"), std::string_view("track")};
+constexpr std::array part_elements = {
+    std::string_view("p"),     std::string_view("h1"),      std::string_view("h2"),    std::string_view("h3"),
+    std::string_view("h4"),    std::string_view("h5"),      std::string_view("h6"),    std::string_view("pre"),
+    std::string_view("code"),  std::string_view("tbody"),   std::string_view("thead"), std::string_view("tfoot"),
+    std::string_view("tr"),    std::string_view("td"),      std::string_view("th"),    std::string_view("caption"),
+    std::string_view("colgroup"), std::string_view("summary"), std::string_view("dt"),  std::string_view("html"),
+    std::string_view("head"),  std::string_view("body"),    std::string_view("title")};
+constexpr std::size_t deepest_tree = 4 * static_cast<std::size_t>(deepest_nesting);
+
+template <std::size_t Count>
+bool is_among(const std::array<std::string_view, Count>& names, std::string_view name) {
+    return std::ranges::find(names, name) != names.end();
+}
 // The parser checks each attribute of a tag against all before it.
 constexpr std::size_t most_attributes = 256;
 constexpr std::array dropped_elements = {std::string_view("script"), std::string_view("style")};
@@ -122,11 +145,18 @@ private:
             xmlStopParser(context_);
         }
         const bool dropped = dropping_ > 0 || std::ranges::find(dropped_elements, name) != dropped_elements.end();
-        const bool kept = !dropped && open_.size() <= deepest_html_nesting;
-        if (!dropped && !kept && flat_ == 0) tree_.flattened.push_back(offset);
+        const bool nests = !is_among(leaf_elements, name) && !is_among(part_elements, name);
+        // Inside what is laid out flat, the paragraphs and the like stay.
+        const bool kept = !dropped && (is_among(leaf_elements, name) ||
+                                       (open_.size() < deepest_tree && (!nests || (flat_ == 0 && nesting_ < deepest_nesting))));
+        if (!dropped && !kept && flat_ == 0 && open_.back() != flattened_in_) {  // once for each element laid out flat in
+            tree_.flattened.push_back(offset);
+            flattened_in_ = open_.back();
+        }
         dropping_ += dropped ? 1 : 0;
         flat_ += !dropped && !kept ? 1 : 0;
-        kept_.push_back(dropped ? 'd' : kept ? 'k' : 'f');
+        nesting_ += kept && nests ? 1 : 0;
+        kept_.push_back(dropped ? 'd' : !kept ? 'f' : nests ? 'n' : 'k');
         if (!kept) return;
         HtmlNode& node = open_.back()->children.emplace_back();
         node.name = name;
@@ -146,7 +176,8 @@ private:
         kept_.pop_back();
         if (kept == 'd') --dropping_;
         if (kept == 'f') --flat_;
-        if (kept == 'k') open_.pop_back();
+        if (kept == 'n') --nesting_;
+        if (kept == 'k' || kept == 'n') open_.pop_back();
     }
 
     void characters(std::string_view text) {
@@ -169,9 +200,12 @@ private:
     htmlParserCtxt* context_ = nullptr;
     HtmlTree tree_;
     std::vector<HtmlNode*> open_;  // the elements kept that are open, the root first
-    std::string kept_;             // for each element open: kept, laid out flat, or dropped with its content
+    // For each element open: kept (nesting or not), laid out flat, or dropped with its content.
+    std::string kept_;
     int depth_ = 0;
     int flat_ = 0;
+    int nesting_ = 0;  // the elements kept open that count towards the nesting
+    const HtmlNode* flattened_in_ = nullptr;  // the element the last one laid out flat was in
     int dropping_ = 0;
     std::size_t read_ = 0;  // where the last token read ended
 };
@@ -181,11 +215,6 @@ private:
 const std::string* HtmlNode::attribute(std::string_view wanted) const {
     const auto found = std::ranges::find(attributes, wanted, &std::pair<std::string, std::string>::first);
     return found == attributes.end() ? nullptr : &found->second;
-}
-
-std::string html_nesting_message() {
-    return "HTML nested deeper than " + std::to_string(deepest_html_nesting) +
-           " elements: the deeper ones are laid out flat";
 }
 
 HtmlTree parsed_html(std::string_view html) { return TreeBuilder(html).run(); }

@@ -2,8 +2,8 @@
 // HTML read with libxml2's HTML parser, as tolerant as a browser of tags left
 // open or closed twice, into a plain tree: elements and their text, character
 // references resolved, comments, scripts and styles left out. The tree nests
-// no deeper than a reader can follow: deeper elements hand their children to
-// the deepest one kept.
+// no deeper than a reader can follow, its containers as deep as Markdown's
+// may be: deeper elements hand their children to the deepest one kept.
 #pragma once
 
 #include <cstddef>
@@ -25,15 +25,11 @@ struct HtmlNode {
     const std::string* attribute(std::string_view name) const;
 };
 
-// Elements past this depth are laid out flat: the Markdown written as HTML
-// takes up to the deepest nesting, and its paragraphs and tables a few more.
-constexpr std::size_t deepest_html_nesting = 40;
-// Where elements are laid out flat.
-std::string html_nesting_message();
-
 struct HtmlTree {
     HtmlNode root;
-    std::vector<std::size_t> flattened;  // where an element past the deepest nesting begins, the outermost of each
+    // Where an element past the deepest nesting begins: the first laid out
+    // flat in each element kept.
+    std::vector<std::size_t> flattened;
     std::vector<std::pair<std::size_t, std::size_t>> hidden;  // what the screen never shows: tags, comments, scripts
     // Nesting or attributes on which the parser would take quadratic time:
     // the tree is not read, and the HTML should be read as text.

@@ -4,14 +4,17 @@
 // Markdown and the HTML written in it give the same records.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace markdown {
 
-// section_link is a link to a heading of the document: its text is the
-// address's fragment ("install" of "#install"), which the layout names by
-// the key that reaches the heading; key is the colour of a key's name.
+// section_link is a link to a place in the document, after the link's text:
+// its text is the name the address gives (UTF-8, "install" of "#install"),
+// which the layout makes what tells the reader how to get there; key is the
+// colour of a key's name.
 enum class Style : unsigned char { plain, emphasis, strong, code, strikethrough, address, image, section_link, key };
 
 // A stretch of text in one style (code page 437 bytes, no line end), or a hard line break.
@@ -20,6 +23,7 @@ struct Run {
     std::string text;
     bool line_break = false;
     bool link_address = false;  // a link's address after its text, which a table shows under itself
+    bool self_named = false;    // a section link whose text is the name of the section
 };
 
 using Runs = std::vector<Run>;
@@ -35,7 +39,8 @@ enum class Alignment : unsigned char { left, centre, right };
 
 struct Table {
     std::vector<Alignment> alignments;  // one a column
-    std::vector<std::vector<Runs>> rows;  // the header row first; every row has a cell a column
+    std::vector<std::vector<Runs>> rows;  // the header row first, if headed; every row has a cell a column
+    bool headed = true;                   // an HTML table without <th> has no header row
 };
 
 // centred: its blocks each line centred, as <center> shows them; indented: its
@@ -44,19 +49,37 @@ enum class BlockKind : unsigned char { paragraph, heading, code, quote, list, it
 
 enum class Task : unsigned char { none, open, done };
 
+// GitHub's alerts, a quote opened by "[!NOTE]" and the like: a titled block.
+enum class Alert : unsigned char { none, note, tip, important, warning, caution };
+inline constexpr std::size_t alert_kinds = 5;
+
+struct AlertName {
+    Alert alert;
+    std::string_view name;   // as the marker gives it, in any case: "[!NOTE]"
+    std::string_view title;  // as the block shows it
+};
+inline constexpr AlertName alert_names[alert_kinds] = {{Alert::note, "note", "Note"},
+                                                       {Alert::tip, "tip", "Tip"},
+                                                       {Alert::important, "important", "Important"},
+                                                       {Alert::warning, "warning", "Warning"},
+                                                       {Alert::caution, "caution", "Caution"}};
+
 struct Block {
     BlockKind kind = BlockKind::paragraph;
     int line = 0;                        // where it starts in the Markdown file, from 1
     int level = 0;                       // a heading's, 1 to 6
     Runs runs;                           // a paragraph's or a heading's text
-    std::vector<std::string> names;      // a heading's names that links may give (HTML id and name), code page 437
+    // The names a link may give of it or of a place in it: a Markdown
+    // heading's GitHub name, the ids and names of HTML elements; UTF-8.
+    std::vector<std::string> names;
     std::vector<std::string> code_lines;  // a code block's, tabs expanded
     std::vector<Block> children;         // a container's blocks: a quote's, a list's items, an item's
     bool ordered = false;                // a list's kind, first number, delimiter and spacing
     int start = 1;                       // and a note's number
     char delimiter = '.';
     bool tight = true;
-    Task task = Task::none;  // an item's check box
+    Task task = Task::none;    // an item's check box
+    Alert alert = Alert::none;  // a quote's
     Table table;
 };
 

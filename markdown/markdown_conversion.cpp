@@ -39,7 +39,7 @@ Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptio
     Conversion conversion;
     // Quoted as written, front matter and all.
     conversion.source = authoring::read_document(file, reading);
-    const DocumentTitle title = document_title({options.title, options.file_name, options.transliterate}, front,
+    const DocumentTitle title = document_title({options.title, options.file_name, options.folder_name, options.transliterate}, front,
                                                document.blocks, conversion.diagnostics);
     std::ranges::move(document.diagnostics, std::back_inserter(conversion.diagnostics));
     std::ranges::stable_sort(conversion.diagnostics, {}, [](const Diagnostic& diagnostic) {
@@ -49,12 +49,10 @@ Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptio
     const LayoutOptions layout{options.width, options.theme};
     TitleFrame frame{title.text, {}, title.line};
     if (!title.text.empty() && !title.subtitle.empty()) frame.below.push_back(title.subtitle);
-    const std::vector<LaidOutBlock> blocks = laid_out_blocks(document.blocks, layout);
-    conversion.whole = text_of(laid_out(blocks, frame, layout), *options.theme);
+    const SectionTargets targets(document.blocks);
+    conversion.whole = text_of(laid_out(laid_out_blocks(document.blocks, layout, {&targets}), frame, layout), *options.theme);
     if (options.split && authoring::room_taken(conversion.whole.text) > options.split->room) {
-        LayoutOptions in_volumes = layout;
-        in_volumes.section_keys = false;
-        for (const ScreenLines& volume : volumes_of(laid_out_blocks(document.blocks, in_volumes), frame, layout, *options.split))
+        for (const ScreenLines& volume : volumes_of(document.blocks, targets, frame, layout, *options.split))
             conversion.volumes.push_back(text_of(volume, *options.theme));
     }
     return conversion;

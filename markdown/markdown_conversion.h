@@ -20,7 +20,8 @@ namespace markdown {
 struct ConversionOptions {
     std::size_t width = default_width;
     std::optional<std::string> title;  // UTF-8, as given on a command line; empty for no title
-    std::string file_name;             // UTF-8, the title of a document that names none
+    std::string file_name;             // UTF-8, its stem: the title of a document that names none
+    std::string folder_name;           // UTF-8, the title of a README that names none
     const Theme* theme = &default_theme();
     bool transliterate = false;
     std::optional<authoring::VolumeSplit> split;

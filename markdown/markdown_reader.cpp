@@ -35,6 +35,9 @@ struct ParserFree {
 struct NodeFree {
     void operator()(cmark_node* node) const { cmark_node_free(node); }
 };
+struct IteratorFree {
+    void operator()(cmark_iter* iterator) const { cmark_iter_free(iterator); }
+};
 using Tree = std::unique_ptr<cmark_node, NodeFree>;
 
 Tree parse(std::string_view text) {
@@ -114,6 +117,35 @@ private:
     std::vector<Range> ranges_;
 };
 
+// The lines of each block of code and of HTML, which the library reads as
+// they are written, in the order of the file.
+std::vector<LineSpan> opaque_lines(cmark_node* document) {
+    std::vector<LineSpan> spans;
+    const std::unique_ptr<cmark_iter, IteratorFree> iterator(cmark_iter_new(document));
+    for (cmark_event_type event; (event = cmark_iter_next(iterator.get())) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iterator.get());
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (event == CMARK_EVENT_ENTER && (type == CMARK_NODE_CODE_BLOCK || type == CMARK_NODE_HTML_BLOCK))
+            spans.push_back({cmark_node_get_start_line(node), cmark_node_get_end_line(node)});
+    }
+    return spans;
+}
+
+// The file read by the library in linear time: its hazards defused, but for
+// those the first reading finds in code and HTML blocks, which are read as
+// they are written.
+Tree parsed_within_bounds(std::string_view text, std::vector<Finding>& findings) {
+    const ParserHazards hazards(text);
+    Tree tree = parse(hazards.any() ? hazards.defused() : std::string(text));
+    std::vector<LineSpan> opaque;
+    if (hazards.any()) {
+        opaque = opaque_lines(tree.get());
+        if (hazards.touches(opaque)) tree = parse(hazards.defused(opaque));
+    }
+    findings = hazards.findings(opaque);
+    return tree;
+}
+
 Diagnostic diagnostic_of(const Finding& finding, const FileLines& lines) {
     const auto [line, column] = lines.place(finding.place);
     return {finding.severity, line, column, finding.kind, finding.message, {}};
@@ -128,9 +160,8 @@ std::string_view text_of(std::span<const uint8_t> file) {
 }  // namespace
 
 MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterate) {
-    DefusedText defused = markdown::defused(with_controls_spaced(text_of(file)));
-    MarkdownHtml read{{}, {}, std::move(defused.findings)};
-    const Tree tree = parse(defused.text);
+    MarkdownHtml read;
+    Tree tree = parsed_within_bounds(with_controls_spaced(text_of(file)), read.findings);
     RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};
     RenderedHtml html = rendered_html(tree.get(), rendering);
     read.tree = parsed_html(html.html);
@@ -142,6 +173,9 @@ MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterat
         html = rendered_html(tree.get(), rendering);
         read.tree = parsed_html(html.html);
     }
+    // Each stage's output is let go as soon as the next has read it: a manual split in volumes is large.
+    tree.reset();
+    html.html = {};
     std::ranges::move(html.findings, std::back_inserter(read.findings));
     read.places = std::move(html.places);
     return read;
@@ -152,27 +186,39 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::R
     characters.encoding = authoring::Encoding::utf8;
     characters.controls_give_way = true;
     MarkdownDocument document;
-    document.source = authoring::read_document(file, characters);
-    if (document.source.refused) {  // UTF-16: nothing to parse
-        document.diagnostics = document.source.diagnostics;
-        return document;
+    // What the file's own characters need said; the reading's text is no more use.
+    std::vector<Diagnostic> diagnostics;
+    {
+        authoring::SourceText source = authoring::read_document(file, characters);
+        diagnostics = std::move(source.diagnostics);
+        if (source.refused) {  // UTF-16: nothing to parse
+            document.diagnostics = std::move(diagnostics);
+            return document;
+        }
     }
     const FileLines lines(text_of(file));
 
     MarkdownHtml html = read_markdown_html(file, characters.transliterate);
     std::vector<Finding> findings = std::move(html.findings);
+    const Hidden hidden(html.tree, html.places, lines);
     HtmlBlocks read = html_blocks(html.tree, html.places, characters);
+    html.tree = {};
     document.blocks = std::move(read.blocks);
     std::ranges::move(read.findings, std::back_inserter(findings));
 
-    std::vector<Diagnostic> diagnostics = std::move(document.source.diagnostics);
-    const Hidden hidden(html.tree, html.places, lines);
     std::erase_if(diagnostics, [&](const Diagnostic& diagnostic) { return hidden.holds(diagnostic); });
     // Characters made by references (&mdash;) are not in the file; theirs
     // are said when the file itself is sound, so no fault is said twice.
     const bool file_faulty = std::ranges::any_of(
         diagnostics, [](const Diagnostic& diagnostic) { return diagnostic.severity == Severity::error; });
     if (!file_faulty) std::ranges::move(read.glyph_faults, std::back_inserter(findings));
+    // The markers dropped and the containers laid out flat after them are one nesting, said once.
+    std::ranges::stable_sort(findings, {}, [](const Finding& finding) { return finding.place.line; });
+    int nesting_said = 0;
+    std::erase_if(findings, [&](const Finding& finding) {
+        if (finding.kind != nesting_kind) return false;
+        return std::exchange(nesting_said, finding.place.line) == finding.place.line;
+    });
     for (const Finding& finding : findings) diagnostics.push_back(diagnostic_of(finding, lines));
     std::ranges::stable_sort(diagnostics, {}, [](const Diagnostic& diagnostic) {
         return std::pair(diagnostic.line, diagnostic.column);

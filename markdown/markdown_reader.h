@@ -29,8 +29,8 @@ struct MarkdownDocument {
 // The file is UTF-8, whatever the reading's encoding, and its control
 // characters give way. A character without a code page 437 glyph is an error,
 // or, with transliterate, its well-known stand-in with a warning; an HTML tag
-// with no meaning on the screen keeps its text, with a warning for each tag
-// name.
+// the screen cannot show is left out, its text kept, with a warning for each
+// tag name.
 MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading);
 
 // The file as read_markdown reads it before it makes blocks of it: the

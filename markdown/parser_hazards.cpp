@@ -4,7 +4,6 @@
 #include "services/ascii.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,33 +15,74 @@ namespace {
 constexpr std::size_t none = std::string_view::npos;
 constexpr std::size_t hazard_allowance = 100;        // unclosed openers of one kind in a paragraph
 constexpr std::size_t expansion_allowance = 1 << 20;  // bytes copied for references, beyond twice the file
-constexpr std::size_t longest_label = 999;            // as CommonMark has it
-constexpr std::size_t most_indent = 3;                // spaces before a marker or a fence
-constexpr std::size_t shortest_fence = 3;
+constexpr std::size_t rereading_allowance = 1 << 20;  // bytes a paragraph is read again for rows, beyond twice the file
+// The cells of a row the parser reads in good time: more than a table on
+// 80 columns can show, as records or as a grid.
+constexpr std::size_t most_row_pipes = 256;
+constexpr std::size_t longest_label = 999;  // as CommonMark has it
+constexpr std::size_t most_indent = 3;      // spaces before a marker
 
 bool is_blank_character(char character) { return character == ' ' || character == '\t' || character == '\r'; }
 bool is_digit(char character) { return character >= '0' && character <= '9'; }
 
+using Edit = ParserHazards::Edit;
+using Defusing = ParserHazards::Defusing;
+
 struct Line {
     std::size_t start, end;  // the line without its line end
     std::size_t content;     // after its container markers
-    int markers = 0;
-    int levels = 0;  // of containers the markers open
-    int quotes = 0;
-    bool listed = false;       // a list marker among the markers
     std::size_t excess = none;  // the first marker past the deepest nesting
     bool blank = false;
-    bool in_fence = false;  // code of a fenced block, or a fence
 };
 
-class Reading {
+// A line read as a table's row would be: its cells, and whether it is a
+// delimiter row (every cell dashes, perhaps with colons).
+struct RowShape {
+    std::size_t cells = 0;
+    bool piped = false;
+    bool delimiters = false;
+    bool colons = false;
+    std::vector<std::size_t> pipes;  // where its unescaped pipes stand
+};
+
+class Finder {
 public:
-    explicit Reading(std::string_view text) : text_(text) {}
+    Finder(std::string_view text, std::vector<Edit>& edits, std::vector<Defusing>& defusings)
+        : text_(text), edits_(edits), defusings_(defusings) {}
+
+    void run() {
+        split_lines();
+        nesting();
+        for (std::size_t first = 0; first < lines_.size();) {
+            std::size_t last = first;
+            if (!lines_[first].blank) {
+                while (last + 1 < lines_.size() && !lines_[last + 1].blank) ++last;
+                paragraph_hazards(first, last);
+                tables(first, last);
+                wide_rows(first, last);
+                rows_read_again(first, last);
+            }
+            first = last + 1;
+        }
+        references();
+    }
+
+private:
+    void split_lines() {
+        for (std::size_t start = 0; start <= text_.size();) {
+            const std::size_t end = std::min(text_.find('\n', start), text_.size());
+            Line line{start, end, start};
+            line.blank = text_.substr(start, end - start).find_first_not_of(" \t\r") == none;
+            read_markers(line);
+            lines_.push_back(line);
+            start = end + 1;
+        }
+    }
 
     // A line's container markers: block quotes and list items.
-    void read_prefix(Line& line) const {
+    void read_markers(Line& line) const {
         std::size_t at = line.start;
-        line.content = at;
+        int levels = 0;
         for (;;) {
             std::size_t marker = at;
             while (marker < line.end && marker - at < most_indent && text_[marker] == ' ') ++marker;
@@ -64,13 +104,17 @@ public:
             }
             if (after == none) return;
             // A list and its item are two containers, as the layout counts them.
-            line.levels += list ? 2 : 1;
-            if (line.levels > deepest_nesting && line.excess == none) line.excess = marker;
-            ++line.markers;
-            line.quotes += list ? 0 : 1;
-            line.listed = line.listed || list;
+            levels += list ? 2 : 1;
+            if (levels > deepest_nesting && line.excess == none) line.excess = marker;
             at = line.content = after;
         }
+    }
+
+    // After a list marker: a space (or the line's end) must follow it.
+    std::size_t spaced_marker_end(std::size_t at, std::size_t end) const {
+        if (at == end) return at;
+        if (text_[at] == ' ' || text_[at] == '\t') return at + 1;
+        return none;
     }
 
     // "- - -" and "* * *" are rules, not lists.
@@ -87,143 +131,48 @@ public:
         return at;
     }
 
-    std::string_view text() const { return text_; }
-
-private:
-    // After a list marker: a space (or the line's end) must follow it.
-    std::size_t spaced_marker_end(std::size_t at, std::size_t end) const {
-        if (at == end) return at;
-        if (text_[at] == ' ' || text_[at] == '\t') return at + 1;
-        return none;
+    std::size_t defusing(std::string kind, std::string message) {
+        defusings_.push_back({std::move(kind), std::move(message), {}, {}});
+        return defusings_.size() - 1;
     }
 
-    std::string_view text_;
-};
+    void edit(std::size_t defusing, std::size_t line, Edit edit, std::size_t said_at) {
+        edit.line = static_cast<int>(line) + 1;
+        defusings_[defusing].edits.push_back(edits_.size());
+        defusings_[defusing].said_at.push_back(said_at);
+        edits_.push_back(std::move(edit));
+    }
 
-struct Fence {
-    char mark;
-    std::size_t length;
-    int quotes;
-    bool listed;
-    std::size_t indent;  // of the fence within its list item
-};
+    std::size_t line_of(std::size_t offset) const {
+        return static_cast<std::size_t>(std::ranges::upper_bound(lines_, offset, {}, &Line::start) - lines_.begin()) - 1;
+    }
 
-struct Edit {
-    std::size_t offset, erase;
-    std::string insert;
-};
-
-class Defuser {
-public:
-    explicit Defuser(std::string_view text) : reading_(text), text_(text) {}
-
-    DefusedText run() {
-        split_lines();
-        mark_fences();
+    // Markers past the deepest nesting are dropped: one warning for each run
+    // of lines nested so deep, which lay out flat in the same container.
+    void nesting() {
+        std::optional<std::size_t> said;
         for (std::size_t index = 0; index < lines_.size(); ++index) {
             const Line& line = lines_[index];
-            if (line.in_fence || line.blank) continue;
-            if (line.excess != none && !reading_.is_rule(line)) {
-                edits_.push_back({line.excess, line.content - line.excess, ""});
-                warn(line.excess, nesting_kind, nesting_message());
-            }
-        }
-        for (std::size_t first = 0; first < lines_.size();) {
-            std::size_t last = first;
-            if (in_paragraph(first)) {
-                while (last + 1 < lines_.size() && in_paragraph(last + 1)) ++last;
-                paragraph_hazards(first, last);
-                tables(first, last);
-            }
-            first = last + 1;
-        }
-        references();
-        return {applied(), std::move(findings_)};
-    }
-
-private:
-    void split_lines() {
-        for (std::size_t start = 0; start <= text_.size();) {
-            const std::size_t end = std::min(text_.find('\n', start), text_.size());
-            Line line{start, end, start};
-            line.blank = text_.substr(start, end - start).find_first_not_of(" \t\r") == none;
-            reading_.read_prefix(line);
-            lines_.push_back(line);
-            start = end + 1;
-        }
-    }
-
-    bool in_paragraph(std::size_t index) const { return !lines_[index].blank && !lines_[index].in_fence; }
-
-    // Where the line's content starts once the fence's block quotes are read.
-    std::size_t after_quotes(const Line& line, int quotes) const {
-        std::size_t at = line.start;
-        for (int count = 0; count < quotes; ++count) {
-            const std::size_t marker = reading_.skip_spaces(at, line.end, most_indent);
-            if (marker >= line.end || text_[marker] != '>') break;
-            at = marker + 1;
-            if (at < line.end && (text_[at] == ' ' || text_[at] == '\t')) ++at;
-        }
-        return at;
-    }
-
-    std::optional<Fence> fence_opening(const Line& line) const {
-        const std::size_t at = reading_.skip_spaces(line.content, line.end, most_indent);
-        if (at >= line.end || (text_[at] != '`' && text_[at] != '~')) return std::nullopt;
-        std::size_t after = at;
-        while (after < line.end && text_[after] == text_[at]) ++after;
-        if (after - at < shortest_fence) return std::nullopt;
-        if (text_[at] == '`' && text_.substr(after, line.end - after).find('`') != none) return std::nullopt;
-        const std::size_t quoted = after_quotes(line, line.quotes);
-        return Fence{text_[at], after - at, line.quotes, line.listed, at - quoted};
-    }
-
-    bool closes(const Fence& fence, const Line& line) const {
-        std::size_t at = reading_.skip_spaces(after_quotes(line, fence.quotes), line.end, most_indent);
-        const std::size_t marks = at;
-        while (at < line.end && text_[at] == fence.mark) ++at;
-        return at - marks >= fence.length && text_.substr(at, line.end - at).find_first_not_of(" \t\r") == none;
-    }
-
-    // A fence's code ends with its closing fence, or with the container that held it.
-    bool leaves(const Fence& fence, const Line& line) const {
-        if (line.quotes < fence.quotes) return true;  // a line without the quote's marker ends the quote
-        if (line.blank) return false;
-        if (!fence.listed) return false;
-        const std::size_t quoted = after_quotes(line, fence.quotes);
-        return reading_.skip_spaces(quoted, line.end) - quoted < fence.indent;
-    }
-
-    void mark_fences() {
-        std::optional<Fence> fence;
-        for (Line& line : lines_) {
-            if (fence && leaves(*fence, line)) fence.reset();
-            if (fence) {
-                line.in_fence = true;
-                if (closes(*fence, line)) fence.reset();
+            if (line.blank || line.excess == none || is_rule(line)) {
+                said.reset();
                 continue;
             }
-            fence = fence_opening(line);
-            line.in_fence = fence.has_value();
+            if (!said) said = defusing(nesting_kind, nesting_message());
+            edit(*said, index, {line.excess, line.content - line.excess, "", 0, true}, line.excess);
         }
-    }
-
-    void warn(std::size_t offset, const char* kind, std::string message) {
-        const auto line = std::ranges::upper_bound(lines_, offset, {}, &Line::start) - 1;
-        findings_.push_back({{static_cast<int>(line - lines_.begin()) + 1, static_cast<int>(offset - line->start) + 1},
-                             authoring::Severity::warning, kind, std::move(message)});
     }
 
     // The openers of one kind that nothing closes in the paragraph, past the
     // allowance, escaped at the given distance into them.
     void escape_past_allowance(const std::vector<std::size_t>& openers, std::size_t into, std::string_view shown) {
         if (openers.size() <= hazard_allowance) return;
+        const std::size_t defused = defusing(
+            input_limit_kind, std::to_string(openers.size()) + " '" + std::string(shown) +
+                                  "' that nothing closes in one paragraph: those past the " +
+                                  std::to_string(hazard_allowance) +
+                                  "th are read as text at once, as the parser would read them slowly");
         for (std::size_t index = hazard_allowance; index < openers.size(); ++index)
-            edits_.push_back({openers[index] + into, 0, "\\"});
-        warn(openers[hazard_allowance], input_limit_kind,
-             std::to_string(openers.size()) + " '" + std::string(shown) +
-                 "' that nothing closes in one paragraph: those past the " + std::to_string(hazard_allowance) +
-                 "th are read as text at once, as the parser would read them slowly");
+            edit(defused, line_of(openers[index]), {openers[index] + into, 0, "\\", 0}, openers[index]);
     }
 
     void paragraph_hazards(std::size_t first, std::size_t last) {
@@ -268,22 +217,23 @@ private:
         escape_past_allowance(cdata, 0, "<![CDATA[");
     }
 
-    // A table row's cells, or none if it is no row; with delimiters, only a delimiter row's.
-    std::optional<std::size_t> cells_of(const Line& line, bool delimiters) const {
-        std::size_t start = reading_.skip_spaces(line.content, line.end);
+    RowShape shape_of(const Line& line) const {
+        RowShape shape;
+        std::size_t start = skip_spaces(line.content, line.end);
         std::size_t end = line.end;
         while (end > start && is_blank_character(text_[end - 1])) --end;
-        if (start == end) return std::nullopt;
-        bool piped = false;
+        if (start == end) return shape;
         if (text_[start] == '|') {
-            piped = true;
-            ++start;
+            shape.piped = true;
+            shape.pipes.push_back(start++);
         }
+        std::size_t closing = none;
         if (end > start && text_[end - 1] == '|' && (end - 1 == start || text_[end - 2] != '\\')) {
-            piped = true;
-            --end;
+            shape.piped = true;
+            closing = --end;
         }
-        std::size_t cells = 1;
+        shape.cells = 1;
+        shape.delimiters = true;
         std::size_t cell_start = start;
         for (std::size_t at = start; at <= end; ++at) {
             if (at < end && text_[at] == '\\') {
@@ -291,15 +241,18 @@ private:
                 continue;
             }
             if (at < end && text_[at] != '|') continue;
-            if (delimiters && !is_delimiter_cell(text_.substr(cell_start, at - cell_start))) return std::nullopt;
+            const std::string_view cell = text_.substr(cell_start, at - cell_start);
+            shape.delimiters = shape.delimiters && is_delimiter_cell(cell);
+            shape.colons = shape.colons || cell.find(':') != none;
             if (at < end) {
-                ++cells;
-                piped = true;
+                ++shape.cells;
+                shape.piped = true;
+                shape.pipes.push_back(at);
             }
             cell_start = at + 1;
         }
-        if (!piped) return std::nullopt;
-        return cells;
+        if (closing != none) shape.pipes.push_back(closing);
+        return shape;
     }
 
     static bool is_delimiter_cell(std::string_view cell) {
@@ -314,18 +267,72 @@ private:
 
     void tables(std::size_t first, std::size_t last) {
         for (std::size_t header = first; header < last; ++header) {
-            const auto columns = cells_of(lines_[header], false);
-            if (!columns || cells_of(lines_[header + 1], true) != columns) continue;
+            const RowShape columns = shape_of(lines_[header]);
+            const RowShape delimiter = shape_of(lines_[header + 1]);
+            if (!columns.piped || !delimiter.piped || !delimiter.delimiters || delimiter.cells != columns.cells) continue;
+            if (columns.pipes.size() > most_row_pipes) return;  // no table: its rows are too wide
             const std::size_t rows = last - header;  // the delimiter row stands for the header's
-            if (*columns * rows > most_table_cells) {
-                const Line& delimiter = lines_[header + 1];
-                edits_.push_back({reading_.skip_spaces(delimiter.content, delimiter.end), 0, "\\"});
-                warn(lines_[header].content, input_limit_kind,
-                     "a table of " + std::to_string(*columns) + " columns and " + std::to_string(rows - 1) +
-                         " rows is more than a document can hold: it is shown as text");
+            if (columns.cells * rows > most_table_cells) {
+                const Line& delimiter_line = lines_[header + 1];
+                const std::size_t defused = defusing(
+                    input_limit_kind, "a table of " + std::to_string(columns.cells) + " columns and " +
+                                          std::to_string(rows - 1) +
+                                          " rows is more than a document can hold: it is shown as text");
+                edit(defused, header + 1, {skip_spaces(delimiter_line.content, delimiter_line.end), 0, "\\", 0},
+                     lines_[header].content);
             }
             header = last;
         }
+    }
+
+    // Rows of more cells than the bound: the pipes past it escaped.
+    void wide_rows(std::size_t first, std::size_t last) {
+        std::optional<std::size_t> defused;
+        std::size_t widest = 0;
+        for (std::size_t index = first; index <= last; ++index) {
+            const RowShape shape = shape_of(lines_[index]);
+            if (shape.pipes.size() <= most_row_pipes) continue;
+            if (!defused) defused = defusing(input_limit_kind, "");
+            widest = std::max(widest, shape.cells);
+            for (std::size_t pipe = most_row_pipes; pipe < shape.pipes.size(); ++pipe)
+                edit(*defused, index, {shape.pipes[pipe], 0, "\\", 0}, lines_[index].content);
+        }
+        if (defused)
+            defusings_[*defused].message = "table rows of up to " + std::to_string(widest) + " cells: the pipes past the " +
+                                           std::to_string(most_row_pipes) +
+                                           "th of a row are read as text at once, as the parser would read them slowly";
+    }
+
+    // A line that looks like a table's delimiter row, under a line of
+    // another count of cells: no table starts, but the parser reads the
+    // paragraph above it again to find that out. Past the allowance, such
+    // lines are escaped.
+    void rows_read_again(std::size_t first, std::size_t last) {
+        std::size_t read = 0;
+        std::optional<std::size_t> defused;
+        std::size_t escaped = 0;
+        RowShape above = shape_of(lines_[first]);
+        for (std::size_t index = first + 1; index <= last; ++index) {
+            const Line& line = lines_[index];
+            RowShape shape = shape_of(line);
+            const bool delimiter_row = shape.delimiters && (shape.piped || shape.colons);
+            if (delimiter_row && shape.cells == above.cells) return;  // a table: the paragraph ends
+            if (delimiter_row) {
+                read += line.start - lines_[first].start;
+                if (read > rereading_allowance + 2 * text_.size()) {
+                    if (!defused) defused = defusing(input_limit_kind, "");
+                    ++escaped;
+                    const std::size_t at = skip_spaces(line.content, line.end);
+                    edit(*defused, index, {at, 0, "\\", 0}, at);
+                }
+            }
+            above = std::move(shape);
+        }
+        if (defused)
+            defusings_[*defused].message =
+                std::to_string(escaped) +
+                " lines that look like a table's delimiter row under no header of their cells, in one paragraph: "
+                "they are read as text at once, as the parser would read the paragraph again for each";
     }
 
     static std::string normalized_label(std::string_view label) {
@@ -344,6 +351,7 @@ private:
     }
 
     struct Definition {
+        std::size_t line;
         std::size_t label;    // where its "[" stands
         std::size_t address;  // after its "]:", up to the end of the line
         std::size_t end;
@@ -362,11 +370,11 @@ private:
     // A line "[label]: address", the address perhaps on the next line.
     std::optional<Definition> definition_at(std::size_t index) const {
         const Line& line = lines_[index];
-        const std::size_t open = reading_.skip_spaces(line.content, line.end, most_indent);
+        const std::size_t open = skip_spaces(line.content, line.end, most_indent);
         if (open >= line.end || text_[open] != '[') return std::nullopt;
         const std::size_t close = label_end(open, line.end);
         if (close + 1 >= line.end || text_[close] != ']' || text_[close + 1] != ':') return std::nullopt;
-        Definition definition{open, close + 2, line.end, line.end - open};
+        Definition definition{index, open, close + 2, line.end, line.end - open};
         const bool address_below = text_.substr(close + 2, line.end - close - 2).find_first_not_of(" \t\r") == none;
         if (address_below && index + 1 < lines_.size()) definition.length += lines_[index + 1].end - lines_[index + 1].start;
         return definition;
@@ -375,7 +383,7 @@ private:
     void references() {
         std::unordered_map<std::string, std::vector<Definition>> definitions;
         for (std::size_t index = 0; index < lines_.size(); ++index) {
-            if (!in_paragraph(index)) continue;
+            if (lines_[index].blank) continue;
             if (auto definition = definition_at(index)) {
                 const std::size_t open = definition->label;
                 const std::size_t close = text_.find(']', open);
@@ -405,40 +413,82 @@ private:
         for (const Definition& definition : all) {
             if (total <= allowance) break;
             total -= definition.uses * definition.length;
-            edits_.push_back({definition.address, definition.end - definition.address, " <>"});
-            warn(definition.label, input_limit_kind,
-                 "this link reference is used " + std::to_string(definition.uses) + " times and its definition, " +
-                     std::to_string(definition.length) + " bytes, is copied at each use: its address is left out");
+            const std::size_t defused = defusing(
+                input_limit_kind, "this link reference is used " + std::to_string(definition.uses) +
+                                      " times and its definition, " + std::to_string(definition.length) +
+                                      " bytes, is copied at each use: its address is left out");
+            edit(defused, definition.line, {definition.address, definition.end - definition.address, " <>", 0},
+                 definition.label);
         }
     }
 
-    std::string applied() {
-        std::ranges::stable_sort(edits_, {}, &Edit::offset);
-        std::string out;
-        out.reserve(text_.size() + edits_.size());
-        std::size_t copied = 0;
-        for (const Edit& edit : edits_) {
-            if (edit.offset < copied) continue;  // within what an earlier edit took away
-            out.append(text_.substr(copied, edit.offset - copied));
-            out += edit.insert;
-            copied = edit.offset + edit.erase;
-        }
-        out.append(text_.substr(copied));
-        std::ranges::stable_sort(findings_, {}, [](const Finding& finding) {
-            return std::pair(finding.place.line, finding.place.byte_column);
-        });
-        return out;
-    }
-
-    Reading reading_;
     std::string_view text_;
     std::vector<Line> lines_;
-    std::vector<Edit> edits_;
-    std::vector<Finding> findings_;
+    std::vector<Edit>& edits_;
+    std::vector<Defusing>& defusings_;
 };
 
 }  // namespace
 
-DefusedText defused(std::string_view markdown) { return Defuser(markdown).run(); }
+ParserHazards::ParserHazards(std::string_view markdown) : text_(markdown) {
+    for (std::size_t start = 0; start <= text_.size();) {
+        line_starts_.push_back(start);
+        const std::size_t end = text_.find('\n', start);
+        if (end == none) break;
+        start = end + 1;
+    }
+    Finder(text_, edits_, defusings_).run();
+}
+
+bool ParserHazards::made(const Edit& edit, std::span<const LineSpan> opaque) const {
+    const auto after = std::ranges::upper_bound(opaque, edit.line, {}, &LineSpan::first);
+    if (after == opaque.begin()) return true;
+    const LineSpan& span = *(after - 1);
+    if (edit.line > span.last) return true;
+    return edit.markers && edit.line == span.first;
+}
+
+bool ParserHazards::touches(std::span<const LineSpan> opaque) const {
+    return std::ranges::any_of(edits_, [&](const Edit& edit) { return !made(edit, opaque); });
+}
+
+std::string ParserHazards::defused(std::span<const LineSpan> opaque) const {
+    std::vector<const Edit*> made_edits;
+    for (const Edit& edit : edits_)
+        if (made(edit, opaque)) made_edits.push_back(&edit);
+    std::ranges::stable_sort(made_edits, {}, &Edit::offset);
+    std::string out;
+    out.reserve(text_.size() + made_edits.size());
+    std::size_t copied = 0;
+    for (const Edit* edit : made_edits) {
+        if (edit->offset < copied) continue;  // within what an earlier edit took away
+        out.append(text_.substr(copied, edit->offset - copied));
+        out += edit->insert;
+        copied = edit->offset + edit->erase;
+    }
+    out.append(text_.substr(copied));
+    return out;
+}
+
+SourcePlace ParserHazards::place_of(std::size_t offset) const {
+    const auto line = std::ranges::upper_bound(line_starts_, offset) - 1;
+    return {static_cast<int>(line - line_starts_.begin()) + 1, static_cast<int>(offset - *line) + 1};
+}
+
+std::vector<Finding> ParserHazards::findings(std::span<const LineSpan> opaque) const {
+    std::vector<Finding> findings;
+    for (const Defusing& defusing : defusings_) {
+        for (std::size_t index = 0; index < defusing.edits.size(); ++index) {
+            if (!made(edits_[defusing.edits[index]], opaque)) continue;
+            findings.push_back({place_of(defusing.said_at[index]), authoring::Severity::warning, defusing.kind,
+                                defusing.message});
+            break;
+        }
+    }
+    std::ranges::stable_sort(findings, {}, [](const Finding& finding) {
+        return std::pair(finding.place.line, finding.place.byte_column);
+    });
+    return findings;
+}
 
 }  // namespace markdown

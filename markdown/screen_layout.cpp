@@ -60,25 +60,33 @@ std::size_t inside(std::size_t width, std::size_t taken) {
     return width > taken + narrowest_inside ? width - taken : narrowest_inside;
 }
 
-struct ContentsEntry {
-    std::size_t rank;
-    char key;
-    std::string text;
-};
-
 class Layout {
 public:
-    explicit Layout(const LayoutOptions& options) : theme_(*options.theme), width_(options.width) {}
+    explicit Layout(const LayoutOptions& options)
+        : theme_(*options.theme), width_(options.width), headings_ruled_(options.headings_ruled) {}
 
-    std::vector<LaidOutBlock> blocks(std::vector<Block> blocks, bool section_keys) const {
+    std::vector<LaidOutBlock> blocks(std::span<const Block> blocks, const LinkPlaces& links) const {
         const auto ranks = heading_ranks_of(blocks);
-        const auto anchors = section_keys ? anchors_of(blocks, ranks) : std::vector<std::optional<uint8_t>>(blocks.size());
-        name_section_links(blocks, anchors);
+        const auto anchors = anchors_of(blocks, ranks);
+        const auto target_of = [&](std::size_t heading) -> LinkTarget {
+            if (heading == document_start && links.first == 0 && !links.shared) return {std::nullopt, "", true};
+            if (heading != document_start && !links.shared && heading >= links.first && heading - links.first < blocks.size())
+                return {anchors[heading - links.first], ""};
+            return {std::nullopt, links.volume_of ? links.volume_of(heading) : ""};
+        };
+        static const SectionTargets no_targets{{}};
         std::vector<LaidOutBlock> laid;
-        for (const Block& block : blocks) {
+        for (const Block& given : blocks) {
+            // A block's links are named in a copy of it, which only a block holding one needs.
+            std::optional<Block> named;
+            if (holds_section_links(given)) {
+                named = given;
+                name_section_links(*named, links.targets ? *links.targets : no_targets, target_of);
+            }
+            const Block& block = named ? *named : given;
             LaidOutBlock& out = laid.emplace_back();
             if (block.kind == BlockKind::heading) {
-                const std::size_t rank = ranks.at(block.level);
+                const std::size_t rank = headings_ruled_ ? 0 : ranks.at(block.level);
                 out.lines = heading(block.runs, rank);
                 out.heading = LaidOutHeading{rank, plain_text(block.runs)};
             } else {
@@ -121,9 +129,9 @@ private:
     static bool listed(std::size_t rank) { return rank < anchored_ranks; }
     static bool listed(const LaidOutBlock& block) { return block.heading && listed(block.heading->rank); }
 
-    // The anchor each block will have in the whole document: the first ten
+    // The anchor each of the blocks laid out will have: the first ten
     // headings the contents lists get one.
-    static std::vector<std::optional<uint8_t>> anchors_of(const std::vector<Block>& blocks,
+    static std::vector<std::optional<uint8_t>> anchors_of(std::span<const Block> blocks,
                                                           const std::map<int, std::size_t>& ranks) {
         std::vector<std::optional<uint8_t>> anchors(blocks.size());
         std::size_t given = 0;
@@ -139,7 +147,7 @@ private:
     }
 
     // Rank 0 for the top level the document's headings use, 1 for the next, 2 for all below.
-    static std::map<int, std::size_t> heading_ranks_of(const std::vector<Block>& blocks) {
+    static std::map<int, std::size_t> heading_ranks_of(std::span<const Block> blocks) {
         std::map<int, std::size_t> ranks;
         for (const Block& block : blocks) {
             if (block.kind == BlockKind::heading) ranks[block.level] = 0;
@@ -163,9 +171,10 @@ private:
             }
             text.push_back(letters);
         } else {
-            text = flowed({{Style::plain, title, false}}, theme_, inner - 2, theme_.title);
+            text = flowed({{Style::plain, title, false}}, theme_, inner - 2, theme_.title, LongWords::cut);
         }
-        for (const std::string& line : below) append(text, flowed({{Style::plain, line, false}}, theme_, inner - 2, theme_.frame));
+        for (const std::string& line : below)
+            append(text, flowed({{Style::plain, line, false}}, theme_, inner - 2, theme_.frame, LongWords::cut));
         lines_.push_back(title_frame(title_corners[0], title_fill, title_corners[1], inner));
         for (const ScreenLine& line : text) {
             const std::size_t before = (inner - line.width()) / 2;
@@ -196,7 +205,8 @@ private:
             const std::size_t column = contents_text_column + block.heading->rank * contents_rank_indent;
             ScreenLine first = spaces(margin, theme_.text);
             first.put(key, theme_.key).put(blank, column - margin - key.size(), theme_.text);
-            ScreenLines entry = prefixed(flowed({{Style::plain, block.heading->text, false}}, theme_, width_ - column),
+            ScreenLines entry = prefixed(flowed({{Style::plain, block.heading->text, false}}, theme_, width_ - column,
+                                                theme_.text, LongWords::cut),
                                          first, spaces(column, theme_.text));
             if (!block.lines.empty()) place_at(entry, block.lines.front().source_line);
             append(lines_, std::move(entry));
@@ -241,11 +251,7 @@ private:
                 lines.push_back(spaces(code_indent, theme_.text).put(text, theme_.code_block));
             return lines;
         }
-        case BlockKind::quote: {
-            ScreenLine bar;
-            bar.put(quote_bar, 1, theme_.lines).put(blank, 1, theme_.text);
-            return prefixed(blocks_lines(block.children, inside(width, bar.width()), depth, true), bar, bar);
-        }
+        case BlockKind::quote: return quote_lines(block, width, depth);
         case BlockKind::list: return list_lines(block, width, depth);
         case BlockKind::rule: return {ScreenLine{}.put(rule_glyph, width, theme_.lines)};
         case BlockKind::table: return table_lines(block.table, theme_, width);
@@ -263,6 +269,18 @@ private:
         case BlockKind::item: break;
         }
         return blocks_lines(block.children, width, depth, true);
+    }
+
+    // A quote with its bar, an alert with its title too, both in the alert's colour.
+    ScreenLines quote_lines(const Block& quote, std::size_t width, std::size_t depth) const {
+        const auto alert = std::ranges::find(alert_names, quote.alert, &AlertName::alert);
+        const bool titled = alert != std::end(alert_names);
+        const uint8_t colour = titled ? theme_.alerts[static_cast<std::size_t>(alert - std::begin(alert_names))] : theme_.lines;
+        ScreenLine bar;
+        bar.put(quote_bar, 1, colour).put(blank, 1, theme_.text);
+        ScreenLines lines = blocks_lines(quote.children, inside(width, bar.width()), depth, true);
+        if (titled) lines.insert(lines.begin(), ScreenLine{}.put(alert->title, colour));
+        return prefixed(std::move(lines), bar, bar);
     }
 
     ScreenLines centred_lines(const Block& block, std::size_t width, std::size_t depth) const {
@@ -309,13 +327,15 @@ private:
 
     const Theme& theme_;
     std::size_t width_;
+    bool headings_ruled_;
     ScreenLines lines_;
 };
 
 }  // namespace
 
-std::vector<LaidOutBlock> laid_out_blocks(const std::vector<Block>& blocks, const LayoutOptions& options) {
-    return Layout(options).blocks(blocks, options.section_keys);
+std::vector<LaidOutBlock> laid_out_blocks(std::span<const Block> blocks, const LayoutOptions& options,
+                                          const LinkPlaces& links) {
+    return Layout(options).blocks(blocks, links);
 }
 
 ScreenLines opening_lines(std::span<const LaidOutBlock> blocks, const TitleFrame& frame, const LayoutOptions& options) {

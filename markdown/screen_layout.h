@@ -6,9 +6,11 @@
 
 #include "markdown/markdown_blocks.h"
 #include "markdown/screen_line.h"
+#include "markdown/section_links.h"
 #include "markdown/theme.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,9 +25,23 @@ constexpr std::size_t widest_width = 80;  // the screen's
 struct LayoutOptions {
     std::size_t width = default_width;
     const Theme* theme = &default_theme();
-    // Links to the document's sections name the key that reaches each in the
-    // whole document; volumes, whose keys are their own, show the address.
-    bool section_keys = true;
+    // Every heading set with a rule, as the two top ranks are: the most room
+    // a heading can take, whatever its rank turns out to be.
+    bool headings_ruled = false;
+};
+
+// Where the section links of the blocks laid out lead: the document's
+// targets, the place of the first block laid out among the document's
+// blocks, and the volume that holds a heading outside the blocks laid out.
+// Without a volume, the blocks laid out are the whole document.
+struct LinkPlaces {
+    const SectionTargets* targets = nullptr;
+    std::size_t first = 0;
+    std::function<std::string(std::size_t heading)> volume_of = {};
+    // The blocks are a part of a block that volumes share: a link names the
+    // volume that holds its heading, whichever that is, as no key can be
+    // known to reach it from both.
+    bool shared = false;
 };
 
 // A heading of the document's own, ranked among all of its headings: 0 for
@@ -42,7 +58,10 @@ struct LaidOutBlock {
     std::optional<LaidOutHeading> heading;
 };
 
-std::vector<LaidOutBlock> laid_out_blocks(const std::vector<Block>& blocks, const LayoutOptions& options);
+// The blocks, ranked and anchored among themselves: their headings of the two
+// top ranks that the blocks use, the first ten, get F1 to F10.
+std::vector<LaidOutBlock> laid_out_blocks(std::span<const Block> blocks, const LayoutOptions& options,
+                                          const LinkPlaces& links);
 
 // The frame at the top: the title, and lines under it inside the frame (a
 // subtitle, the part of a set of volumes), all in code page 437. Without a

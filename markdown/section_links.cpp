@@ -1,44 +1,84 @@
 // SPDX-License-Identifier: MIT
 #include "markdown/section_links.h"
 
-#include "services/ascii.h"
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
 
-#include <map>
+#include <algorithm>
+#include <charconv>
 
 namespace markdown {
 namespace {
 
-constexpr uint8_t first_non_ascii = 0x80;
+constexpr uint8_t first_printable = 0x20;
+constexpr uint8_t delete_byte = 0x7F;
 
-bool kept_in_names(char character) {
-    const auto byte = static_cast<uint8_t>(character);
-    return ascii::is_lower(character) || (character >= '0' && character <= '9') || character == '-' ||
-           character == '_' || byte >= first_non_ascii;
+// Letters, marks, digits and connectors such as "_" stay in GitHub's names.
+constexpr uint32_t kept_categories = U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK | U_GC_PC_MASK;
+
+std::u16string utf16_of(std::string_view utf8) {
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8Lenient(nullptr, 0, &length, utf8.data(), static_cast<int32_t>(utf8.size()), &error);
+    std::u16string out(static_cast<std::size_t>(length), u'\0');
+    error = U_ZERO_ERROR;
+    u_strFromUTF8Lenient(out.data(), length, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()), &error);
+    return U_SUCCESS(error) ? out : std::u16string();
 }
 
-using Keys = std::map<std::string, std::string, std::less<>>;
+std::string utf8_of(std::u16string_view utf16) {
+    UErrorCode error = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strToUTF8(nullptr, 0, &length, utf16.data(), static_cast<int32_t>(utf16.size()), &error);
+    std::string out(static_cast<std::size_t>(length), '\0');
+    error = U_ZERO_ERROR;
+    u_strToUTF8(out.data(), length, nullptr, utf16.data(), static_cast<int32_t>(utf16.size()), &error);
+    return U_SUCCESS(error) ? out : std::string();
+}
 
-void name_links(Runs& runs, const Keys& keys) {
+// In lower case as JavaScript's toLowerCase has it: Unicode's full mapping.
+std::u16string lowered(std::u16string_view text) {
+    UErrorCode error = U_ZERO_ERROR;
+    const int32_t length = u_strToLower(nullptr, 0, text.data(), static_cast<int32_t>(text.size()), "", &error);
+    std::u16string out(static_cast<std::size_t>(length), u'\0');
+    error = U_ZERO_ERROR;
+    u_strToLower(out.data(), length, text.data(), static_cast<int32_t>(text.size()), "", &error);
+    return U_SUCCESS(error) ? out : std::u16string(text);
+}
+
+std::string lowered(std::string_view utf8) { return utf8_of(lowered(utf16_of(utf8))); }
+
+void name_links(Runs& runs, const SectionTargets& targets, const TargetOf& target_of) {
     for (Run& run : runs) {
         if (run.style != Style::section_link) continue;
-        auto found = keys.find(run.text);
-        if (found == keys.end()) {
-            std::string lowered;
-            for (const char character : run.text) lowered += ascii::lower(character);
-            found = keys.find(lowered);
+        const std::optional<std::size_t> heading = targets.heading_of(run.text);
+        if (!heading) {  // a place before every heading, or none: the link's text alone
+            run = {Style::plain, "", false, false};
+            continue;
         }
-        run = found != keys.end() ? Run{Style::key, "(" + found->second + ")", false, false}
-                                  : Run{Style::address, "#" + run.text, false, true};
+        const LinkTarget target = target_of(*heading);
+        const std::string named =
+            run.self_named || *heading == document_start ? "" : " \"" + targets.heading_text(*heading) + "\"";
+        if (target.home) {
+            run = {Style::key, " (Home)", false, false};
+        } else if (target.anchor && target.volume.empty()) {
+            run = {Style::key, " (" + key_name(*target.anchor) + ")", false, false};
+        } else if (target.volume.empty()) {
+            run = {Style::plain, named, false, false};
+        } else {
+            run = {Style::key, named + " (" + target.volume + ")", false, false};
+        }
     }
 }
 
-void name_links(std::vector<Block>& blocks, const Keys& keys) {
-    for (Block& block : blocks) {
-        name_links(block.runs, keys);
-        for (auto& row : block.table.rows)
-            for (Runs& cell : row) name_links(cell, keys);
-        name_links(block.children, keys);
-    }
+// Each run of the block and of the blocks in it.
+template <typename BlockType, typename Visit>
+bool any_runs(BlockType& block, const Visit& visit) {
+    if (visit(block.runs)) return true;
+    for (auto& row : block.table.rows)
+        for (auto& cell : row)
+            if (visit(cell)) return true;
+    return std::ranges::any_of(block.children, [&](auto& child) { return any_runs(child, visit); });
 }
 
 }  // namespace
@@ -46,33 +86,91 @@ void name_links(std::vector<Block>& blocks, const Keys& keys) {
 std::string key_name(uint8_t anchor) { return anchor == '0' ? "F10" : std::string("F") + static_cast<char>(anchor); }
 
 std::string section_name(std::string_view text) {
-    std::string name;
-    for (const char character : text) {
-        const char lowered = ascii::lower(character);
-        if (lowered == ' ') {
-            name += '-';
-        } else if (kept_in_names(lowered)) {
-            name += lowered;
+    const std::u16string lower = lowered(utf16_of(text));
+    std::u16string name;
+    for (int32_t at = 0; at < static_cast<int32_t>(lower.size());) {
+        UChar32 character = 0;
+        const int32_t start = at;
+        U16_NEXT(lower.data(), at, static_cast<int32_t>(lower.size()), character);
+        if (character == ' ') {
+            name += u'-';
+        } else if (character == '-' || (U_GET_GC_MASK(character) & kept_categories) != 0) {
+            name.append(lower, static_cast<std::size_t>(start), static_cast<std::size_t>(at - start));
         }
     }
-    return name;
+    return utf8_of(name);
 }
 
-void name_section_links(std::vector<Block>& blocks, const std::vector<std::optional<uint8_t>>& anchors) {
-    Keys keys;
-    std::map<std::string, int> seen;
+std::string SectionNames::next(std::string_view heading_text) {
+    const std::string name = section_name(heading_text);
+    std::string given = name;
+    while (occurrences_.contains(given)) given = name + "-" + std::to_string(++occurrences_[name]);
+    occurrences_.emplace(given, 0);
+    return given;
+}
+
+std::string fragment_name(std::string_view fragment) {
+    std::string out;
+    for (std::size_t at = 0; at < fragment.size(); ++at) {
+        unsigned value = 0;
+        // Only printable bytes: a line end or a control byte is no part of a name.
+        if (fragment[at] == '%' && at + 2 < fragment.size() &&
+            std::from_chars(fragment.data() + at + 1, fragment.data() + at + 3, value, 16).ptr ==
+                fragment.data() + at + 3 &&
+            value >= first_printable && value != delete_byte) {
+            out += static_cast<char>(value);
+            at += 2;
+        } else {
+            out += fragment[at];
+        }
+    }
+    return out;
+}
+
+SectionTargets::SectionTargets(const std::vector<Block>& blocks) {
+    std::optional<std::size_t> section;
     for (std::size_t index = 0; index < blocks.size(); ++index) {
         const Block& block = blocks[index];
-        if (block.kind != BlockKind::heading) continue;
-        std::string name = section_name(plain_text(block.runs));
-        const int before = seen[name]++;
-        if (before > 0) name += "-" + std::to_string(before);
-        if (!anchors[index]) continue;
-        const std::string key = key_name(*anchors[index]);
-        keys.emplace(name, key);
-        for (const std::string& other : block.names) keys.emplace(other, key);
+        if (block.kind == BlockKind::heading) {
+            section = index;
+            texts_.emplace(index, plain_text(block.runs));
+        }
+        for (const std::string& name : block.names) {
+            headings_.emplace(name, section);
+            headings_.emplace(lowered(name), section);  // a link may give it in another case
+        }
     }
-    name_links(blocks, keys);
+}
+
+const std::optional<std::size_t>* SectionTargets::found(std::string_view name) const {
+    static const std::optional<std::size_t> start = document_start;
+    auto at = headings_.find(name);
+    if (at == headings_.end()) at = headings_.find(lowered(name));
+    if (at != headings_.end()) return &at->second;
+    const std::string lower = lowered(name);
+    return lower == "top" || lower == "readme" ? &start : nullptr;
+}
+
+bool SectionTargets::defines(std::string_view name) const { return found(name) != nullptr; }
+
+std::optional<std::size_t> SectionTargets::heading_of(std::string_view name) const {
+    const std::optional<std::size_t>* heading = found(name);
+    return heading ? *heading : std::nullopt;
+}
+
+const std::string& SectionTargets::heading_text(std::size_t heading) const { return texts_.at(heading); }
+
+void name_section_links(Block& block, const SectionTargets& targets, const TargetOf& target_of) {
+    any_runs(block, [&](Runs& runs) {
+        name_links(runs, targets, target_of);
+        return false;
+    });
+}
+
+bool holds_section_links(const Block& block) {
+    return any_runs(block, [](const Runs& runs) {
+        return std::ranges::any_of(runs, [](const Run& run) { return run.style == Style::section_link; });
+    });
 }
 
 }  // namespace markdown

@@ -27,6 +27,7 @@ struct Finding {
 inline constexpr const char* html_kind = "html";
 inline constexpr const char* nesting_kind = "nesting";
 inline constexpr const char* input_limit_kind = "input-limit";
+inline constexpr const char* section_link_kind = "section-link";
 
 // Containers deeper than this are laid out flat: on 80 columns no reader
 // can follow more, and no stage of the reading recurses past it.

@@ -126,6 +126,13 @@ ScreenLines address_lines(const std::vector<std::string>& addresses, const Theme
 ScreenLines record_lines(const Table& table, const Theme& theme, std::size_t width) {
     const std::vector<Runs>& header = table.rows.front();
     ScreenLines lines;
+    if (!table.headed) {  // without headers: each row its cells, one a line
+        for (std::size_t index = 0; index < table.rows.size(); ++index) {
+            if (index > 0) lines.emplace_back();
+            for (const Runs& cell : table.rows[index]) append(lines, flowed(cell, theme, width));
+        }
+        return lines;
+    }
     if (table.rows.size() == 1) {  // only headers: one a line
         for (const Runs& cell : header) append(lines, flowed(cell, theme, width, theme.table_header));
         return lines;
@@ -214,14 +221,15 @@ ScreenLines table_lines(const Table& table, const Theme& theme, std::size_t widt
     if (!widths) return record_lines(table, theme, width);
     std::vector<ScreenLines> rows;
     bool rows_wrap = false;
+    const std::size_t first_body = table.headed ? 1 : 0;
     for (std::size_t index = 0; index < noted.table.rows.size(); ++index) {
-        rows.push_back(row_lines(noted.table.rows[index], noted.table, *widths, theme, index == 0));
-        if (index > 0 && rows.back().size() > 1) rows_wrap = true;
+        rows.push_back(row_lines(noted.table.rows[index], noted.table, *widths, theme, index < first_body));
+        if (index >= first_body && rows.back().size() > 1) rows_wrap = true;
     }
     ScreenLines lines{frame_line(top_frame, *widths, theme.lines)};
     for (std::size_t index = 0; index < rows.size(); ++index) {
-        if (index == 1) lines.push_back(frame_line(header_rule, *widths, theme.lines));
-        if (index > 1 && rows_wrap) lines.push_back(frame_line(row_rule, *widths, theme.lines));
+        if (index == 1 && table.headed) lines.push_back(frame_line(header_rule, *widths, theme.lines));
+        if (index > first_body && rows_wrap) lines.push_back(frame_line(row_rule, *widths, theme.lines));
         append(lines, std::move(rows[index]));
     }
     lines.push_back(frame_line(bottom_frame, *widths, theme.lines));

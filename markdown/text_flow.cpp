@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "markdown/text_flow.h"
 
+#include "authoring/markup_reading.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -8,6 +10,9 @@ namespace markdown {
 namespace {
 
 constexpr uint8_t cut_mark = 0xAF;  // », at the end of each part of a word cut to the width
+// The longest word kept whole: with the line's indent it stays within the
+// columns the viewer scrolls to.
+constexpr std::size_t longest_whole_word = authoring::viewer_rules::widest_column_offset;
 
 bool is_space_or_tab(char character) { return character == ' ' || character == '\t'; }
 
@@ -25,8 +30,10 @@ std::vector<Piece> pieces_of(const Runs& runs, const Theme& theme, std::optional
             continue;
         }
         const uint8_t attribute = colour.value_or(style_attribute(theme, run.style));
+        // An image's name in brackets is one word: "[build status]" never splits over two lines.
+        const bool breakable = run.style != Style::image;
         for (const char character : run.text) {
-            const Piece::Kind kind = is_space_or_tab(character) ? Piece::space : Piece::word;
+            const Piece::Kind kind = breakable && is_space_or_tab(character) ? Piece::space : Piece::word;
             if (pieces.empty() || pieces.back().kind != kind) {
                 pieces.push_back({kind, {}});
             } else if (kind == Piece::space) {
@@ -40,7 +47,10 @@ std::vector<Piece> pieces_of(const Runs& runs, const Theme& theme, std::optional
 
 class LineFiller {
 public:
-    LineFiller(std::size_t width, Cell mark) : width_(std::max<std::size_t>(width, 1)), mark_(mark) {}
+    LineFiller(std::size_t width, Cell mark, LongWords long_words)
+        : width_(std::max<std::size_t>(width, 1)),
+          cut_at_(long_words == LongWords::cut ? width_ : std::max(width_, longest_whole_word)),
+          mark_(mark) {}
 
     void word(const ScreenLine& word) {
         std::size_t from = 0;
@@ -48,9 +58,9 @@ public:
         if (!line_.cells.empty() && line_.width() + space_.width() + length > width_) end_line();
         if (!line_.cells.empty()) line_.put(space_);
         space_ = {};
-        while (length - from > width_ - line_.width()) {  // a word longer than the line, cut with a mark
-            const bool marked = width_ - line_.width() > 1;
-            const std::size_t part = width_ - line_.width() - (marked ? 1 : 0);
+        while (length - from > cut_at_ - line_.width()) {  // a word longer than it may be, cut with a mark
+            const bool marked = cut_at_ - line_.width() > 1;
+            const std::size_t part = cut_at_ - line_.width() - (marked ? 1 : 0);
             line_.cells.insert(line_.cells.end(), word.cells.begin() + static_cast<std::ptrdiff_t>(from),
                                word.cells.begin() + static_cast<std::ptrdiff_t>(from + part));
             if (marked) line_.cells.push_back(mark_);
@@ -79,6 +89,7 @@ private:
     }
 
     std::size_t width_;
+    std::size_t cut_at_;  // the width past which a word is cut
     Cell mark_;
     ScreenLine line_;
     ScreenLine space_;
@@ -87,8 +98,9 @@ private:
 
 }  // namespace
 
-ScreenLines flowed(const Runs& runs, const Theme& theme, std::size_t width, std::optional<uint8_t> colour) {
-    LineFiller filler(width, {cut_mark, theme.lines});
+ScreenLines flowed(const Runs& runs, const Theme& theme, std::size_t width, std::optional<uint8_t> colour,
+                   LongWords long_words) {
+    LineFiller filler(width, {cut_mark, theme.lines}, long_words);
     for (const Piece& piece : pieces_of(runs, theme, colour)) {
         switch (piece.kind) {
         case Piece::word: filler.word(piece.cells); break;
@@ -100,14 +112,9 @@ ScreenLines flowed(const Runs& runs, const Theme& theme, std::size_t width, std:
 }
 
 std::size_t widest_word(const Runs& runs) {
-    std::size_t widest = 0, word = 0;
-    for (const Run& run : runs) {
-        for (const char character : run.text) {
-            word = is_space_or_tab(character) ? 0 : word + 1;
-            widest = std::max(widest, word);
-        }
-        if (run.line_break) word = 0;
-    }
+    std::size_t widest = 0;
+    for (const Piece& piece : pieces_of(runs, default_theme(), std::nullopt))
+        if (piece.kind == Piece::word) widest = std::max(widest, piece.cells.width());
     return widest;
 }
 

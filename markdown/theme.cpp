@@ -24,7 +24,8 @@ constexpr Theme theme_table[] = {
      .code_block = 0x1B,
      .lines = 0x13,
      .table_header = 0x1F,
-     .bullet = 0x1E},
+     .bullet = 0x1E,
+     .alerts = {0x1B, 0x1A, 0x1D, 0x1E, 0x1C}},
     {.name = "dark",
      .description = "light grey on black, as KESTANE",
      .text = 0x07,
@@ -41,7 +42,8 @@ constexpr Theme theme_table[] = {
      .code_block = 0x0B,
      .lines = 0x08,
      .table_header = 0x0F,
-     .bullet = 0x0E},
+     .bullet = 0x0E,
+     .alerts = {0x0B, 0x0A, 0x0D, 0x0E, 0x0C}},
     {.name = "light",
      .description = "black on light grey",
      .text = 0x70,
@@ -58,7 +60,8 @@ constexpr Theme theme_table[] = {
      .code_block = 0x71,
      .lines = 0x78,
      .table_header = 0x71,
-     .bullet = 0x74},
+     .bullet = 0x74,
+     .alerts = {0x71, 0x72, 0x75, 0x76, 0x74}},
 };
 
 }  // namespace

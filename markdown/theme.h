@@ -32,6 +32,7 @@ struct Theme {
     uint8_t lines;  // a quote's bar, a table's frame, a thematic break
     uint8_t table_header;
     uint8_t bullet;
+    std::array<uint8_t, alert_kinds> alerts;  // the bar and title of a note, a tip, ..., a caution
 };
 
 std::span<const Theme> themes();

@@ -68,7 +68,7 @@ TEST_F(ConvertCommand, CheckTakesAMarkdownFileAsConvertLaysItOut) {
     const ProcessOutcome fine = selfdoc({"check", "--theme", "light", "--width", "40", path("fine.md")});
     EXPECT_EQ(fine.status, 0);
     EXPECT_EQ(fine.out, "1 warning, 0 errors\n");
-    EXPECT_EQ(fine.err.rfind(path("fine.md") + ":5:6: warning: <video> has no meaning on the text screen", 0), 0u)
+    EXPECT_EQ(fine.err.rfind(path("fine.md") + ":5:6: warning: <video> is a tag the text screen cannot show", 0), 0u)
         << fine.err;
     EXPECT_NE(fine.err.find("\n" + path("fine.md") + ": note: the text and its line table take "), std::string::npos)
         << fine.err;
@@ -120,7 +120,7 @@ TEST_F(ConvertCommand, ACharacterWithoutAGlyphGetsAStandInUnlessAskedNot) {
     EXPECT_EQ(file("dash.TXT"), "~17  a - b\r\n");
 }
 
-TEST_F(ConvertCommand, HtmlIsLaidOutAndATagWithNoMeaningOnTheScreenIsSaidOnceByName) {
+TEST_F(ConvertCommand, HtmlIsLaidOutAndATagTheScreenCannotShowIsSaidOnceByName) {
     put("page.md", "Text <b>bold</b> and <i>more</i>, <blink>blinking</blink>.\n\n<div align=\"center\">\n"
                    "<img src=\"logo.png\" alt=\"Logo\">\n</div>\n\n<blink>Again</blink> at the end.\n");
     const ProcessOutcome quiet = selfdoc({"convert", "-Wno-html", "--title=", path("page.md")});
@@ -128,7 +128,9 @@ TEST_F(ConvertCommand, HtmlIsLaidOutAndATagWithNoMeaningOnTheScreenIsSaidOnceByN
     EXPECT_EQ(quiet.err, "");
     const ProcessOutcome run = selfdoc({"convert", "--title=", path("page.md")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, path("page.md") + ":1:35: warning: <blink> has no meaning on the text screen: its text is kept [-Whtml]\n"
+    EXPECT_EQ(run.err, path("page.md") + ":1:35: warning: <blink> is a tag the text screen cannot show: it is left out, as "
+                                         "GitHub leaves it out, and the text inside it is kept (&lt;blink&gt; shows the "
+                                         "tag as text) [-Whtml]\n"
                        "    1 | Text <b>bold</b> and <i>more</i>, <blink>blinking</blink>.\n"
                        "      |                                   ^\n");
     EXPECT_EQ(file("page.TXT"), "~17  Text ~1Fbold ~17and ~1Bmore~17, blinking.\r\n\r\n" + std::string(37, ' ') +

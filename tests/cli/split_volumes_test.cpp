@@ -192,4 +192,43 @@ TEST_F(SplitVolumes, WithoutSplitTheTooLargeErrorComesFirst) {
     EXPECT_EQ(volume_names(listing(), ".EXE"), std::vector<std::string>{});
 }
 
+// check --split checks the volumes that build --split makes, and says what
+// it finds in one with the volume's name.
+TEST_F(SplitVolumes, CheckTakesSplitAndChecksEachVolume) {
+    put("reference_manual.md", manual());
+    const ProcessOutcome whole = selfdoc({"check", path("reference_manual.md")});
+    EXPECT_EQ(whole.status, 1);
+    const ProcessOutcome checked = selfdoc({"check", "--split", path("reference_manual.md")});
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(checked.out, "0 warnings, 0 errors\n");
+    EXPECT_NE(checked.err.find(path("reference_manual.md") + ": note: REFEREN1.EXE: the text and its line table take"),
+              std::string::npos)
+        << checked.err;
+    EXPECT_NE(checked.err.find("REFEREN3.EXE"), std::string::npos) << checked.err;
+    EXPECT_EQ(listing(), std::vector<std::string>{"reference_manual.md"});
+    EXPECT_EQ(selfdoc({"check", "--split", "-"}).status, 2);
+}
+
+// convert writes the text of a document too large for one program, for the
+// author to tune: a warning says by how much, and that build --split takes it.
+TEST_F(SplitVolumes, ConvertWritesATextTooLargeWithAWarning) {
+    put("reference_manual.md", manual());
+    const ProcessOutcome converted = selfdoc({"convert", path("reference_manual.md"), "-o", path("manual.txt")});
+    EXPECT_EQ(converted.status, 0) << converted.err;
+    EXPECT_EQ(converted.err.rfind(path("reference_manual.md") + ":", 0), 0u) << converted.err;
+    const std::string first_line = converted.err.substr(0, converted.err.find('\n'));
+    EXPECT_NE(first_line.find(": warning: document too large by "), std::string::npos) << first_line;
+    EXPECT_TRUE(first_line.ends_with(" [-Wsize]")) << first_line;
+    EXPECT_NE(converted.err.find("note: 'selfdoc build --split' makes it a set of volumes"), std::string::npos)
+        << converted.err;
+    const ProcessOutcome built = selfdoc({"build", "--split", path("manual.txt"), "-o", path("MANUAL.EXE")});
+    EXPECT_EQ(built.status, 0) << built.err;
+    EXPECT_GE(volume_names(listing(), ".EXE").size(), 3u);
+
+    const ProcessOutcome refused =
+        selfdoc({"convert", "-Werror=size", path("reference_manual.md"), "-o", path("refused.txt")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_FALSE(folder.files().contains("refused.txt"));
+}
+
 }  // namespace

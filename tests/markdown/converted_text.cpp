@@ -71,12 +71,13 @@ markdown::Conversion converted(std::string_view text, const markdown::Conversion
 }
 
 markdown::Conversion converted(std::string_view text, std::size_t width, std::optional<std::string> title,
-                               std::string file_name) {
+                               std::string file_name, std::string folder_name) {
     markdown::ConversionOptions options;
     options.width = width;
     options.theme = markdown::theme_named("dark");
     options.title = std::move(title);
     options.file_name = std::move(file_name);
+    options.folder_name = std::move(folder_name);
     return converted(text, options);
 }
 

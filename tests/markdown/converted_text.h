@@ -31,7 +31,7 @@ std::string said(const markdown::Conversion& conversion);
 std::string check_findings(const std::vector<uint8_t>& text);
 
 markdown::Conversion converted(std::string_view text, std::size_t width, std::optional<std::string> title = {},
-                               std::string file_name = {});
+                               std::string file_name = {}, std::string folder_name = {});
 markdown::Conversion converted(std::string_view text, const markdown::ConversionOptions& options);
 
 }  // namespace markdown_test

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The framed title: asked for, else the front matter's, else a heading that
-// opens the document, else the file's name; front matter never shown as text.
-// Each fixture is what the reader sees, at 30 columns, with "notes" for the
-// file's name.
+// The framed title as a reader sees it: asked for, else the front matter's,
+// else the first heading when it is of the first level, else a README's
+// folder's name, else the first heading, else the file's name; badges never
+// in it, front matter never shown as text. Each fixture is what the reader
+// sees, at 30 columns, with "notes" for the file's name unless it says.
 #include "tests/markdown/converted_text.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ struct TitleFixture {
     std::string_view markdown;
     std::optional<std::string> asked;  // --title
     std::string_view expected;
+    std::string file = "notes";  // the file's stem
+    std::string folder = "docs";  // and its folder's name
 };
 
 void PrintTo(const TitleFixture& fixture, std::ostream* out) { *out << fixture.name; }
@@ -30,7 +33,7 @@ class TitleRule : public testing::TestWithParam<TitleFixture> {};
 
 TEST_P(TitleRule, FramesTheDocumentsOwnTitle) {
     const TitleFixture& fixture = GetParam();
-    const markdown::Conversion conversion = converted(fixture.markdown, 30, fixture.asked, "notes");
+    const markdown::Conversion conversion = converted(fixture.markdown, 30, fixture.asked, fixture.file, fixture.folder);
     EXPECT_FALSE(conversion.has_errors());
     EXPECT_EQ(seen(conversion.whole.text), fixture.expected);
     EXPECT_EQ(check_findings(conversion.whole.text), "");
@@ -112,17 +115,65 @@ INSTANTIATE_TEST_SUITE_P(
                      "  ╚══════════════════════════╝\n"
                      "\n"
                      "  Text.\n"},
-        TitleFixture{"HeadingFurtherDownIsNeverTheTitle", "Intro.\n\n# Later\n", std::nullopt,
+        // Paragraphs, images and HTML above the first heading do not matter.
+        TitleFixture{"TheFirstHeadingOfTheFirstLevel",
+                     "<p align=\"center\"><img src=\"logo.png\" alt=\"Logo\"></p>\n<p align=\"center\">A tool.</p>\n\n"
+                     "Intro.\n\n# Later\n\n## Use\n",
+                     std::nullopt,
                      "  ╔══════════════════════════╗\n"
-                     "  ║      N  O  T  E  S       ║\n"
+                     "  ║      L  A  T  E  R       ║\n"
                      "  ╚══════════════════════════╝\n"
                      "\n"
                      "  CONTENTS\n"
-                     "  F1    Later\n"
+                     "  F1    Use\n"
+                     "\n"
+                     "             [Logo]\n"
+                     "\n"
+                     "            A tool.\n"
                      "\n"
                      "  Intro.\n"
                      "\n"
-                     "══╡ Later ╞═══════════════════\n"},
+                     "══╡ Use ╞═════════════════════\n"},
+        TitleFixture{"BadgesAreNoPartOfTheTitle",
+                     "# vuejs/core [![npm](n.svg)](http://n) [![build status](b.svg)](http://b)\n\nText.\n", std::nullopt,
+                     "  ╔══════════════════════════╗\n"
+                     "  ║        vuejs/core        ║\n"
+                     "  ╚══════════════════════════╝\n"
+                     "\n"
+                     "  Text.\n"},
+        // A heading of another level first: a README is named for its folder,
+        // a logo alone is no heading's text.
+        TitleFixture{"AReadmeNamedForItsFolder",
+                     "<h1><img src=\"logo.svg\" alt=\"gitmoji\"></h1>\n\n## About\n\nText.\n\n# Later\n", std::nullopt,
+                     "  ╔══════════════════════════╗\n"
+                     "  ║   G  I  T  M  O  J  I    ║\n"
+                     "  ╚══════════════════════════╝\n"
+                     "\n"
+                     "  CONTENTS\n"
+                     "  F1      About\n"
+                     "  F2    Later\n"
+                     "\n"
+                     "  [gitmoji]\n"
+                     "\n"
+                     "──┤ About ├───────────────────\n"
+                     "\n"
+                     "  Text.\n"
+                     "\n"
+                     "══╡ Later ╞═══════════════════\n",
+                     "README.zh-CN", "gitmoji"},
+        TitleFixture{"ElseTheFirstHeading", "Intro.\n\n## About\n\nText.\n", std::nullopt,
+                     "  ╔══════════════════════════╗\n"
+                     "  ║      A  B  O  U  T       ║\n"
+                     "  ╚══════════════════════════╝\n"
+                     "\n"
+                     "  CONTENTS\n"
+                     "  F1    About\n"
+                     "\n"
+                     "  Intro.\n"
+                     "\n"
+                     "══╡ About ╞═══════════════════\n"
+                     "\n"
+                     "  Text.\n"},
         TitleFixture{"AskedTitleBeforeFrontMatters", "---\ntitle: Theirs\ndescription: Kept\n---\n# Heading\n",
                      "Mine",
                      "  ╔══════════════════════════╗\n"

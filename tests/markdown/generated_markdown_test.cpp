@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Markdown made at random from every construct, the HTML written in it too,
 // nested, at every width and in every theme: the conversion succeeds, check
-// finds nothing in the text, and no word that has the room is cut.
+// finds nothing in the text, and no word is cut.
 #include "authoring/document_check.h"
 #include "image/viewer_area.h"
 #include "markdown/markdown_conversion.h"
@@ -148,33 +148,28 @@ std::span<const uint8_t> bytes_of(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
 
-// The words of the parsed text, each with the most columns it may need and
-// still be whole on the screen: half the text's width for the document's own
-// blocks (a table's records give their values two thirds of it at least), and
-// a few for what is nested, where a container keeps at least eight columns.
-constexpr std::size_t nested_room = 4;
-
-void words_of(const markdown::Runs& runs, std::size_t room, std::vector<std::pair<std::string, std::size_t>>& words) {
+// The words of the parsed text, at every depth.
+void words_of(const markdown::Runs& runs, std::set<std::string>& words) {
     const std::string text = markdown::plain_text(runs);
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find(' ', start), text.size());
-        if (end > start) words.emplace_back(text.substr(start, end - start), room);
+        if (end > start) words.insert(text.substr(start, end - start));
         start = end + 1;
     }
 }
 
-void words_of(const std::vector<markdown::Block>& blocks, std::size_t room,
-              std::vector<std::pair<std::string, std::size_t>>& words) {
+void words_of(const std::vector<markdown::Block>& blocks, std::set<std::string>& words) {
     for (const markdown::Block& block : blocks) {
-        words_of(block.runs, room, words);
+        words_of(block.runs, words);
         for (const auto& row : block.table.rows) {
-            for (const markdown::Runs& cell : row) words_of(cell, room, words);
+            for (const markdown::Runs& cell : row) words_of(cell, words);
         }
-        words_of(block.children, nested_room, words);
+        words_of(block.children, words);
     }
 }
 
-TEST(GeneratedMarkdown, EveryWordThatHasTheRoomShowsWhole) {
+// However narrow its line, nested or in a table: no word is cut.
+TEST(GeneratedMarkdown, EveryWordShowsWhole) {
     for (int seed = 0; seed < documents_made; ++seed) {
         const std::string text = MarkdownMaker(static_cast<unsigned>(seed)).document();
         markdown::ConversionOptions options = options_for(seed);
@@ -182,17 +177,15 @@ TEST(GeneratedMarkdown, EveryWordThatHasTheRoomShowsWhole) {
         const markdown::Conversion conversion = markdown::convert_markdown(bytes_of(text), options);
         ASSERT_FALSE(conversion.has_errors()) << text;
         const std::string seen = markdown_test::seen(conversion.whole.text);
-        std::vector<std::pair<std::string, std::size_t>> words;
-        words_of(markdown::read_markdown(bytes_of(text), {}).blocks, (options.width - 2) / 2, words);
-        std::set<std::string> cut;
-        for (const auto& [word, room] : words) {
+        std::set<std::string> words;
+        words_of(markdown::read_markdown(bytes_of(text), {}).blocks, words);
+        for (const std::string& word : words) {
             // Code page 437 bytes, as the text shows them.
             const std::string glyphs = authoring::glyphs_of(word);
-            if (word.size() <= room && seen.find(glyphs) == std::string::npos) cut.insert(glyphs);
+            if (seen.find(glyphs) == std::string::npos)
+                ADD_FAILURE() << "seed " << seed << ", width " << options.width << ": '" << glyphs << "' is cut\n"
+                              << text << "\n" << seen;
         }
-        for (const std::string& word : cut)
-            ADD_FAILURE() << "seed " << seed << ", width " << options.width << ": '" << word << "' is cut\n"
-                          << text << "\n" << seen;
     }
 }
 

@@ -15,14 +15,16 @@ using markdown_test::converted;
 using markdown_test::said;
 using markdown_test::seen;
 
-TEST(HtmlReading, ATagWithNoMeaningOnTheScreenIsSaidOnceByNameWhereItFirstStands) {
+TEST(HtmlReading, ATagTheScreenCannotShowIsSaidOnceByNameWhereItFirstStands) {
     const markdown::Conversion conversion = converted(
         "Intro.\n\n<video src=\"a.mp4\">First</video>\n\n<table><tr><td>A <blink>cell</blink> and\n"
         "<video>again</video></td></tr></table>\n\nText <blink>twice</blink>.\n",
         40);
     EXPECT_EQ(said(conversion),
-              "3:1 [html] <video> has no meaning on the text screen: its text is kept\n"
-              "5:18 [html] <blink> has no meaning on the text screen: its text is kept\n");
+              "3:1 [html] <video> is a tag the text screen cannot show: it is left out, as GitHub leaves it out, "
+              "and the text inside it is kept (&lt;video&gt; shows the tag as text)\n"
+              "5:18 [html] <blink> is a tag the text screen cannot show: it is left out, as GitHub leaves it out, "
+              "and the text inside it is kept (&lt;blink&gt; shows the tag as text)\n");
     const std::string text = seen(conversion.whole.text);
     for (const char* word : {"First", "cell", "again", "twice"}) EXPECT_NE(text.find(word), std::string::npos) << word;
 }

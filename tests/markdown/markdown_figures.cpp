@@ -2,7 +2,9 @@
 // The figures of Markdown in: how long converting a file of each pattern
 // known to cost a Markdown or HTML parser more than linear time takes, at a
 // quarter of the size and at the full size, and how large the text made is.
-// Linear time shows as a fourfold time. A report, not a test of speed.
+// Linear time shows as a fourfold time. The patterns that the reading
+// defuses are measured again in indented code and in an HTML block, where
+// they are read as they are written. A report, not a test of speed.
 #include "markdown/markdown_conversion.h"
 #include "text/utf8.h"
 
@@ -45,12 +47,13 @@ std::string every_character(char32_t first, char32_t last, std::size_t size) {
 struct Pattern {
     const char* name;
     std::function<std::string(std::size_t)> made;
+    bool defused = false;  // in Markdown's text; in code and HTML it is read as written
 };
 
 const Pattern patterns[] = {
-    {"quotes on one line", [](std::size_t size) { return std::string(size - 2, '>') + " x"; }},
-    {"list items on one line", [](std::size_t size) { return repeated("- ", size - 1) + "x"; }},
-    {"numbered items on one line", [](std::size_t size) { return repeated("1. ", size - 1) + "x"; }},
+    {"quotes on one line", [](std::size_t size) { return std::string(size - 2, '>') + " x"; }, true},
+    {"list items on one line", [](std::size_t size) { return repeated("- ", size - 1) + "x"; }, true},
+    {"numbered items on one line", [](std::size_t size) { return repeated("1. ", size - 1) + "x"; }, true},
     {"lines after deep quotes", [](std::size_t size) { return std::string(size / 4, '>') + " a\n" + repeated("a\n", size / 2); }},
     {"lines after deep lists", [](std::size_t size) { return repeated("- ", size / 4) + "a\n" + repeated("a\n", size / 2); }},
     {"lists nested by indent",
@@ -60,22 +63,31 @@ const Pattern patterns[] = {
          return text;
      }},
     {"emphasis nested", [](std::size_t size) { return std::string(size / 2, '*') + "a" + std::string(size / 2, '*'); }},
-    {"images that open in a link", [](std::size_t size) { return repeated("![[]()", size); }},
+    {"images that open in a link", [](std::size_t size) { return repeated("![[]()", size); }, true},
     {"images nested", [](std::size_t size) { return repeated("![", size / 2) + "a" + repeated("](b)", size / 2); }},
     {"brackets nested", [](std::size_t size) { return std::string(size / 2, '[') + "a" + std::string(size / 2, ']'); }},
     {"unclosed <http://", [](std::size_t size) { return repeated("<http://a", size); }},
-    {"unclosed <?", [](std::size_t size) { return repeated("a <? ", size); }},
-    {"unclosed <!X", [](std::size_t size) { return repeated("a <!A ", size); }},
-    {"unclosed <![CDATA[", [](std::size_t size) { return repeated("a <![CDATA[ ", size); }},
+    {"unclosed <?", [](std::size_t size) { return repeated("a <? ", size); }, true},
+    {"unclosed <!X", [](std::size_t size) { return repeated("a <!A ", size); }, true},
+    {"unclosed <![CDATA[", [](std::size_t size) { return repeated("a <![CDATA[ ", size); }, true},
     {"unclosed <!--", [](std::size_t size) { return repeated("a <!-- ", size); }},
     {"bare www. links", [](std::size_t size) { return repeated("www.a ", size); }},
     {"bare addresses and @", [](std::size_t size) { return repeated("a@b.c@", size); }},
     {"a link's closing parentheses", [](std::size_t size) { return "http://a" + std::string(size - 8, ')'); }},
     {"a reference used often",
-     [](std::size_t size) { return "[a]: <" + std::string(size / 2, 'x') + ">\n\n" + repeated("[a]", size / 2); }},
-    {"a short reference used often", [](std::size_t size) { return "[a]: " + std::string(1000, 'x') + "\n\n" + repeated("[a]", size); }},
+     [](std::size_t size) { return "[a]: <" + std::string(size / 2, 'x') + ">\n\n" + repeated("[a]", size / 2); }, true},
+    {"a short reference used often",
+     [](std::size_t size) { return "[a]: " + std::string(1000, 'x') + "\n\n" + repeated("[a]", size); }, true},
     {"a wide table's rows",
-     [](std::size_t size) { return repeated("|a", 4000) + "|\n" + repeated("|-", 4000) + "|\n" + repeated("|b\n", size - 16000); }},
+     [](std::size_t size) { return repeated("|a", 4000) + "|\n" + repeated("|-", 4000) + "|\n" + repeated("|b\n", size - 16000); },
+     true},
+    {"a table of too many cells",
+     [](std::size_t size) { return repeated("|a", 250) + "|\n" + repeated("|-", 250) + "|\n" + repeated("|b\n", size - 1002); },
+     true},
+    {"a header row of many cells",
+     [](std::size_t size) { return repeated("|a", size / 4) + "|\n" + repeated("|-", size / 4) + "|\n"; }, true},
+    {"a body row of many cells", [](std::size_t size) { return "|a|\n|-|\n" + std::string(size - 9, '|') + "\n"; }, true},
+    {"delimiter rows under no header", [](std::size_t size) { return "a\n" + repeated("|-|-|\n|-|\n", size - 2); }, true},
     {"footnotes referred to", [](std::size_t size) { return "[^a]: b\n\n" + repeated("[^a] ", size); }},
     {"HTML nested, end tags astray", [](std::size_t size) { return repeated("<div>", size / 2) + repeated("</x>", size / 2); }},
     {"HTML inline, end tags astray", [](std::size_t size) { return "x " + repeated("<b>", size / 2) + repeated("</i>", size / 2); }},
@@ -121,19 +133,40 @@ Measure measured(const std::string& markdown) {
     return best;
 }
 
+
+// Each line of the text set in by the indent of code.
+std::string indented(const std::string& text) {
+    std::string out = "    ";
+    for (const char character : text) {
+        out += character;
+        if (character == '\n') out += "    ";
+    }
+    return out;
+}
+
+// The text in an HTML block, which no blank line ends.
+std::string in_html(const std::string& text) { return "<pre>\n" + text + "\n</pre>\n"; }
+
+void report(const std::string& name, const std::function<std::string(std::size_t)>& made) {
+    const Measure quarter = measured(made(full_size / 4));
+    const Measure full = measured(made(full_size));
+    std::printf("  %-40s %8.3f s %8.3f s %10zu B %6zu\n", name.c_str(), quarter.seconds, full.seconds, full.text_size,
+                full.diagnostics);
+}
+
 }  // namespace
 
 // With an argument, only the patterns whose name holds it.
 int main(int argc, char** argv) {
     const std::string_view wanted = argc > 1 ? argv[1] : "";
     std::printf("Markdown in, the patterns that cost parsers more than linear time:\n");
-    std::printf("  %-30s %10s %10s %12s %6s\n", "pattern", "64 KB", "256 KB", "text made", "said");
+    std::printf("  %-40s %10s %10s %12s %6s\n", "pattern", "64 KB", "256 KB", "text made", "said");
     for (const Pattern& pattern : patterns) {
         if (std::string_view(pattern.name).find(wanted) == std::string_view::npos) continue;
-        const Measure quarter = measured(pattern.made(full_size / 4));
-        const Measure full = measured(pattern.made(full_size));
-        std::printf("  %-30s %8.3f s %8.3f s %10zu B %6zu\n", pattern.name, quarter.seconds, full.seconds, full.text_size,
-                    full.diagnostics);
+        report(pattern.name, pattern.made);
+        if (!pattern.defused) continue;
+        report(std::string(pattern.name) + ", in code", [&](std::size_t size) { return indented(pattern.made(size)); });
+        report(std::string(pattern.name) + ", in HTML", [&](std::size_t size) { return in_html(pattern.made(size)); });
     }
     return 0;
 }

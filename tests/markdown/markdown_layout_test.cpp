@@ -13,6 +13,7 @@ namespace {
 
 using markdown_test::check_findings;
 using markdown_test::converted;
+using markdown_test::seen;
 using markdown_test::shown;
 
 struct Fixture {
@@ -28,7 +29,7 @@ class Construct : public testing::TestWithParam<Fixture> {};
 
 TEST_P(Construct, GivesItsMarkupWhichCheckPasses) {
     const Fixture& fixture = GetParam();
-    const markdown::Conversion conversion = converted(fixture.markdown, fixture.width);
+    const markdown::Conversion conversion = converted(fixture.markdown, fixture.width, "");
     EXPECT_FALSE(conversion.has_errors());
     EXPECT_EQ(shown(conversion.whole.text), fixture.expected);
     EXPECT_EQ(check_findings(conversion.whole.text), "");
@@ -43,10 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "  fit then one more word\n"
                 "  wraps.\n"},
         Fixture{"HardBreaksKept", "One  \ntwo\\\nthree\nfour\n", "~07  One\n  two\n  three four\n"},
-        Fixture{"WordLongerThanTheWidthCutWithAMark", "a 0123456789012345678901234567890123 b\n",
-                "~07  a\n  012345678901234567890123456~08»~07\n  7890123 b\n"},
+        // An address, a command or a name is of no use cut: the sideways view reaches the rest.
+        Fixture{"WordLongerThanTheWidthStandsWholeOnALineOfItsOwn",
+                "a 0123456789012345678901234567890123 b `x-y-z-0123456789012345678901234567890` c\n"
+                "[d](http://example.com/0123456789012345678901234567890) e\n",
+                "~07  a\n  0123456789012345678901234567890123\n  b\n"
+                "  ~0Ax-y-z-0123456789012345678901234567890~07\n  c d\n"
+                "  ~08http://example.com/0123456789012345678901234567890~07\n  e\n"},
         Fixture{"EmphasisStrongCodeStrikethrough", "a *em* **strong** `co de` ~~gone~~ ***both***\n",
                 "~07  a ~0Bem ~0Fstrong ~0Aco de ~08gone ~0Fboth~07\n"},
+        // At a line's end too: the line end is a space.
+        Fixture{"SpacesBesideCodeKept", "set the\n`RUSTFMT` variable, `a`\nb (`c`) `d`e\n",
+                "~07  set the ~0ARUSTFMT ~07variable, ~0Aa~07\n  b (~0Ac~07) ~0Ad~07e\n"},
         Fixture{"LinksAutolinksImages",
                 "[text](http://x.y) <http://a.b> www.c.d ![alt *x*](p.png) <me@x.y>\n",
                 "~07  text ~08http://x.y http://a.b~07\n"
@@ -64,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "    ~0Bindented~07\n"},
         Fixture{"QuoteWithBar", "> quoted text that wraps at the bar\n>\n> more\n",
                 "~07  ~08▌ ~07quoted text that wraps at\n  ~08▌ ~07the bar\n  ~08▌~07\n  ~08▌ ~07more\n"},
+        // The marker alone on the quote's first line, in any case; a quote whose first line says more stays a quote.
+        Fixture{"GitHubsAlertsTitledInTheirColours",
+                "> [!NOTE]\n> Useful information.\n\n> [!warning]\n> Take *care*.\n\n> [!CAUTION]\n\n"
+                "> [!TIP] on the same line\n",
+                "~07  ~0B▌ Note~07\n  ~0B▌ ~07Useful information.\n\n"
+                "  ~0E▌ Warning~07\n  ~0E▌ ~07Take ~0Bcare~07.\n\n"
+                "  ~0C▌ Caution~07\n\n"
+                "  ~08▌ ~07[!TIP] on the same line\n"},
         Fixture{"ListInAQuote", "> - list in\n>   a quote\n> - two\n",
                 "~07  ~08▌ ~0E■ ~07list in a quote\n  ~08▌ ~0E■ ~07two\n"},
         Fixture{"CodeInAList", "- item\n\n  ```\n  code\n  ```\n- next\n",
@@ -169,10 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "      Its meaning, long enough\n"
                 "      to wrap.\n"},
         Fixture{"LinksAndImages",
-                "A <a href=\"http://x.y\">link</a>, <a href=\"http://a.b\">http://a.b</a>, <img src=\"p.png\" alt=\"picture\"> and <img src=\"dir/logo.svg?v=1\">.\n",
+                "A <a href=\"http://x.y\">link</a>, <a href=\"http://a.b\">http://a.b</a>, <img src=\"p.png\" alt=\"a picture\"> and <img src=\"dir/logo.svg?v=1\"> no more.\n",
                 "~07  A link ~08http://x.y~07,\n"
-                "  ~08http://a.b~07, ~0D[picture] ~07and\n"
-                "  ~0D[logo.svg]~07.\n"},
+                "  ~08http://a.b~07, ~0D[a picture] ~07and\n"
+                "  no more.\n"},
         Fixture{"BadgesAsOneLineOfNames",
                 "<p align=\"center\">\n<a href=\"http://ci\"><img src=\"ci.svg\" alt=\"build\"></a>\n<a href=\"http://v\"><img src=\"v.svg\" alt=\"version\"></a>\n</p>\n\n[![ci](ci.svg)](http://ci) [![v](v.svg)](http://v)\n",
                 "~07       ~0D[build] [version]~07\n"
@@ -190,9 +207,30 @@ INSTANTIATE_TEST_SUITE_P(
                 "~07  Before after.\n"
                 "\n"
                 "  End.\n"},
-        Fixture{"UnknownTagsKeepTheirText",
-                "Text <video src=\"v.mp4\">video text</video> and <blink>more</blink>.\n",
-                "~07  Text video text and more.\n"},
+        // As GitHub shows them: a placeholder written as a tag is no text.
+        Fixture{"UnknownTagsLeftOutTheirTextKept",
+                "Text <video src=\"v.mp4\">video text</video> and <blink>more</blink>; logs <job-name> now.\n",
+                "~07  Text video text and more;\n  logs now.\n"},
+        // devops-exercises' answers: a Markdown list in <b> in <details>.
+        Fixture{"AListInsideAnInlineTagKeepsItsBullets",
+                "<details>\n<summary>Why?</summary><br><b>\n\n- one\n- two\n\n</b></details>\n",
+                "~07  ~0FWhy?~07\n\n  ~0E■ ~0Fone~07\n  ~0E■ ~0Ftwo~07\n"},
+        Fixture{"ATableWithoutHeadersIsAGrid",
+                "<table><tr><td>a</td><td>b and c</td></tr><tr><td>d</td><td>e</td></tr></table>\n",
+                "~07  ~08┌───┬─────────┐~07\n"
+                "  ~08│ ~07a ~08│ ~07b and c ~08│~07\n"
+                "  ~08│ ~07d ~08│ ~07e       ~08│~07\n"
+                "  ~08└───┴─────────┘~07\n"},
+        // A row of links, or cells of a word each, only lay out what they hold.
+        Fixture{"LayoutTablesAreLines",
+                "<table><tr><td><a href=\"http://d\">Docs</a></td><td><a href=\"http://a\">API and more</a></td></tr></table>\n\n"
+                "<table><tr><td>alice</td><td>bob</td></tr><tr><td><b>carol</b></td><td></td></tr></table>\n",
+                "~07  Docs ~08http://d ~07API and more\n  ~08http://a~07\n\n  alice bob\n\n  ~0Fcarol~07\n"},
+        Fixture{"BadgesJoinedByNoBreakSpaces",
+                "<p align=\"center\"><a href=\"http://ci\"><img src=\"ci.svg\" alt=\"build status\"></a>&#160;"
+                "<a href=\"http://v\"><img alt=\"npm version\" src=\"v.svg\"></a>&nbsp;<img alt=\"licence\" src=\"l.svg\"></p>\n",
+                "~07  ~0D[build status] [npm version]~07\n"
+                "           ~0D[licence]~07\n"},
         Fixture{"HtmlHeadingsAmongTheMarkdownOnes",
                 "Intro.\n\n# One\n\n<h2>Two</h2>\n\n## Three\n\n<h4 id=\"x\">Four</h4>\n",
                 "~07  ~0ECONTENTS~07\n"
@@ -253,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\n"
                 "  See Setup ~0F(F1)~07, Use ~0F(F2)~07,\n"
                 "  Deeper ~0F(F3)~07, here ~0F(F1) ~07and\n"
-                "  gone ~08#nowhere~07.\n"}
+                "  gone.\n"}
 ));
 
 
@@ -263,7 +301,8 @@ TEST(Themes, PassCheckWithEveryConstruct) {
     constexpr std::string_view every_construct =
         "# Title\n\n## Section\n\n### Part\n\n#### Detail\n\n"
         "Text *em* **strong** `code` ~~struck~~ [link](http://x.y) ![image](i.png) <http://a.b>\n\n"
-        "- [x] task\n- item\n  1. number\n\n> quote\n\n    code\n\n***\n\n| a | b |\n|---|---|\n| c | d |\n";
+        "- [x] task\n- item\n  1. number\n\n> quote\n\n    code\n\n***\n\n| a | b |\n|---|---|\n| c | d |\n\n"
+        "> [!NOTE]\n> a\n\n> [!TIP]\n> b\n\n> [!IMPORTANT]\n> c\n\n> [!WARNING]\n> d\n\n> [!CAUTION]\n> e\n";
     for (const markdown::Theme& theme : markdown::themes()) {
         markdown::ConversionOptions options;
         options.theme = &theme;
@@ -307,6 +346,25 @@ TEST(Headings, TitleContentsAndAnchors) {
 TEST(Headings, TooLongForItsRuleButOneLineStandsAlone) {
     const std::string text = shown(converted("# T\n\n## abcdefghij klmnopqrstuvw\n", 30).whole.text);
     EXPECT_NE(text.find("\n~#1~0E══╡ abcdefghij klmnopqrstuvw~07\n"), std::string::npos) << text;
+}
+
+// The frame and the contents keep their width: a word longer than they are
+// is cut there with a mark, and the heading shows it whole.
+TEST(Headings, OnlyTheFrameAndTheContentsCutAWordWithAMark) {
+    EXPECT_EQ(seen(converted("# T\n\n## Section-0123456789-0123456789\n", 30, "Title-0123456789-0123456789").whole.text),
+              "  ╔══════════════════════════╗\n"
+              "  ║ Title-0123456789-012345» ║\n"
+              "  ║           6789           ║\n"
+              "  ╚══════════════════════════╝\n"
+              "\n"
+              "  CONTENTS\n"
+              "  F1    T\n"
+              "  F2      Section-0123456789-»\n"
+              "          0123456789\n"
+              "\n"
+              "══╡ T ╞═══════════════════════\n"
+              "\n"
+              "──┤ Section-0123456789-0123456789\n");
 }
 
 TEST(Headings, AnEmptyTitleFramesNothing) {

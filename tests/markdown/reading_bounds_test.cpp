@@ -25,6 +25,20 @@ std::string repeated(std::string_view piece, std::size_t times) {
     return text;
 }
 
+std::string deeper_line_by_line(std::size_t lines) {
+    std::string text;
+    for (std::size_t line = 1; line <= lines; ++line) text += std::string(line, '>') + " line" + std::to_string(line - 1) + "\n";
+    return text;
+}
+
+// As FAQs nest them: a <details> a question, Markdown in each.
+std::string nested_details(std::size_t depth) {
+    std::string text;
+    for (std::size_t level = 0; level < depth; ++level)
+        text += "<details><summary>Q" + std::to_string(level) + "</summary>\n\nText " + std::to_string(level) + "\n\n";
+    return text + repeated("</details>\n\n", depth);
+}
+
 std::string lists_nested_by_indent(std::size_t depth) {
     std::string text;
     for (std::size_t level = 0; level < depth; ++level) text += std::string(2 * level, ' ') + "- level" + std::to_string(level) + "\n";
@@ -76,10 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
         Deep{"EmphasisNested", std::string(10000, '*') + "deepest" + std::string(10000, '*'), "1:1 " + flat, "deepest"},
         // An image's description is its text: images in images are no containers.
         Deep{"ImagesInImages", repeated("![", 5000) + "deepest" + repeated("](i.png)", 5000), "", "deepest"},
-        Deep{"HtmlElements", repeated("<div>", 500) + "deepest" + repeated("</div>", 500),
-             "1:201 HTML nested deeper than 40 elements: the deeper ones are laid out flat\n", "deepest"},
-        Deep{"HtmlInMarkdown", std::string(30, '>') + " " + repeated("<blockquote>", 20) + "deepest",
-             "1:152 HTML nested deeper than 40 elements: the deeper ones are laid out flat\n", "deepest"}));
+        // The markers dropped, and the emphasis past the 32nd quote: one nesting.
+        Deep{"MarkersAndInlinesPastTheDeepest", std::string(40, '>') + " *a* and **b** deepest", "1:33 " + flat, "deepest"},
+        // One more level a line: they all lay out flat in the 32nd quote.
+        Deep{"DeeperLineByLine", deeper_line_by_line(100), "33:33 " + flat, "line99"},
+        // Its items are the 33rd level: flat in their list, said once.
+        Deep{"ItemsPastTheDeepestInOneList", std::string(31, '>') + " - a\n" + std::string(31, '>') + " - b\n" +
+                                                 std::string(31, '>') + " - c\n",
+             "1:33 " + flat, "c"},
+        // The HTML counts its containers as Markdown does, to the same depth.
+        Deep{"HtmlElements", repeated("<div>", 500) + "deepest" + repeated("</div>", 500), "1:161 " + flat, "deepest"},
+        Deep{"HtmlInMarkdown", std::string(30, '>') + " " + repeated("<blockquote>", 20) + "deepest", "1:56 " + flat,
+             "deepest"},
+        // Sixteen lists and their items: as deep as it may be, and not flat in the HTML either.
+        Deep{"MarkdownAtTheDeepestIsNeverFlattenedAgain", lists_nested_by_indent(16), "", "level15"},
+        Deep{"DetailsNestedPastTheDeepest", nested_details(45), "129:1 " + flat, "Text 44"}));
 
 struct Slow {
     const char* name;
@@ -119,9 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
              "a <!A a <!A"},
         Slow{"AngleLinksUnclosed", repeated("<http://a", 10000), "", "<http://a<http://a<http://a"},
         Slow{"ALinksClosingParentheses", "http://a.b" + std::string(30000, ')'), "", "http://a.b)))"},
-        Slow{"AWideTablesRows", repeated("|a", 2000) + "|\n" + repeated("|-", 2000) + "|\n" + repeated("|b\n", 100),
-             "1:1 a table of 2000 columns and 100 rows is more than a document can hold: it is shown as text\n",
+        Slow{"ATableOfTooManyCells", repeated("|a", 250) + "|\n" + repeated("|-", 250) + "|\n" + repeated("|b\n", 500),
+             "1:1 a table of 250 columns and 500 rows is more than a document can hold: it is shown as text\n",
              "|a|a|a|a|a|a|a"},
+        Slow{"AHeaderRowOfManyCells", repeated("|a", 30000) + "|\n" + repeated("|-", 30000) + "|\n",
+             "1:1 table rows of up to 30000 cells: the pipes past the 256th of a row are read as text at once, as the "
+             "parser would read them slowly\n",
+             "|a|a|a|a|a|a|a"},
+        Slow{"ABodyRowOfManyCells", "|a|\n|-|\n" + std::string(60000, '|') + "\n",
+             "3:1 table rows of up to 59999 cells: the pipes past the 256th of a row are read as text at once, as the "
+             "parser would read them slowly\n",
+             "\u2502 a \u2502"},
+        Slow{"DelimiterRowsUnderNoHeader", "a\n" + repeated("|-|-|\n|-|\n", 20000),
+             "763:1 39239 lines that look like a table's delimiter row under no header of their cells, in one "
+             "paragraph: they are read as text at once, as the parser would read the paragraph again for each\n",
+             "|-|-| |-|"},
         Slow{"AReferenceCopiedAtEachUse", "[a]: http://" + std::string(1000, 'x') + "\n\n" + repeated("[a] ", 2000),
              "1:1 this link reference is used 2000 times and its definition, 1012 bytes, is copied at each use: its "
              "address is left out\n",
@@ -135,11 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
              "as the text it is\n",
              "crowded"}));
 
-// The defusing itself, on small texts: what changes and what stays.
+// The defusing itself, on small texts: what changes and what stays, as the
+// first reading gets it (the lines it finds code or HTML in are read again
+// as they are: HazardsInCodeAndHtml below).
 struct Defusing {
     const char* name;
     std::string markdown;
     std::string defused;  // empty: unchanged
+    std::size_t warnings = 1;
 };
 
 void PrintTo(const Defusing& defusing, std::ostream* out) { *out << defusing.name; }
@@ -148,9 +188,9 @@ class HazardDefusing : public testing::TestWithParam<Defusing> {};
 
 TEST_P(HazardDefusing, ChangesOnlyWhatWouldRunAway) {
     const Defusing& defusing = GetParam();
-    const markdown::DefusedText result = markdown::defused(defusing.markdown);
-    EXPECT_EQ(result.text, defusing.defused.empty() ? defusing.markdown : defusing.defused);
-    EXPECT_EQ(result.findings.empty(), defusing.defused.empty());
+    const markdown::ParserHazards hazards(defusing.markdown);
+    EXPECT_EQ(hazards.defused(), defusing.defused.empty() ? defusing.markdown : defusing.defused);
+    EXPECT_EQ(hazards.findings().size(), defusing.defused.empty() ? 0 : defusing.warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
         Defusing{"MarkersOfEveryKind", repeated("> ", 10) + repeated("- ", 5) + repeated("1) ", 20) + "x\n",
                  repeated("> ", 10) + repeated("- ", 5) + repeated("1) ", 6) + "x\n"},
         Defusing{"ARuleOfManyDashesStays", repeated("- ", 40) + "\n", ""},
-        Defusing{"CodeInAFenceStays", "```\n" + std::string(40, '>') + "\n```\n", ""},
-        Defusing{"CodeInAQuotedFenceStays", "> ```\n> " + std::string(40, '>') + "\n> ```\n", ""},
-        Defusing{"AQuoteEndsItsFence", "> ```\n\n" + std::string(40, '>') + " x\n", "> ```\n\n" + std::string(32, '>') + "x\n"},
+        // One warning for the lines that lay out flat in one container.
+        Defusing{"DeepLinesWarnOnce", std::string(40, '>') + " a\n" + std::string(50, '>') + " b\n",
+                 std::string(32, '>') + "a\n" + std::string(32, '>') + "b\n"},
         Defusing{"ClosedInstructionsStay", repeated("<? a ?> ", 150), ""},
         Defusing{"AHundredUnclosedStay", repeated("<? ", 100), ""},
         Defusing{"UnclosedPastAHundredEscaped", repeated("<? ", 101), repeated("<? ", 100) + "\\<? "},
@@ -173,12 +213,83 @@ INSTANTIATE_TEST_SUITE_P(
         Defusing{"ImagesPastAHundredEscaped", repeated("![[]()", 101), repeated("![[]()", 100) + "!\\[[]()"},
         Defusing{"EscapedOpenersAreNoOpeners", repeated("\\<? ", 150), ""},
         Defusing{"ASmallTableStays", "|a|b|\n|-|-|\n" + repeated("|c|d|\n", 1000), ""},
-        Defusing{"AHugeTableIsText", repeated("|a", 1000) + "|\n" + repeated("|-", 1000) + "|\n" + repeated("|b\n", 200),
-                 repeated("|a", 1000) + "|\n\\" + repeated("|-", 1000) + "|\n" + repeated("|b\n", 200)},
+        // The cells past the bound read as the text of the last.
+        Defusing{"AWideRowsPipesPastTheBoundEscaped", repeated("|a", 300) + "|\n" + repeated("|-", 300) + "|\n",
+                 repeated("|a", 256) + repeated("\\|a", 44) + "\\|\n" + repeated("|-", 256) + repeated("\\|-", 44) + "\\|\n"},
+        Defusing{"DelimiterRowsUnderNoHeaderPastTheAllowance", "a\n" + repeated("|-|-|\n|-|\n", 1000),
+                 "a\n" + repeated("|-|-|\n|-|\n", 326) + "|-|-|\n\\|-|\n" + repeated("\\|-|-|\n\\|-|\n", 673)},
+        Defusing{"AHugeTableIsText", repeated("|a", 250) + "|\n" + repeated("|-", 250) + "|\n" + repeated("|b\n", 500),
+                 repeated("|a", 250) + "|\n\\" + repeated("|-", 250) + "|\n" + repeated("|b\n", 500)},
         Defusing{"AReferenceUsedAFewTimesStays", "[a]: http://" + std::string(1000, 'x') + "\n\n" + repeated("[a] ", 10), ""},
         Defusing{"AReferenceCopiedPastBoundsLosesItsAddress",
                  "[a]: http://" + std::string(1000, 'x') + "\n\n" + repeated("[a] ", 2000),
                  "[a]: <>\n\n" + repeated("[a] ", 2000)}));
+
+// Each hazard's lines, the way the parser reads no text: in indented code, in
+// a fence in a list in a quote, and in an HTML block. None of them costs it
+// anything there, and they are shown as they are written, with nothing said;
+// the same lines as Markdown's text are defused.
+struct Hazard {
+    const char* name;
+    std::string lines;          // the pattern, lines without a line end after the last
+    std::string shown_in_html;  // what the HTML block shows of it, where HTML reads it as text
+};
+
+void PrintTo(const Hazard& hazard, std::ostream* out) { *out << hazard.name; }
+
+std::string prefixed_lines(const std::string& lines, std::string_view prefix) {
+    std::string out;
+    for (const std::string& line : markdown_test::lines_of(lines)) out += std::string(prefix) + line + "\n";
+    return out;
+}
+
+// The warnings the defusing gives, of both its kinds.
+std::string defusing_warnings(const markdown::Conversion& conversion) {
+    return warnings(conversion, "input-limit") + warnings(conversion, "nesting");
+}
+
+class HazardInCodeAndHtml : public testing::TestWithParam<Hazard> {};
+
+TEST_P(HazardInCodeAndHtml, IsShownAsWritten) {
+    const Hazard& hazard = GetParam();
+    const markdown::ConversionOptions options;
+    ASSERT_NE(defusing_warnings(converted(hazard.lines + "\n", options)), "") << "no hazard as Markdown's text";
+    const std::pair<const char*, std::string> in_code[] = {
+        {"indented code", "Text.\n\n" + prefixed_lines(hazard.lines, "    ")},
+        {"a fence in a list in a quote", "> - item\n>\n>   ```\n" + prefixed_lines(hazard.lines, ">   ") + ">   ```\n"},
+    };
+    for (const auto& [where, markdown] : in_code) {
+        const markdown::Conversion conversion = converted(markdown, options);
+        EXPECT_EQ(defusing_warnings(conversion), "") << where;
+        const std::string text = seen(conversion.whole.text);
+        for (std::string line : markdown_test::lines_of(hazard.lines)) {
+            line.erase(line.find_last_not_of(' ') + 1);  // the screen shows no blanks at a line's end
+            EXPECT_NE(text.find(line), std::string::npos) << where << ": " << line.substr(0, 60);
+        }
+    }
+    const markdown::Conversion html = converted("<div>\n" + hazard.lines + "\n</div>\n", options);
+    EXPECT_EQ(defusing_warnings(html), "") << "in an HTML block";
+    const std::string text = seen(html.whole.text);
+    EXPECT_EQ(text.find('\\'), std::string::npos) << text.substr(0, 200);
+    EXPECT_NE(text.find(hazard.shown_in_html), std::string::npos) << text.substr(0, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markdown, HazardInCodeAndHtml,
+    testing::Values(
+        Hazard{"QuotesOnALine", std::string(40, '>') + " x", std::string(40, '>') + " x"},
+        Hazard{"ListItemsOnALine", repeated("- ", 40) + "x", repeated("- ", 20)},
+        Hazard{"ImagesThatNothingCloses", repeated("![[]()", 150), repeated("![[]()", 150)},
+        // The HTML parser reads these as instructions and declarations, which show nothing.
+        Hazard{"InstructionsUnclosed", repeated("a <? ", 150), "a"},
+        Hazard{"DeclarationsUnclosed", repeated("a <!A ", 150), "a"},
+        Hazard{"CdataUnclosed", repeated("a <![CDATA[ ", 150), "a"},
+        Hazard{"AWideRow", repeated("|a", 300) + "|\n" + repeated("|-", 300) + "|", repeated("|a", 300)},
+        Hazard{"ATableOfTooManyCells", repeated("|a", 250) + "|\n" + repeated("|-", 250) + "|" + repeated("\n|b", 500),
+               repeated("|a", 250)},
+        Hazard{"DelimiterRowsUnderNoHeader", "a" + repeated("\n|-|-|\n|-|", 1000), "|-|-| |-| |-|-|"},
+        Hazard{"AReferenceCopiedAtEachUse", "[a]: http://" + std::string(1000, 'x') + "\n\n" + repeated("[a] ", 2000),
+               "http://xxxx"}));
 
 struct Bare {
     std::string_view text;

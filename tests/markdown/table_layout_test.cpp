@@ -78,11 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "    --interactive-overwriting\n"
                      "  What it does to the files:\n"
                      "    asks first\n"},
-        TableFixture{"AWordLongerThanARecordCutWithAMark",
-                     "| A | B |\n|---|---|\n| https://example.com/a/very/long/path | x |\n", 30,
-                     "  A: https://example.com/a/ve»\n"
-                     "     ry/long/path\n"
+        TableFixture{"AWordLongerThanARecordKeptWhole",
+                     "| A | B |\n|---|---|\n| https://example.com/a/very/long/path and more | x |\n", 30,
+                     "  A: https://example.com/a/very/long/path\n"
+                     "     and more\n"
                      "  B: x\n"},
+        TableFixture{"ALongAddressNotedWholeUnderTheTable",
+                     "| Name | Site |\n|---|---|\n| a | [home](http://example.com/a/very/long/path/to/it) |\n", 30,
+                     "  ┌──────┬─────────┐\n"
+                     "  │ Name │ Site    │\n"
+                     "  ╞══════╪═════════╡\n"
+                     "  │ a    │ home[1] │\n"
+                     "  └──────┴─────────┘\n"
+                     "  [1] http://example.com/a/very/long/path/to/it\n"},
         TableFixture{"OnlyHeadersTooWideOneALine",
                      "| configuration | distinguishable | interoperability |\n|---|---|---|\n", 30,
                      "  configuration\n"

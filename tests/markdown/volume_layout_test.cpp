@@ -4,6 +4,7 @@
 // where one falls late enough, between paragraphs or between lines where a
 // section or a block is larger than the room; each volume with the title, its
 // part, its own contents and a line naming the next.
+#include "markdown/section_links.h"
 #include "tests/markdown/converted_text.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,66 @@ TEST(Volumes, EachHasTheTitleItsPartItsOwnContentsAndNamesTheNext) {
         if (index + 1 < count) EXPECT_EQ(lines.back(), closing) << text;
         else EXPECT_EQ(text.find("Continued in"), std::string::npos) << text;
     }
+}
+
+// Three levels of headings, the third most of them: a volume may hold only
+// headings of the third, which are then its top rank.
+std::string chapters() {
+    std::string text = "# Manual\n\nSee [Chapter 1](#chapter-1) and [the last](#section-38).\n\n";
+    for (int chapter = 1; chapter <= 3; ++chapter) {
+        text += "## Chapter " + std::to_string(chapter) + "\n\n";
+        for (int section = 1; section <= 8; ++section)
+            text += "### Section " + std::to_string(chapter) + "." + std::to_string(section) +
+                    "\n\nA paragraph of it.\n\nAnother paragraph.\n\n";
+    }
+    return text;
+}
+
+// The headings of a volume's body, set with their rules, as "KEY TEXT" (the
+// key the anchor on their line gives, or none).
+std::vector<std::string> body_headings(const std::vector<uint8_t>& text) {
+    std::vector<std::string> headings;
+    for (const std::string& line : lines_of(std::string(text.begin(), text.end()), "\r\n")) {
+        const std::string glyphs = seen(std::vector<uint8_t>(line.begin(), line.end()));
+        for (const auto& [opening, closing] : {std::pair{"══╡ ", " ╞"}, std::pair{"──┤ ", " ├"}}) {
+            if (!glyphs.starts_with(opening)) continue;
+            const std::string key = line.starts_with("~#") ? markdown::key_name(static_cast<uint8_t>(line[2])) : "";
+            const std::string rest = glyphs.substr(std::string_view(opening).size());
+            headings.push_back(key + " " + rest.substr(0, std::min(rest.find(closing), rest.find('\n'))));
+        }
+    }
+    return headings;
+}
+
+TEST(Volumes, EachListsAndKeysItsOwnHeadingsRankedAmongThemselves) {
+    const markdown::Conversion conversion = split(chapters());
+    ASSERT_GE(conversion.volumes.size(), 4u);
+    bool only_sections = false;
+    for (const markdown::ConvertedText& volume : conversion.volumes) {
+        EXPECT_LE(authoring::room_taken(volume.text), room);
+        const std::vector<std::string> lines = lines_of(seen(volume.text));
+        std::vector<std::string> listed;
+        for (auto line = std::ranges::find(lines, "  CONTENTS"); line != lines.end() && ++line != lines.end() && !line->empty();)
+            if (line->starts_with("  F")) listed.push_back(line->substr(2, line->find(' ', 2) - 2) + " " + line->substr(line->find_first_not_of(' ', 5)));
+        std::vector<std::string> headings = body_headings(volume.text);
+        ASSERT_FALSE(headings.empty()) << seen(volume.text);
+        if (headings.size() > 10) headings.resize(10);
+        EXPECT_EQ(listed, headings) << seen(volume.text);
+        only_sections = only_sections || std::ranges::none_of(headings, [](const std::string& heading) {
+                            return heading.find("Chapter") != std::string::npos;
+                        });
+    }
+    EXPECT_TRUE(only_sections);  // the case the test is for
+}
+
+TEST(Volumes, ALinkToAnotherVolumeNamesIt) {
+    const markdown::Conversion conversion = split(chapters());
+    const std::size_t count = conversion.volumes.size();
+    const std::string first = seen(conversion.volumes.front().text);
+    EXPECT_NE(first.find("See Chapter 1 (F1) and the last\n  \"Section 3.8\" (PART" + std::to_string(count) + ".EXE)."),
+              std::string::npos)
+        << first;
+    EXPECT_NE(seen(conversion.volumes.back().text).find("Section 3.8"), std::string::npos);
 }
 
 TEST(Volumes, SplitBeforeAHeadingWhereOneFallsInTheSecondHalf) {
