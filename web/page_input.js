@@ -32,8 +32,6 @@ const lastTaken = 0x7f;
 
 function makeInput(parts, screen, elements, controls) {
   const { stage, box, layer, typing, bar, toggle } = elements;
-  // A step sideways, as the viewer takes it.
-  const sidewaysColumns = controls.sidewaysStep;
   const keyTable = new Map(Object.entries(parts.keys));
   const key = (name) => keyTable.get(name);
 
@@ -190,7 +188,8 @@ function makeInput(parts, screen, elements, controls) {
   let gesture = null;
   let swiped = false;
   const swipes = (event) =>
-    event.pointerType !== 'mouse' && !controls.viewing() && !document.body.classList.contains('zoomed') &&
+    event.pointerType !== 'mouse' && !controls.ended() && !controls.viewing() &&
+    !document.body.classList.contains('zoomed') &&
     !(event.target instanceof Element && event.target.closest('button, a, input, #view'));
   document.addEventListener('pointerdown', (event) => {
     if (!swipes(event)) return;
@@ -211,7 +210,7 @@ function makeInput(parts, screen, elements, controls) {
     while (gesture.trail.length > 2 && event.timeStamp - gesture.trail[0].time > flingWindow) gesture.trail.shift();
     const cell = screen.cellSize();
     if (gesture.axis === 'y') gesture.wantedLines = Math.trunc(-dy / cell.height);
-    if (gesture.axis === 'x') gesture.wantedSteps = Math.trunc(-dx / (cell.width * sidewaysColumns));
+    if (gesture.axis === 'x') gesture.wantedSteps = Math.trunc(-dx / (cell.width * controls.sidewaysStep()));
     swiped ||= gesture.axis !== null;
     // The keys go in the next frame, so that the finger's moves come in as fast as it makes them.
     if (!gesture.frame) gesture.frame = requestAnimationFrame(() => follow(gesture));
