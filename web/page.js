@@ -274,6 +274,7 @@ const controls = {
   },
   // The viewer's own values, as the module tells them: asked only while a run is there.
   sidewaysStep: () => run.exports.sideways_step(),
+  typing: () => ({ lastControlCode: run.exports.last_control_code(), lastTaken: run.exports.last_typed_character() }),
 };
 // The volumes before and after this one, beside the Keys button.
 for (const [name, text] of [[parts.volumes?.previous, 'Previous part: '], [parts.volumes?.next, 'Next part: ']]) {
