@@ -192,9 +192,11 @@ void BrowserPages::element_shot(const std::filesystem::path& page, std::string_v
     ask({{"elementShot", {{"page", page.string()}, {"selector", selector}, {"output", png.string()}}}});
 }
 
-PageFigures BrowserPages::figures(const std::filesystem::path& page, int presses) {
-    const nlohmann::json answer = ask({{"figures", {{"page", page.string()}, {"presses", presses}}}});
-    return {answer.at("firstScreen").get<double>(), answer.at("pageDown").get<double>()};
+PageFigures BrowserPages::figures(const std::filesystem::path& page, int presses, int loads) {
+    const nlohmann::json answer =
+        ask({{"figures", {{"page", page.string()}, {"presses", presses}, {"loads", loads}}}}, 2 * loads + 1);
+    return {answer.at("firstScreen").get<double>(), answer.at("phoneFirstScreen").get<double>(),
+            answer.at("pageDown").get<double>()};
 }
 
 CoreTimes BrowserPages::core_times(const std::filesystem::path& page, const std::filesystem::path& other_module,

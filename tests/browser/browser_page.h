@@ -102,8 +102,9 @@ struct PageToRun {
 };
 
 struct PageFigures {
-    double first_screen_ms;  // from navigation to the first screen drawn
-    double page_down_ms;     // the page's work for one PgDn
+    double first_screen_ms;        // from navigation to the first screen drawn, the median of some loads
+    double phone_first_screen_ms;  // the same on a phone
+    double page_down_ms;           // the page's work for one PgDn
 };
 
 // Milliseconds a key, the core's run alone with every key queued.
@@ -132,7 +133,7 @@ public:
                                      const ShotOptions& options = {});
     // An element of a page without a program (an HTML shot), its fonts loaded.
     void element_shot(const std::filesystem::path& page, std::string_view selector, const std::filesystem::path& png);
-    PageFigures figures(const std::filesystem::path& page, int presses);
+    PageFigures figures(const std::filesystem::path& page, int presses, int loads);
     // The page's viewer module and another one, run on the same keys.
     CoreTimes core_times(const std::filesystem::path& page, const std::filesystem::path& other_module,
                          std::span<const pc::Key> keys, int rounds);

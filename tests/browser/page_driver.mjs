@@ -75,9 +75,11 @@
 //   {"elementShot": {"page": FILE, "selector": CSS, "output": PNG}}
 //     the element of a page without a program (an HTML shot), once its
 //     fonts are loaded.
-//   {"figures": {"page": FILE, "presses": N}}
-//     {"firstScreen": ms from navigation to the first screen drawn,
-//      "pageDown": ms of page work for one PgDn, over N of them}.
+//   {"figures": {"page": FILE, "presses": N, "loads": L}}
+//     {"firstScreen": ms from navigation to the first screen drawn, the
+//      median of L loads in a window of 800 by 600, "phoneFirstScreen": the
+//      same on a phone of 390 by 844 at device scale 3, the two taking
+//      turns, "pageDown": ms of page work for one PgDn, over N of them}.
 //   {"coreTime": {"page": FILE, "modules": {NAME: WASM, ...}, "keys": [[scan, character], ...],
 //                 "rounds": N}}
 //     runs the page's viewer module, and each of the others, here in node:
@@ -614,18 +616,39 @@ async function elementShot({ page: file, selector, output }) {
   }
 }
 
-async function figures({ page: file, presses }) {
-  const { page, close } = await openPage(file);
+// Milliseconds from navigation to the first screen drawn, in a fresh context.
+async function firstScreenTime(file, phone) {
+  const { page, close } = await openPage(file, {
+    device: phone ? { scale: 3, touch: true } : undefined,
+    before: phone ? (opened) => opened.setViewportSize({ width: 390, height: 844 }) : undefined,
+  });
   try {
     await settled(page, 1);
     await page.waitForFunction(() => performance.getEntriesByName('selfdoc first screen').length > 0);
-    const firstScreen = await page.evaluate(() => performance.getEntriesByName('selfdoc first screen')[0].startTime);
+    return await page.evaluate(() => performance.getEntriesByName('selfdoc first screen')[0].startTime);
+  } finally {
+    await close();
+  }
+}
+
+// One load is at the mercy of the machine's other work: the median of a few,
+// the desktop's and the phone's taking turns.
+async function figures({ page: file, presses, loads }) {
+  const times = { desktop: [], phone: [] };
+  for (let load = 0; load < loads; load += 1) {
+    times.desktop.push(await firstScreenTime(file, false));
+    times.phone.push(await firstScreenTime(file, true));
+  }
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const { page, close } = await openPage(file);
+  try {
+    await settled(page, 1);
     const pageDown = await page.evaluate((n) => {
       const start = performance.now();
       for (let i = 0; i < n; i += 1) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'PageDown', code: 'PageDown' }));
       return (performance.now() - start) / n;
     }, presses);
-    return { firstScreen, pageDown };
+    return { firstScreen: median(times.desktop), phoneFirstScreen: median(times.phone), pageDown };
   } finally {
     await close();
   }
