@@ -40,13 +40,13 @@ pc::ScreenSnapshot screen_of(const nlohmann::json& screen) {
 
 }  // namespace
 
-BrowserPages::BrowserPages() {
+BrowserPages::BrowserPages(Engine engine) : engine_(engine) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         throw std::runtime_error(std::string("socketpair: ") + std::strerror(errno));
     channel_ = ends[0];
     try {
-        driver_.emplace(std::vector<std::string>{"node", PAGE_DRIVER},
+        driver_.emplace(std::vector<std::string>{"node", PAGE_DRIVER, engine == Engine::firefox ? "firefox" : "chromium"},
                         dosbox::Launch{.environment = {}, .output = log_folder_.path() / "driver.log", .passed_descriptor = ends[1]});
     } catch (...) {
         close(ends[0]);
@@ -151,9 +151,9 @@ PageRun page_run(const nlohmann::json& answer) {
     run.viewing = answer.at("viewing").get<bool>();
     run.view_text = answer.at("viewText").get<std::string>();
     run.view_html = answer.at("viewHtml").get<std::string>();
-    if (!answer.at("printed").is_null()) {
-        run.printed = {answer.at("printed").at("text").get<std::string>(),
-                       answer.at("printed").at("broken").get<std::vector<std::string>>()};
+    if (const nlohmann::json& printed = answer.at("printed"); !printed.is_null()) {
+        run.printed = PageRun::Paper{printed.at("text").get<std::string>(), std::nullopt};
+        if (!printed.at("broken").is_null()) run.printed->broken = printed.at("broken").get<std::vector<std::string>>();
     }
     if (answer.contains("restarted")) {
         run.restarted = screen_of(answer.at("restarted"));
