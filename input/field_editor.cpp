@@ -2,6 +2,7 @@
 #include "input/field_editor.h"
 
 #include "services/key_codes.h"
+#include "services/viewer_values.h"
 
 uint8_t insert_mode = 0;
 
@@ -9,7 +10,6 @@ namespace {
 
 constexpr uint8_t field_attribute = text_attribute::black_on_light_grey;
 constexpr uint8_t space = 0x20;
-constexpr int8_t last_control_code = 0x1B;  // typed characters lie above it, as signed bytes
 
 uint8_t* cells_of(uint8_t* field) { return field + 1; }
 
@@ -133,7 +133,9 @@ KeyCode edit_field(uint8_t* field) {
             delete_at();
             break;
         default:
-            if (static_cast<int8_t>(key_character(key)) <= last_control_code || edit_position >= capacity) break;
+            if (key_character(key) <= viewer_limit::last_control_code ||
+                key_character(key) > viewer_limit::last_typed_character || edit_position >= capacity)
+                break;
             if (insert_mode) open_gap();
             here = key_character(key);
             bios_write_cells(here, field_attribute, 1);

@@ -4,11 +4,12 @@
 # every test: the image builder, the simulated and the emulated PC, the viewer
 # on both of its builds with scripted and random cases, the terminal preview,
 # every fuzz target replayed on its committed corpus and on every input that
-# once broke it, the web page in a headless Chromium, the sample programs on
-# DOSBox (a run that differs is run again, up to three times, and named), the
-# Debian package built and checked, and the suite and the fuzz replay again on
-# a second build of the host code under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Then the figures, and a summary of every part.
+# once broke it, the web page in a headless Chromium and Firefox ESR, the
+# sample programs on DOSBox (a run that differs is run again, up to three
+# times, and named), the Debian package built and checked, and the suite and
+# the fuzz replay again on a second build of the host code under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Then the figures, and a
+# summary of every part.
 # --quick: only the everyday part, no DOSBox, browser, package or sanitizer
 # build. --jobs N: how many compilers and tests at once (the cores by default).
 # Any other argument goes to every ctest run (-R Navigation, --output-log F).
@@ -22,7 +23,7 @@ ctest_arguments=()
 for argument in "${arguments[@]}"; do
   case $argument in
     --quick) quick=true ;;
-    -h|--help) sed -n '2,13s/^# \{0,1\}//p' "$0"; echo "$usage"; exit 0 ;;
+    -h|--help) sed -n '2,15s/^# \{0,1\}//p' "$0"; echo "$usage"; exit 0 ;;
     --no-sanitize) echo "run-tests.sh: --no-sanitize is now --quick" >&2; echo "$usage" >&2; exit 2 ;;
     *) ctest_arguments+=("$argument") ;;
   esac
@@ -147,7 +148,7 @@ if $quick; then
 elif ! $built; then
   not_run "sanitizer build" "the build failed"
 elif part "sanitizer build" "" sanitizer_build; then
-  # The tests whose subject is another program (DOSBox, Chromium) and the
+  # The tests whose subject is another program (DOSBox, the browsers) and the
   # package's build are left out: the host code they drive runs sanitized in
   # the rest.
   part "sanitized tests" counts tests build-sanitize -LE 'install|fuzz' || true

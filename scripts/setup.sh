@@ -56,10 +56,13 @@ test_rig_packages=(
   xvfb
   xdotool
   xauth
-  # the browser tests: the browser, node for its driver, the driver's answers read as JSON
+  # the browser tests: the browsers, node for their drivers, the drivers' answers read as JSON,
+  # and the text of what a browser prints
   chromium
+  firefox-esr
   nodejs
   nlohmann-json3-dev
+  poppler-utils
 )
 packages=("${tool_packages[@]}")
 if $test_rig; then

@@ -39,11 +39,14 @@
     X(bright_white_on_black, 0x0F)    \
     X(black_on_light_grey, 0x70)
 
-// The input fields' cells, and the limits of the view's moves.
+// The input fields' cells and the characters they take, and the limits of
+// the view's moves.
 #define VIEWER_LIMITS(X)                                                                            \
     X(uint8_t, file_name_cells, 64)                                                                 \
     X(uint8_t, search_cells, 63)  /* a string takes at most 62: one cell stays NUL */               \
     X(uint8_t, line_number_cells, 4)                                                                \
+    X(uint8_t, last_control_code, 0x1B)  /* a field takes the characters after it */                \
+    X(uint8_t, last_typed_character, 0x7F)  /* up to this one, the last positive signed byte */     \
     X(int16_t, sideways_step, 20)                                                                   \
     X(int16_t, widest_column_offset, 1020)                                                          \
     X(int16_t, page_step, 22)  /* one of the 23 rows stays on the screen */                         \

@@ -59,6 +59,8 @@ const textBlinkFrames = 16;
 const cueTime = 4000;
 
 const parts = JSON.parse(document.getElementById('selfdoc-parts').textContent);
+// Compiled while the page sets itself up.
+const compiled = WebAssembly.compile(bytesOf(parts.module));
 const characters = Array.from(parts.characters);
 
 // One run of the program: a fresh instance of the module, so every static
@@ -270,7 +272,9 @@ const controls = {
     screen.fit();
     elements.box.focus({ preventScroll: true });
   },
-  sidewaysStep: 0,
+  // The viewer's own values, as the module tells them: asked only while a run is there.
+  sidewaysStep: () => run.exports.sideways_step(),
+  typing: () => ({ lastControlCode: run.exports.last_control_code(), lastTaken: run.exports.last_typed_character() }),
 };
 // The volumes before and after this one, beside the Keys button.
 for (const [name, text] of [[parts.volumes?.previous, 'Previous part: '], [parts.volumes?.next, 'Next part: ']]) {
@@ -278,7 +282,7 @@ for (const [name, text] of [[parts.volumes?.previous, 'Previous part: '], [parts
 }
 const view = makeView(parts, { view: element('view'), toggle: viewToggle }, controls);
 const place = makePlace(controls, parts.lines);
-let input = null;
+const input = makeInput(parts, screen, elements, controls);
 
 const api = {
   state: 'starting',
@@ -351,6 +355,7 @@ function frame(now) {
       drawn = shown;
       if (run.keyWaits > 0 && performance.getEntriesByName('selfdoc first screen').length === 0) {
         performance.mark('selfdoc first screen');
+        view.layOutSoon();
       }
     }
   }
@@ -389,8 +394,8 @@ window.visualViewport?.addEventListener('scroll', () => {
     watchRatio();
   }, { once: true });
 })();
+fitPage();
 
-const compiled = WebAssembly.compile(bytesOf(parts.module));
 async function start() {
   const module = await compiled;
   document.activeElement?.blur();
@@ -398,11 +403,6 @@ async function start() {
   lastKey = '';
   look = firstLook;
   run = new Run(module, changed);
-  if (!input) {
-    controls.sidewaysStep = run.exports.sideways_step();
-    input = makeInput(parts, screen, elements, controls);
-    fitPage();
-  }
   run.enter();
   place.restart();
 }

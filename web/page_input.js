@@ -25,15 +25,9 @@ const barButtons = [['Esc', 'Escape', 'p'], ['PgUp', 'PageUp', 'r'], ['PgDn', 'P
   ['→', 'ArrowRight', 'rp', 'Right'], ['Ins', 'Insert', 'o'], ['Del', 'Delete', 'o'], ['Enter', 'Enter', 'o'],
   ...Array.from({ length: 10 }, (_, i) => [`F${i + 1}`, `F${i + 1}`]),
   ['Find', 'f'], ['Continue', 'c'], ['Go to line', 'n'], ['Save or print', 't'], ['Where am I?']];
-// The viewer's field takes the characters above the control codes up to
-// 0x7F, as on DOS.
-const lastControlCode = 0x1b;
-const lastTaken = 0x7f;
 
 function makeInput(parts, screen, elements, controls) {
   const { stage, box, layer, typing, bar, toggle } = elements;
-  // A step sideways, as the viewer takes it.
-  const sidewaysColumns = controls.sidewaysStep;
   const keyTable = new Map(Object.entries(parts.keys));
   const key = (name) => keyTable.get(name);
 
@@ -44,11 +38,12 @@ function makeInput(parts, screen, elements, controls) {
     if (byte > 0 && !byteOf.has(character)) byteOf.set(character, byte);
   });
   // A character of the upper half goes to the viewer as a DOS keyboard
-  // gives it, its byte with no scan code, and the field refuses it there.
+  // gives it, its byte with no scan code, and the field refuses it there; a
+  // control glyph goes nowhere, for its byte is a key of the field's.
   function typedKey(character) {
     if (keyTable.has(character) && character.length === 1) return key(character);
     const byte = byteOf.get(character);
-    return byte > lastControlCode ? [0, byte] : undefined;
+    return byte > controls.typing().lastControlCode ? [0, byte] : undefined;
   }
   // Whether the field took each character typed, so that what the phone's
   // keyboard takes back can be taken back in the field.
@@ -57,7 +52,7 @@ function makeInput(parts, screen, elements, controls) {
     for (const character of text.normalize('NFC')) {
       const typed = typedKey(character);
       if (typed) controls.press(typed);
-      const took = Boolean(typed) && typed[1] <= lastTaken;
+      const took = Boolean(typed) && typed[1] <= controls.typing().lastTaken;
       if (!took) controls.refuse(character, byteOf.has(character));
       taken.push(took);
     }
@@ -190,7 +185,8 @@ function makeInput(parts, screen, elements, controls) {
   let gesture = null;
   let swiped = false;
   const swipes = (event) =>
-    event.pointerType !== 'mouse' && !controls.viewing() && !document.body.classList.contains('zoomed') &&
+    event.pointerType !== 'mouse' && !controls.ended() && !controls.viewing() &&
+    !document.body.classList.contains('zoomed') &&
     !(event.target instanceof Element && event.target.closest('button, a, input, #view'));
   document.addEventListener('pointerdown', (event) => {
     if (!swipes(event)) return;
@@ -211,7 +207,7 @@ function makeInput(parts, screen, elements, controls) {
     while (gesture.trail.length > 2 && event.timeStamp - gesture.trail[0].time > flingWindow) gesture.trail.shift();
     const cell = screen.cellSize();
     if (gesture.axis === 'y') gesture.wantedLines = Math.trunc(-dy / cell.height);
-    if (gesture.axis === 'x') gesture.wantedSteps = Math.trunc(-dx / (cell.width * sidewaysColumns));
+    if (gesture.axis === 'x') gesture.wantedSteps = Math.trunc(-dx / (cell.width * controls.sidewaysStep()));
     swiped ||= gesture.axis !== null;
     // The keys go in the next frame, so that the finger's moves come in as fast as it makes them.
     if (!gesture.frame) gesture.frame = requestAnimationFrame(() => follow(gesture));

@@ -124,11 +124,14 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
   let pictureRows = null;
 
   // For each pixel of the canvas, the VGA pixel under its middle; -1 past
-  // the screen, in the canvas's margin.
+  // the screen, in the canvas's margin. A canvas of the picture's own size
+  // shows the picture itself, with nothing to copy.
   function layOut() {
     context = canvas.getContext('2d');
-    image = context.createImageData(canvas.width, canvas.height);
-    pixels = new Uint32Array(image.data.buffer);
+    const own = canvas.width === width && canvas.height === height && part.fullWidth === width && part.fullHeight === height;
+    image = own ? new ImageData(new Uint8ClampedArray(picture.buffer), width, height)
+      : context.createImageData(canvas.width, canvas.height);
+    pixels = own ? picture : new Uint32Array(image.data.buffer);
     const along = (count, first, full, pictureSize) =>
       Int32Array.from({ length: count }, (_, i) => {
         const at = Math.floor(((first + i + 0.5) * pictureSize) / full);
@@ -138,24 +141,31 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
     pictureRows = along(canvas.height, part.top, part.fullHeight, height);
   }
 
-  // The canvas's rows that show the given rows of cells, from the picture.
+  // A row of the canvas from the picture's row under it, or the row above
+  // when that shows the same one and is copied already.
+  function copyRow(y, from, aboveCopied) {
+    const at = y * canvas.width;
+    if (from < 0) pixels.fill(black, at, at + canvas.width);
+    else if (aboveCopied && pictureRows[y - 1] === from) pixels.copyWithin(at, at - canvas.width, at);
+    else {
+      const line = from * width;
+      for (let x = 0; x < canvas.width; x += 1) {
+        const column = pictureColumns[x];
+        pixels[at + x] = column < 0 ? black : picture[line + column];
+      }
+    }
+  }
+
+  // The canvas's rows that show the given rows of cells, from the picture;
+  // nothing until the first screen is drawn, the page's black showing.
   function present(cellRows) {
-    if (!pixels) return;
+    if (!pixels || drawnCells === null) return;
     let first = -1;
     let last = -1;
     for (let y = 0; y < canvas.height; y += 1) {
       const from = pictureRows[y];
       if (cellRows && (from < 0 || !cellRows.has(Math.floor(from / cellHeight)))) continue;
-      const at = y * canvas.width;
-      if (from < 0) pixels.fill(black, at, at + canvas.width);
-      else if (y > first && first >= 0 && pictureRows[y - 1] === from) pixels.copyWithin(at, at - canvas.width, at);
-      else {
-        const line = from * width;
-        for (let x = 0; x < canvas.width; x += 1) {
-          const column = pictureColumns[x];
-          pixels[at + x] = column < 0 ? black : picture[line + column];
-        }
-      }
+      if (pixels !== picture) copyRow(y, from, first >= 0);
       if (first < 0) first = y;
       last = y;
     }
@@ -267,7 +277,7 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
       seen = { left: from.x - placed.left, top: from.y - placed.top, width: Math.max(0, to.x - from.x), height: Math.max(0, to.y - from.y) };
     }
     const scale = ratio * zoom;
-    part = {
+    const wanted = {
       left: Math.round(seen.left * scale),
       top: Math.round(seen.top * scale),
       width: Math.max(1, Math.round(seen.width * scale)),
@@ -276,11 +286,14 @@ function makeScreen(parts, { stage, box, canvas, layer }) {
       fullHeight: shown.height * zoom,
     };
     Object.assign(canvas.style, {
-      left: `${part.left / scale}px`,
-      top: `${part.top / scale}px`,
-      width: `${part.width / scale}px`,
-      height: `${part.height / scale}px`,
+      left: `${wanted.left / scale}px`,
+      top: `${wanted.top / scale}px`,
+      width: `${wanted.width / scale}px`,
+      height: `${wanted.height / scale}px`,
     });
+    // Sizing the canvas clears it: only for another part of the screen.
+    if (pixels && Object.keys(part).every((name) => part[name] === wanted[name])) return;
+    part = wanted;
     canvas.width = part.width;
     canvas.height = part.height;
     layOut();

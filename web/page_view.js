@@ -133,9 +133,12 @@ function makeView(parts, { view, toggle }, controls) {
   toggle.addEventListener('click', () => show(!shown));
   view.addEventListener('beforematch', () => show(true, true));
   window.addEventListener('beforeprint', ensureLaidOut);
-  // Soon after the first screen, so that the browser's find has it to search.
-  const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 200));
-  whenIdle(ensureLaidOut, { timeout: 1000 });
+  // Once the first screen shows, so that the browser's find has it to
+  // search and the first screen does not wait for it.
+  function layOutSoon() {
+    const whenIdle = window.requestIdleCallback ?? ((work) => setTimeout(work, 200));
+    whenIdle(ensureLaidOut, { timeout: 1000 });
+  }
 
-  return { shown: () => shown, show, ensureLaidOut };
+  return { shown: () => shown, show, ensureLaidOut, layOutSoon };
 }

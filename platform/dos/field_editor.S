@@ -91,8 +91,13 @@
 6:      call redraw
         jmp edit_next_key
 
-        entry edit_typing                // codes 0x1C to 0x7F, as signed bytes above 0x1B
-        cmp al, character_escape
+        // The characters after the last control code up to the last positive
+        // signed byte: one signed compare takes them.
+        .if last_typed_character != 0x7F
+        .error "a field's typed characters end at the last positive signed byte"
+        .endif
+        entry edit_typing
+        cmp al, last_control_code
         jle 8f
         mov dx, si
         cmp dl, [bp]

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT-0
 // What the page's script reads of the viewer between two keys, so that it
 // guesses nothing from the screen: which prompt is open and its words,
-// whether the last search hit, the sideways step its swipes take; and the
-// one thing it sets, the top line the reader comes back to from the text
-// view, drawn as go to line draws it. None of it is a key: the viewer's own
+// whether the last search hit, the sideways step its swipes take, the
+// characters a prompt's field takes; and the one thing it sets, the top line
+// the reader comes back to from the text view, drawn as go to line draws it. None of it is a key: the viewer's own
 // keys and screens stay those of the DOS program.
 #include "commands/command_keys.h"
 #include "commands/command_loop.h"
@@ -32,6 +32,9 @@ uint16_t search_count() { return searches; }
 bool last_search_hit() { return hit_place != no_hit; }
 
 int16_t sideways_step() { return viewer_limit::sideways_step; }
+// A field takes the characters after the first and up to the second.
+uint8_t last_control_code() { return viewer_limit::last_control_code; }
+uint8_t last_typed_character() { return viewer_limit::last_typed_character; }
 uint8_t first_text_row() { return screen::first_text_row; }
 
 // Only between commands. The line comes to row 1 as go to line brings it

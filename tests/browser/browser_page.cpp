@@ -40,13 +40,13 @@ pc::ScreenSnapshot screen_of(const nlohmann::json& screen) {
 
 }  // namespace
 
-BrowserPages::BrowserPages() {
+BrowserPages::BrowserPages(Engine engine) : engine_(engine) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         throw std::runtime_error(std::string("socketpair: ") + std::strerror(errno));
     channel_ = ends[0];
     try {
-        driver_.emplace(std::vector<std::string>{"node", PAGE_DRIVER},
+        driver_.emplace(std::vector<std::string>{"node", PAGE_DRIVER, engine == Engine::firefox ? "firefox" : "chromium"},
                         dosbox::Launch{.environment = {}, .output = log_folder_.path() / "driver.log", .passed_descriptor = ends[1]});
     } catch (...) {
         close(ends[0]);
@@ -151,9 +151,9 @@ PageRun page_run(const nlohmann::json& answer) {
     run.viewing = answer.at("viewing").get<bool>();
     run.view_text = answer.at("viewText").get<std::string>();
     run.view_html = answer.at("viewHtml").get<std::string>();
-    if (!answer.at("printed").is_null()) {
-        run.printed = {answer.at("printed").at("text").get<std::string>(),
-                       answer.at("printed").at("broken").get<std::vector<std::string>>()};
+    if (const nlohmann::json& printed = answer.at("printed"); !printed.is_null()) {
+        run.printed = PageRun::Paper{printed.at("text").get<std::string>(), std::nullopt};
+        if (!printed.at("broken").is_null()) run.printed->broken = printed.at("broken").get<std::vector<std::string>>();
     }
     if (answer.contains("restarted")) {
         run.restarted = screen_of(answer.at("restarted"));
@@ -192,9 +192,11 @@ void BrowserPages::element_shot(const std::filesystem::path& page, std::string_v
     ask({{"elementShot", {{"page", page.string()}, {"selector", selector}, {"output", png.string()}}}});
 }
 
-PageFigures BrowserPages::figures(const std::filesystem::path& page, int presses) {
-    const nlohmann::json answer = ask({{"figures", {{"page", page.string()}, {"presses", presses}}}});
-    return {answer.at("firstScreen").get<double>(), answer.at("pageDown").get<double>()};
+PageFigures BrowserPages::figures(const std::filesystem::path& page, int presses, int loads) {
+    const nlohmann::json answer =
+        ask({{"figures", {{"page", page.string()}, {"presses", presses}, {"loads", loads}}}}, 2 * loads + 1);
+    return {answer.at("firstScreen").get<double>(), answer.at("phoneFirstScreen").get<double>(),
+            answer.at("pageDown").get<double>()};
 }
 
 CoreTimes BrowserPages::core_times(const std::filesystem::path& page, const std::filesystem::path& other_module,

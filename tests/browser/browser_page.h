@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// selfdoc's web page in a real browser for the tests: a headless Chromium,
-// driven by page_driver.mjs, opens pages from file:// and presses keys in
-// them as a reader does.
+// selfdoc's web page in a real browser for the tests: a headless Chromium or
+// Firefox ESR, driven by page_driver.mjs, opens pages from file:// and
+// presses keys in them as a reader does.
 #pragma once
 
 #include "dosbox/child_process.h"
@@ -22,6 +22,10 @@
 #include <vector>
 
 namespace browser_test {
+
+// Debian's chromium through playwright-core, or its firefox-esr through
+// puppeteer-core over WebDriver BiDi, which does less (firefox_pages.mjs).
+enum class Engine { chromium, firefox };
 
 struct Download {
     std::string name;
@@ -66,8 +70,13 @@ struct PageRun {
     bool viewing = false;                   // the text view shows, at the end
     std::string view_text;                  // the text view's lines, or a Markdown page's text
     std::string view_html;
-    // With print: what paper shows, and the words it breaks across two lines.
-    std::optional<std::pair<std::string, std::vector<std::string>>> printed;
+    // With print: what paper shows, and the words it breaks across two
+    // lines where the browser can tell (not Firefox, whose print is a PDF).
+    struct Paper {
+        std::string text;
+        std::optional<std::vector<std::string>> broken;
+    };
+    std::optional<Paper> printed;
 };
 
 struct RunOptions {
@@ -102,8 +111,9 @@ struct PageToRun {
 };
 
 struct PageFigures {
-    double first_screen_ms;  // from navigation to the first screen drawn
-    double page_down_ms;     // the page's work for one PgDn
+    double first_screen_ms;        // from navigation to the first screen drawn, the median of some loads
+    double phone_first_screen_ms;  // the same on a phone
+    double page_down_ms;           // the page's work for one PgDn
 };
 
 // Milliseconds a key, the core's run alone with every key queued.
@@ -115,7 +125,7 @@ struct CoreTimes {
 // One browser for a test program's pages; it goes with the object.
 class BrowserPages {
 public:
-    BrowserPages();
+    explicit BrowserPages(Engine engine = Engine::chromium);
     ~BrowserPages();
     BrowserPages(const BrowserPages&) = delete;
     BrowserPages& operator=(const BrowserPages&) = delete;
@@ -132,15 +142,17 @@ public:
                                      const ShotOptions& options = {});
     // An element of a page without a program (an HTML shot), its fonts loaded.
     void element_shot(const std::filesystem::path& page, std::string_view selector, const std::filesystem::path& png);
-    PageFigures figures(const std::filesystem::path& page, int presses);
+    PageFigures figures(const std::filesystem::path& page, int presses, int loads);
     // The page's viewer module and another one, run on the same keys.
     CoreTimes core_times(const std::filesystem::path& page, const std::filesystem::path& other_module,
                          std::span<const pc::Key> keys, int rounds);
+    Engine engine() const { return engine_; }
 
 private:
     // The driver's answer; pages says how many pages it opens for it.
     nlohmann::json ask(const nlohmann::json& request, int pages = 1);
 
+    Engine engine_;
     int channel_ = -1;
     host::TemporaryFolder log_folder_;
     std::optional<dosbox::ChildProcess> driver_;

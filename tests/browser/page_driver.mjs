@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Drives selfdoc's web page in a headless Chromium for the browser tests.
+// Drives selfdoc's web page in a headless Chromium for the browser tests, or
+// in Firefox ESR when its argument is firefox (firefox_pages.mjs).
 // Requests come one JSON object a line on descriptor 3 and each gets one
 // JSON line back there:
 //
@@ -24,7 +25,8 @@
 //       steps after it in that page, from its first key wait); a swipe
 //       with "below": true starts below the screen; and with no key wait,
 //       {"tab": N} (Tab N times, Shift+Tab with "shift": true), {"pause":
-//       ms} (the paused clock run on), {"resize": [w, h]}, {"zoom": S} (a
+//       ms} (the paused clock run on, or that long waited for without
+//       one), {"resize": [w, h]}, {"zoom": S} (a
 //       pinch to scale S), {"viewLine": N} (the text view scrolled to the
 //       document's line N), {"find": TEXT} (the browser's find);
 //     "clock": true pauses the page's clock after its first key wait, and
@@ -40,7 +42,7 @@
 //      "restarted": SCREEN, "endedLineAfter": bool, "stageBox": [x, y, w, h],
 //      "sizes": [[x, y, w, h], ...], "typingShown": [bool], "found": [bool], "focus": [name],
 //      "title": text, "heading": text, "spoken": text, "viewing": bool, "viewText": text,
-//      "viewHtml": html, "printed": {"text", "broken": [word]} or null}
+//      "viewHtml": html, "printed": {"text", "broken": [word] or null} or null}
 //     with SCREEN {"cells": 8000 hex digits, "cursor": [row, column]}: the
 //     screen at the wait before each key or step and once they are done,
 //     the text layer's rows at the same times, whether the line that offers
@@ -55,7 +57,8 @@
 //     in the page then, what each find found in the text view and where
 //     each tab step left the focus; the title and the heading, the live
 //     region's words, whether the text view shows, its text and HTML, and
-//     with print, the text paper shows and the words it breaks. With
+//     with print, the text paper shows and the words it breaks (null
+//     where the browser cannot tell: Firefox). With
 //     restart, a program that ended is started again from that line: its
 //     first screen, and whether the line still shows.
 //   {"runs": {"runs": [RUN, ...], "atOnce": N}}
@@ -69,15 +72,18 @@
 //     hidden), at device scale S (1 unless told), in a window of that size
 //     (800 by 600 unless told), as a phone: the window written to PNG in
 //     device pixels; answers {"box": [x, y, w, h]}, the screen's place in
-//     it. With a zoom, pinched in to Z: the canvas's own pixels, and for
-//     box the place of its first pixel in the zoomed screen and the zoomed
-//     screen's size, in the zoomed device's pixels.
+//     it; in Firefox, which has no clock to pause, at the phase the
+//     screen is in, not F's. With a zoom, pinched in to Z: the canvas's
+//     own pixels, and for box the place of its first pixel in the zoomed
+//     screen and the zoomed screen's size, in the zoomed device's pixels.
 //   {"elementShot": {"page": FILE, "selector": CSS, "output": PNG}}
 //     the element of a page without a program (an HTML shot), once its
 //     fonts are loaded.
-//   {"figures": {"page": FILE, "presses": N}}
-//     {"firstScreen": ms from navigation to the first screen drawn,
-//      "pageDown": ms of page work for one PgDn, over N of them}.
+//   {"figures": {"page": FILE, "presses": N, "loads": L}}
+//     {"firstScreen": ms from navigation to the first screen drawn, the
+//      median of L loads in a window of 800 by 600, "phoneFirstScreen": the
+//      same on a phone of 390 by 844 at device scale 3, the two taking
+//      turns, "pageDown": ms of page work for one PgDn, over N of them}.
 //   {"coreTime": {"page": FILE, "modules": {NAME: WASM, ...}, "keys": [[scan, character], ...],
 //                 "rounds": N}}
 //     runs the page's viewer module, and each of the others, here in node:
@@ -85,8 +91,9 @@
 //     no key read waits, Esc once they are done; answers {"page": ms,
 //     NAME: ms, ...}, the time per key, the best of ten turns of N / 10 rounds.
 //
-// Errors answer {"error": message}. Chromium is the one found on PATH.
+// Errors answer {"error": message}. The browser is the one found on PATH.
 import { chromium } from 'playwright-core';
+import { launchFirefox } from './firefox_pages.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
@@ -101,9 +108,9 @@ const axeSource = fs.readFileSync(path.join(path.dirname(fileURLToPath(import.me
 const frameTime = 1000 / 70;
 const blinkCycle = 32 * frameTime;
 
-function chromiumOnPath() {
+function onPath(program) {
   for (const folder of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(folder || '.', 'chromium');
+    const candidate = path.join(folder || '.', program);
     try {
       fs.accessSync(candidate, fs.constants.X_OK);
       return candidate;
@@ -111,7 +118,7 @@ function chromiumOnPath() {
       // not in this folder
     }
   }
-  throw new Error('chromium is not on PATH');
+  throw new Error(`${program} is not on PATH`);
 }
 
 // Nothing in the browser reaches out to the network on its own.
@@ -128,10 +135,9 @@ const quiet = [
   '--no-default-browser-check',
   '--no-pings',
 ];
-const browser = await chromium.launch({
-  executablePath: chromiumOnPath(),
-  args: process.getuid() === 0 ? [...quiet, '--no-sandbox'] : quiet,
-});
+const browser = process.argv[2] === 'firefox'
+  ? await launchFirefox(onPath('firefox-esr'))
+  : await chromium.launch({ executablePath: onPath('chromium'), args: process.getuid() === 0 ? [...quiet, '--no-sandbox'] : quiet });
 // What the page hands the browser: downloads it starts and texts it prints.
 function watchHandOvers() {
   const seen = { downloads: 0, prints: [], said: [], cues: [] };
@@ -310,7 +316,7 @@ async function pressKey(page, name) {
   await cdp.detach();
 }
 
-async function act(page, step, touch) {
+async function act(page, step, { touch, clock }) {
   if (step.key === 'Tab') {
     // The browser's own: the driver types the PC's Tab through the interface.
     await page.evaluate(([scan, character]) => window.selfdoc.press(scan, character), tabKey);
@@ -334,7 +340,10 @@ async function act(page, step, touch) {
     await opened;
   } else if (step.tab) {
     for (let i = 0; i < step.tab; i += 1) await page.keyboard.press(step.shift ? 'Shift+Tab' : 'Tab');
-  } else if (step.pause) await page.clock.runFor(step.pause);
+  } else if (step.pause) {
+    if (clock) await page.clock.runFor(step.pause);
+    else await new Promise((done) => setTimeout(done, step.pause));
+  }
   else if (step.resize) {
     await page.setViewportSize({ width: step.resize[0], height: step.resize[1] });
     // Once the page has laid itself out again.
@@ -375,6 +384,30 @@ async function axeViolations(page) {
     const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
     return violations.map((found) => `${found.id}: ${found.nodes.map((node) => node.target.join(' ')).join(', ')}`);
   });
+}
+
+// What paper shows: in the print media, its text and the words of the view
+// it breaks across two lines; in Firefox, which has no print media to
+// emulate, the text of the PDF its Print makes, the breaks unknown.
+async function onPaper(page) {
+  if (page.printedText) return { text: await page.printedText(), broken: null };
+  await page.emulateMedia({ media: 'print' });
+  const printed = await page.evaluate(() => {
+    // Each word of the view, on paper: broken across two lines if its range takes two boxes.
+    const broken = [];
+    const walker = document.createTreeWalker(document.getElementById('view'), NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (const word of node.data.matchAll(/[A-Za-z0-9]{2,}/g)) {
+        const range = document.createRange();
+        range.setStart(node, word.index);
+        range.setEnd(node, word.index + word[0].length);
+        if (range.getClientRects().length > 1) broken.push(word[0]);
+      }
+    }
+    return { text: document.body.innerText, broken };
+  });
+  await page.emulateMedia({ media: null });
+  return printed;
 }
 
 async function run(request, slot) {
@@ -432,7 +465,7 @@ async function run(request, slot) {
       const { box, typing } = await placed();
       sizes.push(box);
       typingShown.push(typing);
-      const result = await act(page, step, touch);
+      const result = await act(page, step, { touch, clock });
       if (step.find) found.push(result);
       if (step.tab) focus.push(await focusedName(page));
       if (step.follow) {
@@ -491,25 +524,7 @@ async function run(request, slot) {
     // The text view, as the page has laid it out by now or lays it out for paper.
     await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
     const view = await page.evaluate(() => ({ text: window.pageDriverViewText(), html: document.getElementById('view').innerHTML }));
-    let printed = null;
-    if (print) {
-      await page.emulateMedia({ media: 'print' });
-      printed = await page.evaluate(() => {
-        // Each word of the view, on paper: broken across two lines if its range takes two boxes.
-        const broken = [];
-        const walker = document.createTreeWalker(document.getElementById('view'), NodeFilter.SHOW_TEXT);
-        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-          for (const word of node.data.matchAll(/[A-Za-z0-9]{2,}/g)) {
-            const range = document.createRange();
-            range.setStart(node, word.index);
-            range.setEnd(node, word.index + word[0].length);
-            if (range.getClientRects().length > 1) broken.push(word[0]);
-          }
-        }
-        return { text: document.body.innerText, broken };
-      });
-      await page.emulateMedia({ media: null });
-    }
+    const printed = print ? await onPaper(page) : null;
     const answer = {
       waits,
       last,
@@ -552,17 +567,22 @@ async function screenshot({ page: file, output, frame, scale = 1, viewport, touc
     device: { scale, touch },
     before: async (opened) => {
       if (viewport) await opened.setViewportSize({ width: viewport[0], height: viewport[1] });
-      await opened.clock.install({ time: 0 });
+      if (opened.clock) await opened.clock.install({ time: 0 });
     },
   });
   try {
     await settled(page, 1);
-    // The page's phases count from its own clock, performance.now().
-    const [date, now] = await page.evaluate(() => [Date.now(), performance.now()]);
-    const shot = (Math.ceil((now + 100) / blinkCycle) * 32 + frame) * frameTime;
-    await page.clock.pauseAt(Math.ceil(date + shot - now));
-    // At least one animation frame, within the frame after.
-    await page.clock.runFor(frameTime * 1.5);
+    if (page.clock) {
+      // The page's phases count from its own clock, performance.now().
+      const [date, now] = await page.evaluate(() => [Date.now(), performance.now()]);
+      const shot = (Math.ceil((now + 100) / blinkCycle) * 32 + frame) * frameTime;
+      await page.clock.pauseAt(Math.ceil(date + shot - now));
+      // At least one animation frame, within the frame after.
+      await page.clock.runFor(frameTime * 1.5);
+    } else {
+      // No clock to pause: the first screen drawn, in the phase it is in.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    }
     if (zoom) {
       // Pinched: the canvas's own pixels, and where they lie in the screen zoomed.
       const cdp = await page.context().newCDPSession(page);
@@ -614,18 +634,39 @@ async function elementShot({ page: file, selector, output }) {
   }
 }
 
-async function figures({ page: file, presses }) {
-  const { page, close } = await openPage(file);
+// Milliseconds from navigation to the first screen drawn, in a fresh context.
+async function firstScreenTime(file, phone) {
+  const { page, close } = await openPage(file, {
+    device: phone ? { scale: 3, touch: true } : undefined,
+    before: phone ? (opened) => opened.setViewportSize({ width: 390, height: 844 }) : undefined,
+  });
   try {
     await settled(page, 1);
     await page.waitForFunction(() => performance.getEntriesByName('selfdoc first screen').length > 0);
-    const firstScreen = await page.evaluate(() => performance.getEntriesByName('selfdoc first screen')[0].startTime);
+    return await page.evaluate(() => performance.getEntriesByName('selfdoc first screen')[0].startTime);
+  } finally {
+    await close();
+  }
+}
+
+// One load is at the mercy of the machine's other work: the median of a few,
+// the desktop's and the phone's taking turns.
+async function figures({ page: file, presses, loads }) {
+  const times = { desktop: [], phone: [] };
+  for (let load = 0; load < loads; load += 1) {
+    times.desktop.push(await firstScreenTime(file, false));
+    times.phone.push(await firstScreenTime(file, true));
+  }
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const { page, close } = await openPage(file);
+  try {
+    await settled(page, 1);
     const pageDown = await page.evaluate((n) => {
       const start = performance.now();
       for (let i = 0; i < n; i += 1) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'PageDown', code: 'PageDown' }));
       return (performance.now() - start) / n;
     }, presses);
-    return { firstScreen, pageDown };
+    return { firstScreen: median(times.desktop), phoneFirstScreen: median(times.phone), pageDown };
   } finally {
     await close();
   }

@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int page_down_presses = 200;
+constexpr int first_screen_loads = 9;
 constexpr int tour_rounds = 4000;
 
 double percent_more(double with, double without) { return 100.0 * (with - without) / without; }
@@ -37,9 +38,12 @@ void print_figures(const fs::path& program) {
               << " %)\n";
 
     browser_test::BrowserPages browser;
-    const browser_test::PageFigures figures = browser.figures(page, page_down_presses);
-    std::cout << std::setprecision(3) << "  first screen drawn " << figures.first_screen_ms
-              << " ms after the page was asked for\n"
+    const browser_test::PageFigures figures = browser.figures(page, page_down_presses, first_screen_loads);
+    std::cout << std::setprecision(1) << "  first screen drawn " << figures.first_screen_ms
+              << " ms after the page was asked for, in a window of 800 by 600; " << figures.phone_first_screen_ms
+              << " ms on a phone of 390 by 844 at device scale 3 (the median of " << first_screen_loads
+              << " loads each)\n"
+              << std::setprecision(3)
               << "  PgDn in the page: " << figures.page_down_ms << " ms a key over " << page_down_presses
               << " (the core's run with its suspension and resumption; drawing is the next frame's)\n";
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// selfdoc web's page in a headless Chromium, keys pressed as a reader presses
-// them: at every key wait its cells and cursor equal the viewer core's on the
+// selfdoc web's page in a headless Chromium, and what matters most of it in
+// Firefox ESR too, keys pressed as a reader presses them: at every key wait its cells and cursor equal the viewer core's on the
 // host and the real .EXE's on the emulated PC, and its text layer the rows;
 // T gives a download of the stored text or prints the document as it shows;
 // Esc leaves the last screen and a line to start again; the viewer's keys
@@ -36,10 +36,16 @@ using viewer_test::Script;
 using pc::Key;
 namespace keys = viewer_test::keys;
 
-// One browser for all the tests this process runs.
-BrowserPages& browser() {
-    static BrowserPages pages;
-    return pages;
+// One browser at a time for all the tests this process runs: Chromium,
+// unless a test asks for Firefox ESR, and each started as a test needs it.
+// Two at once would slow the DOSBox runs that share the machine.
+BrowserPages& browser(Engine engine = Engine::chromium) {
+    static std::optional<BrowserPages> pages;
+    if (!pages || pages->engine() != engine) {
+        pages.reset();
+        pages.emplace(engine);
+    }
+    return *pages;
 }
 
 // Colours that carry over lines, anchors for every function key, lines
@@ -181,9 +187,10 @@ constexpr int hidden_frame = 28;
 
 // The screen as the page drew it at a device pixel ratio, cut from the
 // window's picture where it lies: on whole device pixels, or it fails.
-test_support::RgbPicture page_screen(const Page& page, int frame, const ShotOptions& options = {}) {
+test_support::RgbPicture page_screen(const Page& page, int frame, const ShotOptions& options = {},
+                                     Engine engine = Engine::chromium) {
     const test_support::TemporaryFolder pictures;
-    const std::array<double, 4> box = browser().screenshot(page.file(), pictures.path() / "window.png", frame, options);
+    const std::array<double, 4> box = browser(engine).screenshot(page.file(), pictures.path() / "window.png", frame, options);
     const test_support::RgbPicture window = test_support::decode_png(host::read_whole_file(pictures.path() / "window.png")).picture;
     // Layout keeps 64ths of a CSS pixel: within one of them, a whole device pixel.
     for (const double length : box) EXPECT_NEAR(length, std::round(length), 1.0 / 32) << "the screen lies off the device's pixels";
@@ -740,10 +747,17 @@ std::string words_document() {
     return fixture_document() + "~1E" + long_words + "\nthe last line, in yellow\n";
 }
 
+// Its lines as the text view holds them: the fixture's, then the words' in yellow and the last.
+std::string words_document_as_text() {
+    std::string shown;
+    for (const uint8_t byte : viewer_test::stored_text(words_document())) shown += static_cast<char>(byte);
+    return fixture_on_paper() + "\nwordy0" + view_lines(shown.substr(shown.find("wordy0") + 6));
+}
+
 // The text view holds the document's lines as the screen shows them, opens
 // at the screen's top line and, scrolled, brings the screen back at the line
 // it shows, as go to line would; the browser's find finds there what the
-// screen does not show; paper, on a fresh page, is the text view.
+// screen does not show.
 TEST(TextView, HoldsTheDocumentAndOpensAtTheScreensPlace) {
     const std::string document = words_document();
     const Page page(DocumentText{document});
@@ -761,17 +775,7 @@ TEST(TextView, HoldsTheDocumentAndOpensAtTheScreensPlace) {
     EXPECT_TRUE(run.last == went.last()) << viewer_test::describe_difference(run.last, went.last());
     EXPECT_EQ(run.found, std::vector<bool>{true});
     EXPECT_FALSE(run.viewing);
-    std::string shown;
-    for (const uint8_t byte : viewer_test::stored_text(document)) shown += static_cast<char>(byte);
-    EXPECT_EQ(run.view_text, fixture_on_paper() + "\nwordy0" + view_lines(shown.substr(shown.find("wordy0") + 6)));
-
-    RunOptions fresh;
-    fresh.print = true;
-    const PageRun printed = browser().run(page.file(), Script{}, fresh);
-    ASSERT_TRUE(printed.printed);
-    EXPECT_NE(printed.printed->first.find("the last line, in yellow"), std::string::npos) << printed.printed->first;
-    EXPECT_EQ(printed.printed->first.find("Read as text"), std::string::npos) << "paper shows the text view alone";
-    EXPECT_EQ(printed.printed->second, std::vector<std::string>{}) << "words broken across lines on paper";
+    EXPECT_EQ(run.view_text, words_document_as_text());
 }
 
 // A Markdown page's text view is the file's HTML through the allow-list:
@@ -808,9 +812,9 @@ TEST(TextView, OfMarkdownIsItsHtmlAndNothingThatRuns) {
     EXPECT_EQ(run.violations, std::vector<std::string>{}) << "with the text view open";
 }
 
-// Tab goes from the page's body to the screen, the text view's switch, the
-// Keys button and the key bar, and back with Shift+Tab; after Esc it leaves
-// "Start it again" as well. The title and the heading are the document's.
+// On a phone, Tab goes from the page's body to the screen, the text view's
+// switch, the Keys button and the key bar, and back with Shift+Tab; after
+// Esc it leaves "Start it again" as well.
 TEST(Keyboard, TabReachesEveryControlAndTrapsNone) {
     const std::string document = fixture_document();
     const Page page(DocumentText{document});
@@ -827,9 +831,6 @@ TEST(Keyboard, TabReachesEveryControlAndTrapsNone) {
     const PageRun run = browser().run(page.file(), Script{}, options);
     EXPECT_EQ(run.focus, (std::vector<std::string>{"box", "view-toggle", "keys-toggle", "Esc", "view-toggle", "view-toggle"}));
     EXPECT_TRUE(run.ended);
-    EXPECT_EQ(run.title, "The fixture: red, ~ a tilde, ~x a tilde too");
-    EXPECT_EQ(run.heading, run.title);
-    EXPECT_EQ(browser().run(Page(sample_programs[0]).file(), Script{}).title, "ORVELLO");
 }
 
 // A screen reader hears the top line once the reader pauses after a move,
@@ -999,6 +1000,143 @@ TEST(HtmlShot, ShowsEveryPixelThePngShotHas) {
     EXPECT_EQ(test_support::picture_faults(shot.picture, screen, font, {.cursor = true, .bit7 = render::AttributeBit7::blink, .scale = 1}),
               "");
 }
+
+// What matters most of the page on every screen, in each browser the tests
+// drive: Chromium, and Firefox ESR, which WebDriver BiDi drives with less (no
+// touch, no paused clock: firefox_pages.mjs).
+
+// At a desktop's and a phone's contexts the screen takes whole steps below a
+// device pixel ratio of 2 and fills the room from 2 on, in CSS and device
+// pixels; each device pixel is the PNG shot's under its middle, at the
+// cursor's phase the browser shows it in; nothing overflows the window.
+void the_screen_fills_the_room(Engine engine) {
+    const std::filesystem::path kestane = sample_programs[1];
+    const pc::ScreenSnapshot first = viewer_test::run_program(host::read_whole_file(kestane), Script{}).screens.front();
+    const render::ConsoleFont font = render::read_console_font(render::default_font_file());
+    const auto shot = [&](bool cursor) {
+        return test_support::in_colours(render::rasterise(first, font, {.cursor = cursor, .bit7 = render::AttributeBit7::blink, .scale = 1}));
+    };
+    const Page page(kestane);
+    const struct {
+        std::pair<int, int> window;
+        double ratio;
+        bool touch;
+    } rooms[] = {{{800, 600}, 1, false}, {{800, 600}, 2, false}, {{390, 844}, 3, true}, {{844, 390}, 3, true}};
+    for (const auto& room : rooms) {
+        SCOPED_TRACE(std::to_string(room.window.first) + "x" + std::to_string(room.window.second) + " at " +
+                     std::to_string(room.ratio));
+        RunOptions options;
+        options.viewport = room.window;
+        options.scale = room.ratio;
+        options.touch = room.touch;
+        const PageRun run = browser(engine).run(page.file(), Script{}, options);
+        const auto [width, height] = run.shown_size;
+        if (room.ratio < 2) {
+            EXPECT_EQ(run.shown_size, (std::pair<double, double>{720, 400})) << "the whole step that fits";
+        } else {
+            EXPECT_TRUE(std::abs(width - run.stage_box[2]) < 1 || std::abs(height - run.stage_box[3]) < 1)
+                << width << "x" << height << " in a room of " << run.stage_box[2] << "x" << run.stage_box[3];
+        }
+        if (room.window == std::pair{390, 844}) {
+            EXPECT_GE(width, 380);
+        }
+        EXPECT_NEAR(width / height, 720.0 / 400, 0.01);
+        EXPECT_FALSE(run.scrollable) << "the page holds more than its window";
+
+        const test_support::RgbPicture shown =
+            page_screen(page, shown_frame, {.scale = room.ratio, .viewport = room.window, .touch = room.touch, .zoom = 0}, engine);
+        EXPECT_EQ(shown.width, std::lround(width * room.ratio)) << "device pixels across";
+        EXPECT_EQ(shown.height, std::lround(height * room.ratio)) << "device pixels down";
+        const std::string faults = resampled_faults(shown, shot(true));
+        if (!faults.empty()) {
+            EXPECT_EQ(resampled_faults(shown, shot(false)), "") << "with the cursor shown: " << faults;
+        }
+    }
+}
+
+void the_text_view_holds_every_line(Engine engine) {
+    const Page page(DocumentText{words_document()});
+    RunOptions options;
+    options.steps = nlohmann::json::array({{{"tap", "Read as text"}, {"waits", 0}}});
+    const PageRun run = browser(engine).run(page.file(), Script{}, options);
+    EXPECT_TRUE(run.viewing);
+    EXPECT_EQ(run.view_text, words_document_as_text());
+}
+
+// Paper, on a fresh page, is the text view, every word whole.
+void print_holds_the_last_line(Engine engine) {
+    const Page page(DocumentText{words_document()});
+    RunOptions options;
+    options.print = true;
+    const PageRun run = browser(engine).run(page.file(), Script{}, options);
+    ASSERT_TRUE(run.printed);
+    EXPECT_NE(run.printed->text.find("the last line, in yellow"), std::string::npos) << run.printed->text;
+    EXPECT_EQ(run.printed->text.find("Read as text"), std::string::npos) << "paper shows the text view alone";
+    if (run.printed->broken) {
+        EXPECT_EQ(*run.printed->broken, std::vector<std::string>{}) << "words broken across lines on paper";
+    }
+}
+
+// With a keyboard alone: Tab to the Keys button, Enter shows the bar, and Tab goes on into it.
+void tab_reaches_the_key_bar(Engine engine) {
+    const Page page(DocumentText{fixture_document()});
+    RunOptions options;
+    options.steps = nlohmann::json::array({{{"tab", 3}, {"waits", 0}}, {{"key", "Enter"}, {"waits", 0}}, {{"tab", 1}, {"waits", 0}}});
+    const PageRun run = browser(engine).run(page.file(), Script{}, options);
+    EXPECT_EQ(run.focus, (std::vector<std::string>{"keys-toggle", "Esc"}));
+    EXPECT_TRUE(run.keys_shown);
+}
+
+// The page's title and heading: the document's first line of words, or the program's own title.
+void the_title_is_the_documents(Engine engine) {
+    const PageRun run = browser(engine).run(Page(DocumentText{fixture_document()}).file(), Script{});
+    EXPECT_EQ(run.title, "The fixture: red, ~ a tilde, ~x a tilde too");
+    EXPECT_EQ(run.heading, run.title);
+    EXPECT_EQ(browser(engine).run(Page(sample_programs[0]).file(), Script{}).title, "ORVELLO");
+}
+
+// Once the reader pauses after PgDn, the live region says the new top line.
+void the_live_region_tells_the_top_line(Engine engine) {
+    const std::string document = fixture_document();
+    RunOptions options;
+    options.steps = nlohmann::json::array({{{"key", "PageDown"}}, {{"pause", 1000}, {"waits", 0}}});
+    const PageRun run = browser(engine).run(Page(DocumentText{document}).file(), Script{}, options);
+    std::string top = viewer_test::row_text(viewer_test::run_viewer(document, Script{keys::page_down}).last(), 1);
+    top.erase(top.find_last_not_of(' ') + 1);
+    EXPECT_EQ(run.spoken, "Line 23: " + top);
+}
+
+struct InEveryBrowser {
+    Engine engine;
+    std::string name;
+    void (*check)(Engine);
+};
+
+// Each browser's cases together, Chromium's first, so that each starts once.
+std::vector<InEveryBrowser> in_every_browser() {
+    const std::pair<std::string, void (*)(Engine)> checks[] = {
+        {"the_screen_fills_the_room", the_screen_fills_the_room},
+        {"the_text_view_holds_every_line", the_text_view_holds_every_line},
+        {"print_holds_the_last_line", print_holds_the_last_line},
+        {"tab_reaches_the_key_bar", tab_reaches_the_key_bar},
+        {"the_title_is_the_documents", the_title_is_the_documents},
+        {"the_live_region_tells_the_top_line", the_live_region_tells_the_top_line},
+    };
+    std::vector<InEveryBrowser> cases;
+    for (const auto& [engine, name] : {std::pair{Engine::chromium, "chromium"}, {Engine::firefox, "firefox"}}) {
+        for (const auto& [check_name, check] : checks) cases.push_back({engine, std::string(name) + "_" + check_name, check});
+    }
+    return cases;
+}
+
+void PrintTo(const InEveryBrowser& in_browser, std::ostream* out) { *out << in_browser.name; }
+
+class EveryBrowser : public testing::TestWithParam<InEveryBrowser> {};
+
+TEST_P(EveryBrowser, ShowsThePageAsOnEveryScreen) { GetParam().check(GetParam().engine); }
+
+INSTANTIATE_TEST_SUITE_P(Page, EveryBrowser, testing::ValuesIn(in_every_browser()),
+                         [](const testing::TestParamInfo<InEveryBrowser>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace browser_test
