@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/document_encoding.h"
 
+#include "services/ascii.h"
 #include "text/character_names.h"
 #include "text/cp437.h"
 #include "text/graphemes.h"
@@ -18,7 +19,6 @@
 namespace authoring {
 namespace {
 
-constexpr uint8_t first_printable = 0x20;
 constexpr char32_t first_non_ascii = 0x80;
 constexpr char32_t line_feed = U'\n';
 constexpr char32_t end_of_file_mark = 0x1A;  // the builder drops one behind the text
@@ -55,7 +55,7 @@ constexpr std::size_t fewest_utf16_characters = 8;  // without a byte-order mark
 
 // A byte of an ASCII character in UTF-16: printable, or a line end or a tab.
 bool is_ascii_text(uint8_t byte) {
-    return (byte >= first_printable && byte < first_non_ascii) || byte == '\t' || byte == '\n' || byte == '\r';
+    return (byte >= ascii::first_printable && byte < first_non_ascii) || ascii::is_space(static_cast<char>(byte));
 }
 
 // A file in UTF-16 or UTF-32: by its byte-order mark, or, for UTF-16 without
@@ -229,7 +229,7 @@ struct Characters {
 Characters cp437_characters(std::span<const uint8_t> file) {
     Characters read;
     for (const uint8_t byte : file)
-        read.characters.push_back(byte < first_printable ? char32_t{byte} : text::cp437_glyph(byte));
+        read.characters.push_back(byte < ascii::first_printable ? char32_t{byte} : text::cp437_glyph(byte));
     read.faults.resize(read.characters.size());
     return read;
 }
@@ -249,7 +249,7 @@ Characters utf8_characters(std::span<const uint8_t> file) {
 // which the builder's own check reports.
 std::optional<uint8_t> shown_byte(char32_t character) {
     const auto byte = text::cp437_byte(character);
-    if (byte && (*byte >= first_printable || character < first_non_ascii)) return byte;
+    if (byte && (*byte >= ascii::first_printable || character < first_non_ascii)) return byte;
     return std::nullopt;
 }
 

@@ -76,7 +76,7 @@ std::string text_of(const HtmlNode& node) {
 }
 
 bool all_digits(std::string_view text) {
-    return !text.empty() && text.size() <= 6 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && text.size() <= 6 && std::ranges::all_of(text, ascii::is_digit);
 }
 
 // An address as a browser reads it: tabs and line ends taken out, spaces
@@ -85,7 +85,7 @@ std::string read_address(std::string_view href) {
     std::string address;
     for (const char character : href)
         if (character != '\t' && character != '\n' && character != '\r') address += character;
-    const auto outer = [](char character) { return static_cast<unsigned char>(character) <= ' '; };
+    const auto outer = [](char character) { return static_cast<unsigned char>(character) <= ascii::first_printable; };
     while (!address.empty() && outer(address.back())) address.pop_back();
     const auto first = std::ranges::find_if_not(address, outer);
     return {first, address.end()};
@@ -94,7 +94,7 @@ std::string read_address(std::string_view href) {
 // Whether an address leads where a link of the view may lead: to a page
 // of an allowed scheme, or without a scheme to a file beside the page.
 bool leads_outside(std::string_view address) {
-    if (address.empty() || std::ranges::any_of(address, [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+    if (address.empty() || std::ranges::any_of(address, [](char c) { return static_cast<unsigned char>(c) < ascii::first_printable; }))
         return false;
     const std::size_t colon = address.find(':');
     const std::size_t path = address.find_first_of("/?#");
@@ -105,7 +105,7 @@ bool leads_outside(std::string_view address) {
 }
 
 int hex_value(char character) {
-    if (character >= '0' && character <= '9') return character - '0';
+    if (ascii::is_digit(character)) return character - '0';
     const char lowered = ascii::lower(character);
     return lowered >= 'a' && lowered <= 'f' ? lowered - 'a' + 10 : -1;
 }

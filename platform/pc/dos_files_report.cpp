@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/pc/dos_files_report.h"
 
+#include "services/ascii.h"
+
 #include <algorithm>
 
 namespace pc {
 namespace {
-
-constexpr unsigned char first_printable = 0x20;
-constexpr unsigned char last_printable = 0x7E;
 
 std::string line_of(const FileOutcome& outcome) {
     const std::string name = quoted_name(outcome.name);
@@ -69,10 +68,10 @@ std::string quoted_name(std::string_view name) {
     constexpr char digits[] = "0123456789ABCDEF";
     std::string text = "'";
     for (const char character : name) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (byte >= first_printable && byte <= last_printable) {
+        if (ascii::is_printable(character)) {
             text += character;
         } else {
+            const auto byte = static_cast<unsigned char>(character);
             text += {'\\', 'x', digits[byte >> 4], digits[byte & 0xF]};
         }
     }
