@@ -24,7 +24,6 @@ constexpr char32_t line_feed = U'\n';
 constexpr char32_t end_of_file_mark = 0x1A;  // the builder drops one behind the text
 constexpr char32_t replacement_character = U'\uFFFD';
 constexpr uint8_t line_feed_byte = 0x0A;
-constexpr uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
 // Code page 437's line drawing, shades and blocks, 0xB0 to 0xDF, hold every
 // lead byte of a two-byte UTF-8 sequence and the last quarter of the
 // continuation bytes: "─┤" (C4 B4) is valid UTF-8 by chance.
@@ -540,7 +539,8 @@ SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& op
              {}});
         return source;
     }
-    const bool marked = opens_with(file, byte_order_mark);
+    const std::span<const uint8_t> unmarked = text::without_byte_order_mark(file);
+    const bool marked = unmarked.size() < file.size();
     Encoding encoding = options.encoding;
     std::optional<Utf8Survey> mixed;
     if (encoding == Encoding::automatic) {
@@ -555,7 +555,7 @@ SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& op
     source.encoding = encoding;
     const bool utf8 = encoding == Encoding::utf8;
     const Characters characters =
-        utf8 ? utf8_characters(marked ? file.subspan(std::size(byte_order_mark)) : file) : cp437_characters(file);
+        utf8 ? utf8_characters(unmarked) : cp437_characters(file);
     Reading(characters, utf8, options, source, builder).run();
     if (mixed) warn_of_mixed_encodings(file, *mixed, source);
     return source;

@@ -3,7 +3,7 @@
 
 #include "markdown/section_links.h"
 #include "services/ascii.h"
-#include "web/html_text.h"
+#include "text/html_text.h"
 
 #include <algorithm>
 #include <array>
@@ -211,23 +211,23 @@ private:
 
     void write(const HtmlNode& node) {
         if (node.is_text()) {
-            out_ += html_text(node.text);
+            out_ += text::html_text(node.text);
             return;
         }
         if (is_dropped(node.name)) return;
         const auto id = element_ids_.find(&node);
         if (node.name == "img") {
-            if (const std::string* alternative = node.attribute("alt")) out_ += html_text(*alternative);
+            if (const std::string* alternative = node.attribute("alt")) out_ += text::html_text(*alternative);
             return;
         }
         if (node.name == "a") return link(node, id == element_ids_.end() ? nullptr : &id->second);
         const Allowed* as = allowed_as(node.name);
         if (!as) {
-            if (id != element_ids_.end()) out_ += "<span id=\"" + html_text(id->second) + "\"></span>";
+            if (id != element_ids_.end()) out_ += "<span id=\"" + text::html_text(id->second) + "\"></span>";
             return write_children(node);
         }
         out_ += "<" + std::string(as->to);
-        if (id != element_ids_.end()) out_ += " id=\"" + html_text(id->second) + "\"";
+        if (id != element_ids_.end()) out_ += " id=\"" + text::html_text(id->second) + "\"";
         if (as->block) {
             if (const std::optional<int> line = shown_line(node)) out_ += " data-line=\"" + std::to_string(*line) + "\"";
         }
@@ -254,15 +254,15 @@ private:
         std::string opening;
         if (address.starts_with('#')) {
             if (const std::optional<std::string> target = target_of(std::string_view(address).substr(1)))
-                opening = "<a href=\"#" + html_text(*target) + "\"";
+                opening = "<a href=\"#" + text::html_text(*target) + "\"";
         } else if (leads_outside(address)) {
-            opening = "<a href=\"" + html_text(address) + "\" target=\"_blank\" rel=\"noopener noreferrer\"";
+            opening = "<a href=\"" + text::html_text(address) + "\" target=\"_blank\" rel=\"noopener noreferrer\"";
         }
         if (opening.empty()) {
-            if (id) out_ += "<span id=\"" + html_text(*id) + "\"></span>";
+            if (id) out_ += "<span id=\"" + text::html_text(*id) + "\"></span>";
             return write_children(node);
         }
-        if (id) opening += " id=\"" + html_text(*id) + "\"";
+        if (id) opening += " id=\"" + text::html_text(*id) + "\"";
         out_ += opening + ">";
         write_children(node);
         out_ += "</a>";

@@ -9,9 +9,9 @@
 #include "render/web_font.h"
 #include "services/ascii.h"
 #include "text/cp437.h"
+#include "text/html_text.h"
 #include "text/utf8.h"
 #include "web/browser_keys.h"
-#include "web/html_text.h"
 #include "web/shown_text.h"
 #include "web/web_page_assets.h"
 
@@ -178,7 +178,7 @@ std::string page_html(const PageContents& contents) {
                               ",\"keys\":" + keys_json() + ",\"characters\":" + characters_json() +
                               (contents.view_html.empty() ? ",\"shown\":" + shown_json(text) : "") +
                               volumes_json(contents) + "}";
-    const std::string title = html_text(contents.title);
+    const std::string title = text::html_text(contents.title);
     const struct {
         std::string_view place;
         std::string_view text;
