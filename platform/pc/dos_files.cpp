@@ -85,18 +85,6 @@ std::pair<dev_t, ino_t> identity(const struct stat& status) { return {status.st_
 
 std::string printer_capture_name(int printer) { return "lpt" + std::to_string(printer) + ".out"; }
 
-DosFiles::Descriptor& DosFiles::Descriptor::operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-        if (valid()) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-DosFiles::Descriptor::~Descriptor() {
-    if (valid()) ::close(fd_);
-}
-
 DosFiles::DosFiles(const std::filesystem::path& sandbox, FolderPolicy policy)
     : sandbox_(::open(sandbox.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), policy_(policy) {}
 
@@ -245,7 +233,7 @@ std::optional<DosFiles::Descriptor> DosFiles::open_fit_file(int folder, const ch
     Descriptor file(::openat(folder, name, existing));
     bool made = false;
     if (!file.valid() && errno == ENOENT && (flags & O_CREAT)) {
-        file = Descriptor(::openat(folder, name, existing | O_CREAT | O_EXCL, new_file_mode));
+        file = Descriptor(::openat(folder, name, existing | O_CREAT | O_EXCL, host::new_file_mode));
         made = file.valid();
     }
     if (!file.valid()) {
@@ -288,18 +276,9 @@ uint16_t DosFiles::written_to(OpenFile& file, std::span<const uint8_t> data) {
     if (file.kind == Kind::printer && !file.failure.empty()) return 0;
     const std::size_t room = most_bytes_written - bytes_written_;
     const std::span<const uint8_t> taken = data.first(std::min(data.size(), room));
-    std::size_t written = 0;
-    std::string error;
-    while (written < taken.size()) {
-        const ssize_t done = ::write(fd, taken.data() + written, taken.size() - written);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            error = host_message(done < 0 ? errno : ENOSPC);
-            break;
-        }
-        written += static_cast<std::size_t>(done);
-    }
-    bytes_written_ += written;
+    const host::Written written = host::write_all(fd, taken);
+    std::string error = written.error != 0 ? host_message(written.error) : "";
+    bytes_written_ += written.bytes;
     if (error.empty() && taken.size() < data.size()) {
         if (!writes_bounded_ && guarded()) ++report_version_;
         writes_bounded_ = true;
@@ -314,7 +293,7 @@ uint16_t DosFiles::written_to(OpenFile& file, std::span<const uint8_t> data) {
             return 0;
         }
     }
-    return static_cast<uint16_t>(written);
+    return static_cast<uint16_t>(written.bytes);
 }
 
 bool DosFiles::is_console(uint16_t handle) const {

@@ -3,7 +3,8 @@
 // capture files, and the devices that discard what they get or show it.
 #pragma once
 
-#include "platform/pc/dos_files_pending.h"
+#include "host/file_descriptor.h"
+#include "host/pending_file.h"
 #include "platform/pc/dos_files_report.h"
 #include "services/dos_names.h"
 
@@ -92,20 +93,8 @@ public:
     bool kept_an_existing_file() const { return kept_existing_; }
 
 private:
-    // Closes the host file it holds when it goes.
-    class Descriptor {
-    public:
-        Descriptor() = default;
-        explicit Descriptor(int fd) : fd_(fd) {}
-        Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-        Descriptor& operator=(Descriptor&& other) noexcept;
-        ~Descriptor();
-        int get() const { return fd_; }
-        bool valid() const { return fd_ >= 0; }
-
-    private:
-        int fd_ = -1;
-    };
+    using Descriptor = host::FileDescriptor;
+    using PendingFile = host::PendingFile;
 
     enum class Kind : uint8_t { file, pending, printer, discard, console };
     struct OpenFile {
