@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/diagnostic_printer.h"
 
+#include "services/ascii.h"
 #include "text/character_names.h"
 #include "text/utf8.h"
 
@@ -18,7 +19,6 @@ constexpr std::string_view caret_colour = "01;32";
 
 constexpr int line_number_width = 4;  // after one space; wider numbers take what they need
 
-constexpr char32_t first_printable = 0x20;
 constexpr char32_t delete_character = 0x7F;
 constexpr char32_t control_pictures = 0x2400;  // U+2400 to U+241F picture the controls, U+2421 DEL
 
@@ -43,7 +43,7 @@ std::string_view severity_colour(Severity severity) {
 // A control character shows as its picture, so that the quoted line keeps one
 // column for it and the author sees what is there.
 char32_t visible(char32_t character) {
-    if (character < first_printable) return control_pictures + character;
+    if (character < ascii::first_printable) return control_pictures + character;
     if (character == delete_character) return control_pictures + 0x21;
     return character;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/document_encoding.h"
 
+#include "services/ascii.h"
 #include "text/character_names.h"
 #include "text/cp437.h"
 #include "text/graphemes.h"
@@ -18,13 +19,11 @@
 namespace authoring {
 namespace {
 
-constexpr uint8_t first_printable = 0x20;
 constexpr char32_t first_non_ascii = 0x80;
 constexpr char32_t line_feed = U'\n';
 constexpr char32_t end_of_file_mark = 0x1A;  // the builder drops one behind the text
 constexpr char32_t replacement_character = U'\uFFFD';
 constexpr uint8_t line_feed_byte = 0x0A;
-constexpr uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
 // Code page 437's line drawing, shades and blocks, 0xB0 to 0xDF, hold every
 // lead byte of a two-byte UTF-8 sequence and the last quarter of the
 // continuation bytes: "─┤" (C4 B4) is valid UTF-8 by chance.
@@ -55,7 +54,7 @@ constexpr std::size_t fewest_utf16_characters = 8;  // without a byte-order mark
 
 // A byte of an ASCII character in UTF-16: printable, or a line end or a tab.
 bool is_ascii_text(uint8_t byte) {
-    return (byte >= first_printable && byte < first_non_ascii) || byte == '\t' || byte == '\n' || byte == '\r';
+    return (byte >= ascii::first_printable && byte < first_non_ascii) || ascii::is_space(static_cast<char>(byte));
 }
 
 // A file in UTF-16 or UTF-32: by its byte-order mark, or, for UTF-16 without
@@ -229,7 +228,7 @@ struct Characters {
 Characters cp437_characters(std::span<const uint8_t> file) {
     Characters read;
     for (const uint8_t byte : file)
-        read.characters.push_back(byte < first_printable ? char32_t{byte} : text::cp437_glyph(byte));
+        read.characters.push_back(byte < ascii::first_printable ? char32_t{byte} : text::cp437_glyph(byte));
     read.faults.resize(read.characters.size());
     return read;
 }
@@ -249,7 +248,7 @@ Characters utf8_characters(std::span<const uint8_t> file) {
 // which the builder's own check reports.
 std::optional<uint8_t> shown_byte(char32_t character) {
     const auto byte = text::cp437_byte(character);
-    if (byte && (*byte >= first_printable || character < first_non_ascii)) return byte;
+    if (byte && (*byte >= ascii::first_printable || character < first_non_ascii)) return byte;
     return std::nullopt;
 }
 
@@ -540,7 +539,8 @@ SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& op
              {}});
         return source;
     }
-    const bool marked = opens_with(file, byte_order_mark);
+    const std::span<const uint8_t> unmarked = text::without_byte_order_mark(file);
+    const bool marked = unmarked.size() < file.size();
     Encoding encoding = options.encoding;
     std::optional<Utf8Survey> mixed;
     if (encoding == Encoding::automatic) {
@@ -555,7 +555,7 @@ SourceText read_document(std::span<const uint8_t> file, const ReadingOptions& op
     source.encoding = encoding;
     const bool utf8 = encoding == Encoding::utf8;
     const Characters characters =
-        utf8 ? utf8_characters(marked ? file.subspan(std::size(byte_order_mark)) : file) : cp437_characters(file);
+        utf8 ? utf8_characters(unmarked) : cp437_characters(file);
     Reading(characters, utf8, options, source, builder).run();
     if (mixed) warn_of_mixed_encodings(file, *mixed, source);
     return source;

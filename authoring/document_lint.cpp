@@ -4,6 +4,7 @@
 #include "authoring/markup_reading.h"
 #include "document/document_block.h"
 #include "image/image_builder.h"
+#include "services/ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +41,9 @@ std::string written(std::span<const uint8_t> line, const MarkupForm& form) {
            "'";
 }
 
-bool blank(uint8_t character) { return character == ' ' || character == 0xFF; }
+// A glyph that is all ground, and so shows no colour of its own: the space and
+// 0xFF, code page 437's no-break space.
+bool is_blank_glyph(uint8_t character) { return character == ' ' || character == 0xFF; }
 
 // The content of each line of a prepared text: the bytes before its CR.
 std::vector<std::span<const uint8_t>> lines_of(std::span<const uint8_t> text) {
@@ -72,7 +75,7 @@ void find_anchors(std::span<const uint8_t> line, int number, std::vector<AnchorP
             ++at;
         } else if (line[at + 1] == '#' && at + 2 < line.size()) {
             const uint8_t name = line[at + 2];
-            if (name >= '0' && name <= '9') anchors.push_back({number, at, name});
+            if (ascii::is_digit(static_cast<char>(name))) anchors.push_back({number, at, name});
             ++at;  // the name itself is looked at next
         }
     }
@@ -126,7 +129,7 @@ private:
                      "'~" + std::string(1, static_cast<char>(line[digit])) + "' " + after +
                          " is no colour code: the tilde disappears and the digit shows; write '~~' to show a tilde");
             }
-            if (form.kind == FormKind::anchor && (!form.named || form.value < '0' || form.value > '9')) {
+            if (form.kind == FormKind::anchor && (!form.named || !ascii::is_digit(static_cast<char>(form.value)))) {
                 warn(number, form.place, "anchor-name",
                      form.named ? "anchor " + written(line, form) +
                                       " cannot be reached: only the names 0 to 9 have keys (F1 to F10)"
@@ -149,7 +152,7 @@ private:
     static bool shows_text_in_it(const std::vector<MarkupForm>& forms, std::size_t code) {
         for (std::size_t i = code + 1; i < forms.size(); ++i) {
             if (forms[i].kind == FormKind::colour_code) return false;
-            if (forms[i].kind == FormKind::shown && !blank(forms[i].value)) return true;
+            if (forms[i].kind == FormKind::shown && !is_blank_glyph(forms[i].value)) return true;
         }
         return false;
     }

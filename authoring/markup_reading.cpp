@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "authoring/markup_reading.h"
 
+#include "services/ascii.h"
+
 #include <cstdio>
 
 namespace authoring {
@@ -10,7 +12,7 @@ constexpr uint8_t tilde = '~';
 constexpr uint8_t anchor_mark = '#';
 
 uint8_t hex_value(uint8_t byte) {
-    if (byte >= '0' && byte <= '9') return static_cast<uint8_t>(byte - '0');
+    if (ascii::is_digit(static_cast<char>(byte))) return static_cast<uint8_t>(byte - '0');
     if (byte >= 'A' && byte <= 'F') return static_cast<uint8_t>(byte - 'A' + 10);
     return static_cast<uint8_t>(byte - 'a' + 10);
 }
@@ -18,7 +20,7 @@ uint8_t hex_value(uint8_t byte) {
 }  // namespace
 
 bool is_hex_digit(uint8_t byte) {
-    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
+    return ascii::is_digit(static_cast<char>(byte)) || (byte >= 'A' && byte <= 'F') || (byte >= 'a' && byte <= 'f');
 }
 
 std::string colour_code(uint8_t attribute) {

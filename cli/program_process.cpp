@@ -65,8 +65,7 @@ uint32_t u32_at(std::span<const uint8_t> bytes, std::size_t at) {
 // Writes all of bytes, as one message in the process's order of them.
 void write_all(int fd, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
-        const ssize_t done = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (done < 0 && errno == EINTR) continue;
+        const ssize_t done = host::retried([&] { return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
         if (done <= 0) host::throw_errno("send");
         bytes = bytes.subspan(static_cast<std::size_t>(done));
     }
@@ -86,8 +85,7 @@ void send(int fd, Message kind, std::string_view text) {
 // Fills bytes; false when the other end is gone before the first byte.
 bool read_all(int fd, std::span<uint8_t> bytes) {
     for (std::size_t got = 0; got < bytes.size();) {
-        const ssize_t done = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (done < 0 && errno == EINTR) continue;
+        const ssize_t done = host::retried([&] { return ::read(fd, bytes.data() + got, bytes.size() - got); });
         if (done < 0) host::throw_errno("read");
         if (done == 0) {
             if (got == 0) return false;
@@ -250,8 +248,7 @@ bool ended_within_grace(pid_t child, int* status) {
     const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
     if (process >= 0) {
         pollfd ending{process, POLLIN, 0};
-        while (::poll(&ending, 1, static_cast<int>(grace_ms)) < 0 && errno == EINTR) {
-        }
+        host::retried([&] { return ::poll(&ending, 1, static_cast<int>(grace_ms)); });
         ::close(process);
         return ::waitpid(child, status, WNOHANG) == child;
     }
@@ -268,8 +265,7 @@ void end_process(pid_t child, int* status = nullptr) {
     ::kill(child, SIGTERM);
     if (ended_within_grace(child, status)) return;
     ::kill(child, SIGKILL);
-    while (::waitpid(child, status, 0) < 0 && errno == EINTR) {
-    }
+    host::retried([&] { return ::waitpid(child, status, 0); });
 }
 
 // What the process wrote on its stderr, on one line.

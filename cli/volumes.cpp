@@ -4,14 +4,13 @@
 #include "cli/command_support.h"
 #include "cli/document_reading.h"
 #include "cli/dos_program_name.h"
+#include "services/dos_names.h"
 
 #include <algorithm>
 #include <system_error>
 
 namespace cli {
 namespace {
-
-constexpr std::size_t dos_name_letters = 8;
 
 // Volume number's file in a set of any count, stems cut for each count's
 // digits: an older, larger set may have cut its stem shorter.
@@ -52,7 +51,7 @@ std::string split_help(std::string_view volumes) {
 
 std::filesystem::path volume_file(const std::filesystem::path& output, std::size_t number, std::size_t count) {
     const std::string digits = std::to_string(count);
-    const std::string stem = output.stem().string().substr(0, dos_name_letters - std::min(digits.size(), dos_name_letters - 1));
+    const std::string stem = output.stem().string().substr(0, pc::base_length - std::min(digits.size(), pc::base_length - 1));
     std::filesystem::path name = dos_program_name(stem + std::to_string(number));
     return output.parent_path() / name.replace_extension(output.extension());
 }

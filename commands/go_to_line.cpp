@@ -3,6 +3,7 @@
 
 #include "commands/status_prompt.h"
 #include "input/field_editor.h"
+#include "services/ascii.h"
 #include "services/key_codes.h"
 #include "services/viewer_values.h"
 
@@ -27,7 +28,7 @@ constexpr int16_t no_number = -1;
 CellKind kind_of(uint8_t byte) {
     if (byte == ' ') return space_cell;
     if (byte == 0) return empty_cell;
-    if (byte >= '0' && byte <= '9') return digit_cell;
+    if (ascii::is_digit(static_cast<char>(byte))) return digit_cell;
     return other_cell;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT-0
 #include "document/markup.h"
 
+#include "services/ascii.h"
 #include "services/bios_services.h"
 
 uint8_t current_attribute = text_attribute::light_grey_on_black;
@@ -10,7 +11,7 @@ namespace {
 constexpr int8_t not_hex = -1;
 
 int8_t hex_value(uint8_t byte) {
-    if (byte >= '0' && byte <= '9') return static_cast<int8_t>(byte - '0');
+    if (ascii::is_digit(static_cast<char>(byte))) return static_cast<int8_t>(byte - '0');
     const uint8_t upper = byte & ~0x20;  // folds a-f onto A-F; no other byte lands in A-F
     if (upper >= 'A' && upper <= 'F') return static_cast<int8_t>(upper - 'A' + 10);
     return not_hex;

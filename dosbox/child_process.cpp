@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dosbox/child_process.h"
 
+#include "host/file_descriptor.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -107,8 +109,7 @@ ChildProcess::~ChildProcess() {
     if (wait_for_exit(termination_grace)) return;
     kill(pid_, SIGKILL);
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    host::retried([&] { return waitpid(pid_, &status, 0); });
 }
 
 std::optional<int> ChildProcess::poll() {
@@ -128,10 +129,11 @@ std::optional<int> ChildProcess::wait_for_exit(std::chrono::milliseconds timeout
 }
 
 int ChildProcess::wait() {
-    while (!status_) {
+    if (!status_) {
         int status = 0;
-        if (waitpid(pid_, &status, 0) == pid_) status_ = status;
-        else if (errno != EINTR) throw std::runtime_error(std::string("cannot wait for a program: ") + std::strerror(errno));
+        if (host::retried([&] { return waitpid(pid_, &status, 0); }) != pid_)
+            throw std::runtime_error(std::string("cannot wait for a program: ") + std::strerror(errno));
+        status_ = status;
     }
     return *status_;
 }

@@ -4,6 +4,7 @@
 #include "host/file_io.h"
 #include "dosbox/x_key_names.h"
 #include "services/ascii.h"
+#include "services/dos_names.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -197,11 +198,10 @@ std::vector<std::string> missing_tools(Display display) {
 }
 
 std::string dos_program_name(const fs::path& file) {
-    constexpr std::size_t longest = 8;
     std::string name;
     for (const char character : upper(file.stem().string())) {
-        if (name.size() == longest) break;
-        const bool kept = (character >= 'A' && character <= 'Z') || (character >= '0' && character <= '9') ||
+        if (name.size() == pc::base_length) break;
+        const bool kept = ascii::is_upper(character) || ascii::is_digit(character) ||
                           character == '_' || character == '-';
         name += kept ? character : '_';
     }

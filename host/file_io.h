@@ -31,8 +31,10 @@ std::vector<uint8_t> read_standard_input(std::size_t most_bytes);
 // so this is for a folder that goes whole on a failure.
 void write_new_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
-// Writes a temporary file in path's folder and renames it onto path, so that a
-// failure leaves no partial file and whatever path held before untouched.
+// Writes a file of its own in path's folder that takes path's place once it is
+// on the disk whole (host/pending_file.h), so that a failure leaves no partial
+// file and whatever path held before untouched. A file it replaces keeps its
+// permission bits and, where the host lets it, its owner.
 void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace host

@@ -3,6 +3,7 @@
 
 #include "host/file_descriptor.h"
 #include "host/file_io.h"
+#include "host/pending_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,8 +14,6 @@
 
 namespace host {
 namespace {
-
-constexpr mode_t permission_bits = 0777;
 
 // A folder open, for the calls relative to it.
 int open_folder(const std::filesystem::path& path) {
@@ -45,12 +44,14 @@ void StagedFiles::add(const std::string& name, std::span<const uint8_t> bytes) {
 void StagedFiles::put_in_place() {
     const FileDescriptor staging(open_folder(staging_));
     const FileDescriptor targets(open_folder(folder_));
-    // Everything that can fail before a target changes comes first: the
-    // permission bits, and the bytes on the disk.
+    // Everything that can fail before a target changes comes first: what
+    // each keeps of the file it replaces, and the bytes on the disk.
     for (const std::string& name : names_) {
-        struct stat status {};
-        if (::fstatat(targets.get(), name.c_str(), &status, 0) != 0 || !S_ISREG(status.st_mode)) continue;
-        if (::fchmodat(staging.get(), name.c_str(), status.st_mode & permission_bits, 0) != 0) throw_errno("chmod");
+        struct stat replaced {};
+        if (::fstatat(targets.get(), name.c_str(), &replaced, 0) != 0 || !S_ISREG(replaced.st_mode)) continue;
+        const FileDescriptor file(::openat(staging.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file.valid()) throw_errno("open");
+        if (const int error = keep_what_it_replaces(file.get(), replaced)) throw_error(error, "chmod");
     }
     if (::syncfs(staging.get()) != 0) throw_errno("write");
     for (std::size_t index = 0; index < names_.size(); ++index) {

@@ -4,9 +4,9 @@
 // drive, a sandbox, a test.
 #pragma once
 
+#include "host/file_descriptor.h"
 #include "host/signal_cleanup.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +37,7 @@ class TemporaryFolder {
 public:
     TemporaryFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "selfdoc-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        if (!mkdtemp(pattern.data())) throw_errno("mkdtemp");
         path_ = pattern;
         removed_on_signal_.emplace(path_);
     }

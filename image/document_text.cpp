@@ -4,6 +4,7 @@
 #include "image/image_builder.h"
 
 #include "document/document_block.h"
+#include "services/ascii.h"
 
 #include <cstdio>
 
@@ -57,7 +58,7 @@ PreparedText prepare_document(std::span<const uint8_t> raw) {
             column = 1;
             continue;
         }
-        if (byte < 0x20) prepared.faults.push_back({line, column, control_byte_message(byte)});
+        if (byte < ascii::first_printable) prepared.faults.push_back({line, column, control_byte_message(byte)});
         text.push_back(byte);
         ++column;
     }

@@ -5,6 +5,7 @@
 #include "render/text_screen_raster.h"
 #include "render/web_font.h"
 #include "text/cp437.h"
+#include "text/html_text.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -14,23 +15,6 @@ namespace render {
 namespace {
 
 constexpr std::string_view font_family = "selfdoc console";
-
-// The characters that HTML's text and attributes cannot hold as they are.
-const char* entity(char32_t character) {
-    switch (character) {
-        case '&': return "&amp;";
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        case '"': return "&quot;";
-        default: return nullptr;
-    }
-}
-
-void append_glyph(std::string& html, uint8_t byte) {
-    const char32_t character = text::cp437_glyph(byte);
-    if (const char* escaped = entity(character)) html += escaped;
-    else text::append_utf8(html, character);
-}
 
 std::string px(int pixels) { return std::to_string(pixels) + "px"; }
 
@@ -84,10 +68,7 @@ std::string screen_html(const pc::ScreenSnapshot& screen, const ConsoleFont& fon
     require_glyphs(screen, font);
     const int cell_w = cell_width(font);
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    for (const char byte : options.title) {  // UTF-8, as the file name it comes from
-        if (const char* escaped = entity(static_cast<unsigned char>(byte))) html += escaped;
-        else html += byte;
-    }
+    html += text::html_text(options.title);  // UTF-8, as the file name it comes from
     html += "</title>\n<style>\n" + style(screen, font) + "</style>\n</head>\n<body>\n<div class=\"screen\">\n";
     for (int row = 0; row < pc::screen_rows; ++row) {
         std::array<CellColours, pc::screen_columns> colours;
@@ -101,10 +82,11 @@ std::string screen_html(const pc::ScreenSnapshot& screen, const ConsoleFont& fon
             html += "<span class=\"f";
             html += "0123456789abcdef"[foreground];
             html += "\">";
+            std::string glyphs;
             for (; column < pc::screen_columns && colours[column].foreground == foreground; ++column) {
-                append_glyph(html, screen.cells[row * pc::screen_columns + column].character);
+                text::append_utf8(glyphs, text::cp437_glyph(screen.cells[row * pc::screen_columns + column].character));
             }
-            html += "</span>";
+            html += text::html_text(glyphs) + "</span>";
         }
         html += "</div>\n";
     }

@@ -2,6 +2,7 @@
 #include "text/cp437.h"
 
 #include "document/document_block.h"
+#include "services/ascii.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ constexpr auto by_character = [] {
     std::array<Glyph, 31 + 1 + 128 + std::size(same_glyph)> table{};  // 0x01-0x1F, 0x7F, 0x80-0xFF
     std::size_t next = 0;
     for (unsigned byte = 1; byte < 256; ++byte) {
-        if (byte >= 0x20 && byte < 0x7F) continue;
+        if (ascii::is_printable(static_cast<char>(byte))) continue;
         table[next++] = {glyphs[byte], static_cast<uint8_t>(byte)};
     }
     for (const Glyph& glyph : same_glyph) table[next++] = glyph;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "text/shortcodes.h"
 
+#include "services/ascii.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -22,7 +24,7 @@ constexpr char colon = ':';
 constexpr std::size_t longest_shortcode = 64;
 
 bool is_name_byte(char byte) {
-    return (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '_' || byte == '+' || byte == '-';
+    return ascii::is_lower(byte) || ascii::is_digit(byte) || byte == '_' || byte == '+' || byte == '-';
 }
 
 std::optional<std::string_view> emoji_named(std::string_view name) {

@@ -68,7 +68,6 @@ constexpr Replacement replacements[] = {
 };
 static_assert(std::ranges::is_sorted(replacements, {}, &Replacement::character));
 
-constexpr uint8_t first_printable = 0x20;
 constexpr uint8_t tilde = '~';
 constexpr char32_t first_c1_control = 0x80;
 constexpr char32_t last_c1_control = 0x9F;
@@ -91,7 +90,7 @@ constexpr std::string_view unknown = "?";
 
 // A byte the viewer shows as it is: no control byte, and no tilde, which
 // would start a colour code or an anchor.
-bool shown_as_is(uint8_t byte) { return byte >= first_printable && byte != tilde; }
+bool shown_as_is(uint8_t byte) { return byte >= ascii::first_printable && byte != tilde; }
 
 std::optional<uint8_t> shown_byte(char32_t character) {
     const auto byte = cp437_byte(character);
@@ -291,7 +290,7 @@ std::string stand_in(std::u32string_view grapheme) {
 
 bool is_control(char32_t character) {
     // DEL is left out: the code page shows it as the glyph ⌂.
-    return character < first_printable || (character >= first_c1_control && character <= last_c1_control) ||
+    return character < ascii::first_printable || (character >= first_c1_control && character <= last_c1_control) ||
            character == line_separator || character == paragraph_separator;
 }
 

@@ -31,7 +31,8 @@ std::string latin_letters(std::u32string_view run);
 std::string stand_in(std::u32string_view grapheme);
 
 // A character that only moves the text on: a control character (U+0000 to
-// U+001F, U+0080 to U+009F) or Unicode's line and paragraph separators.
+// U+001F, U+0080 to U+009F) or Unicode's line and paragraph separators. Not
+// DEL (U+007F), which code page 437 shows as the glyph ⌂.
 bool is_control(char32_t character);
 // Of those, the ones a text leaves out or writes as a space: all but the tab
 // and the line ends a file's lines are cut at (LF, CR).

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "text/utf8.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace text {
 namespace {
 
@@ -25,6 +28,7 @@ constexpr SequenceForm forms[] = {
 };
 
 constexpr std::size_t longest_sequence = 4;
+constexpr uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
 
 constexpr bool is_continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
@@ -92,6 +96,12 @@ void append_utf8(std::string& out, char32_t character) {
         put(0x80 | (character >> 6 & 0x3F));
         put(0x80 | (character & 0x3F));
     }
+}
+
+std::span<const uint8_t> without_byte_order_mark(std::span<const uint8_t> file) {
+    const bool marked = file.size() >= std::size(byte_order_mark) &&
+                        std::ranges::equal(file.first(std::size(byte_order_mark)), byte_order_mark);
+    return marked ? file.subspan(std::size(byte_order_mark)) : file;
 }
 
 }  // namespace text

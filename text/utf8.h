@@ -31,4 +31,8 @@ std::optional<char32_t> last_character(std::string_view utf8);
 
 void append_utf8(std::string& out, char32_t character);
 
+// The file without the byte-order mark it may open with (EF BB BF): a mark
+// of the encoding, which is no character of the text.
+std::span<const uint8_t> without_byte_order_mark(std::span<const uint8_t> file);
+
 }  // namespace text

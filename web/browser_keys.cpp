@@ -2,6 +2,7 @@
 #include "web/browser_keys.h"
 
 #include "platform/pc/pc_keys.h"
+#include "services/ascii.h"
 
 #include <iterator>
 #include <string_view>
@@ -52,14 +53,11 @@ constexpr KeypadKey keypad[] = {
 // use for them, as it has none for Ctrl and Alt.
 constexpr int last_page_function_key = 10;
 
-constexpr char first_printable = 0x20;
-constexpr char last_printable = 0x7E;
-
 }  // namespace
 
 std::vector<BrowserKey> browser_keys() {
     std::vector<BrowserKey> keys;
-    for (char typed = first_printable; typed <= last_printable; ++typed) {
+    for (char typed = ascii::first_printable; typed <= ascii::last_printable; ++typed) {
         if (const std::optional<pc::Key> key = pc::key_typing(typed)) keys.push_back({std::string(1, typed), *key});
     }
     for (const NamedBrowserKey& named : named_keys) keys.push_back({std::string(named.name), named.key});

@@ -15,7 +15,7 @@ namespace {
 // Letters and digits: code page 437's accented Latin letters and Greek ones too.
 bool is_word_byte(uint8_t byte) {
     const char character = static_cast<char>(byte);
-    return ascii::is_letter(character) || (character >= '0' && character <= '9') || (byte >= 0x80 && byte <= 0xA5) ||
+    return ascii::is_letter(character) || ascii::is_digit(character) || (byte >= 0x80 && byte <= 0xA5) ||
            (byte >= 0xE0 && byte <= 0xEE);
 }
 

@@ -3,7 +3,7 @@
 
 #include "markdown/section_links.h"
 #include "services/ascii.h"
-#include "web/html_text.h"
+#include "text/html_text.h"
 
 #include <algorithm>
 #include <array>
@@ -76,7 +76,7 @@ std::string text_of(const HtmlNode& node) {
 }
 
 bool all_digits(std::string_view text) {
-    return !text.empty() && text.size() <= 6 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && text.size() <= 6 && std::ranges::all_of(text, ascii::is_digit);
 }
 
 // An address as a browser reads it: tabs and line ends taken out, spaces
@@ -85,7 +85,7 @@ std::string read_address(std::string_view href) {
     std::string address;
     for (const char character : href)
         if (character != '\t' && character != '\n' && character != '\r') address += character;
-    const auto outer = [](char character) { return static_cast<unsigned char>(character) <= ' '; };
+    const auto outer = [](char character) { return static_cast<unsigned char>(character) <= ascii::first_printable; };
     while (!address.empty() && outer(address.back())) address.pop_back();
     const auto first = std::ranges::find_if_not(address, outer);
     return {first, address.end()};
@@ -94,7 +94,7 @@ std::string read_address(std::string_view href) {
 // Whether an address leads where a link of the view may lead: to a page
 // of an allowed scheme, or without a scheme to a file beside the page.
 bool leads_outside(std::string_view address) {
-    if (address.empty() || std::ranges::any_of(address, [](char c) { return static_cast<unsigned char>(c) < ' '; }))
+    if (address.empty() || std::ranges::any_of(address, [](char c) { return static_cast<unsigned char>(c) < ascii::first_printable; }))
         return false;
     const std::size_t colon = address.find(':');
     const std::size_t path = address.find_first_of("/?#");
@@ -105,7 +105,7 @@ bool leads_outside(std::string_view address) {
 }
 
 int hex_value(char character) {
-    if (character >= '0' && character <= '9') return character - '0';
+    if (ascii::is_digit(character)) return character - '0';
     const char lowered = ascii::lower(character);
     return lowered >= 'a' && lowered <= 'f' ? lowered - 'a' + 10 : -1;
 }
@@ -211,23 +211,23 @@ private:
 
     void write(const HtmlNode& node) {
         if (node.is_text()) {
-            out_ += html_text(node.text);
+            out_ += text::html_text(node.text);
             return;
         }
         if (is_dropped(node.name)) return;
         const auto id = element_ids_.find(&node);
         if (node.name == "img") {
-            if (const std::string* alternative = node.attribute("alt")) out_ += html_text(*alternative);
+            if (const std::string* alternative = node.attribute("alt")) out_ += text::html_text(*alternative);
             return;
         }
         if (node.name == "a") return link(node, id == element_ids_.end() ? nullptr : &id->second);
         const Allowed* as = allowed_as(node.name);
         if (!as) {
-            if (id != element_ids_.end()) out_ += "<span id=\"" + html_text(id->second) + "\"></span>";
+            if (id != element_ids_.end()) out_ += "<span id=\"" + text::html_text(id->second) + "\"></span>";
             return write_children(node);
         }
         out_ += "<" + std::string(as->to);
-        if (id != element_ids_.end()) out_ += " id=\"" + html_text(id->second) + "\"";
+        if (id != element_ids_.end()) out_ += " id=\"" + text::html_text(id->second) + "\"";
         if (as->block) {
             if (const std::optional<int> line = shown_line(node)) out_ += " data-line=\"" + std::to_string(*line) + "\"";
         }
@@ -254,15 +254,15 @@ private:
         std::string opening;
         if (address.starts_with('#')) {
             if (const std::optional<std::string> target = target_of(std::string_view(address).substr(1)))
-                opening = "<a href=\"#" + html_text(*target) + "\"";
+                opening = "<a href=\"#" + text::html_text(*target) + "\"";
         } else if (leads_outside(address)) {
-            opening = "<a href=\"" + html_text(address) + "\" target=\"_blank\" rel=\"noopener noreferrer\"";
+            opening = "<a href=\"" + text::html_text(address) + "\" target=\"_blank\" rel=\"noopener noreferrer\"";
         }
         if (opening.empty()) {
-            if (id) out_ += "<span id=\"" + html_text(*id) + "\"></span>";
+            if (id) out_ += "<span id=\"" + text::html_text(*id) + "\"></span>";
             return write_children(node);
         }
-        if (id) opening += " id=\"" + html_text(*id) + "\"";
+        if (id) opening += " id=\"" + text::html_text(*id) + "\"";
         out_ += opening + ">";
         write_children(node);
         out_ += "</a>";

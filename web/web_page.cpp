@@ -7,10 +7,11 @@
 #include "render/text_screen_raster.h"
 #include "render/vga_palette.h"
 #include "render/web_font.h"
+#include "services/ascii.h"
 #include "text/cp437.h"
+#include "text/html_text.h"
 #include "text/utf8.h"
 #include "web/browser_keys.h"
-#include "web/html_text.h"
 #include "web/shown_text.h"
 #include "web/web_page_assets.h"
 
@@ -29,7 +30,7 @@ std::string json_string(std::u32string_view text) {
     std::string json = "\"";
     for (const char32_t character : text) {
         if (character > 0xFFFF) throw PageError("a character outside the Basic Multilingual Plane");
-        const bool plain = character >= 0x20 && character < 0x7F && character != '"' && character != '\\' &&
+        const bool plain = character >= ascii::first_printable && character <= ascii::last_printable && character != '"' && character != '\\' &&
                            character != '<' && character != '>' && character != '&';
         if (plain) {
             json += static_cast<char>(character);
@@ -177,7 +178,7 @@ std::string page_html(const PageContents& contents) {
                               ",\"keys\":" + keys_json() + ",\"characters\":" + characters_json() +
                               (contents.view_html.empty() ? ",\"shown\":" + shown_json(text) : "") +
                               volumes_json(contents) + "}";
-    const std::string title = html_text(contents.title);
+    const std::string title = text::html_text(contents.title);
     const struct {
         std::string_view place;
         std::string_view text;

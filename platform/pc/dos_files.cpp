@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,43 +21,41 @@ constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 // a link placed inside it.
 constexpr int walk_flags = O_NOFOLLOW | O_CLOEXEC;
 
-std::string host_message(int error) { return std::strerror(error); }
-
 // A file nobody may write, as DOS's read-only attribute: the host's owner
 // could still write it, so the mode bits are read here, not left to open().
 bool read_only(const struct stat& status) { return (status.st_mode & write_bits) == 0; }
 
 // Why a file in the folder is none the program may have, if it is not.
-std::optional<std::string> unfit(const struct stat& status) {
-    if (S_ISDIR(status.st_mode)) return "it is a folder";
-    if (!S_ISREG(status.st_mode)) return "it is no plain file but a named pipe or a device";
+std::optional<Why> unfit(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) return Why{Reason::is_a_folder};
+    if (!S_ISREG(status.st_mode)) return Why{Reason::not_plain};
     // One of its other names may lie outside the sandbox.
-    if (status.st_nlink > 1) return "it has more than one hard link";
+    if (status.st_nlink > 1) return Why{Reason::hard_links};
     return std::nullopt;
 }
 
 // Why the host would not open a file of the folder.
-std::string unopened(int error, int folder, const char* name) {
+Why unopened(int error, int folder, const char* name) {
     struct stat status {};
     switch (error) {
-    case ELOOP: return "it is a symbolic link";
-    case EISDIR: return "it is a folder";
-    case ENXIO: return "it is no plain file but a named pipe or a device";
+    case ELOOP: return {Reason::symbolic_link};
+    case EISDIR: return {Reason::is_a_folder};
+    case ENXIO: return {Reason::not_plain};
     case EACCES:
     case EPERM:
-        if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && read_only(status)) return "it is read-only";
+        if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 && read_only(status)) return {Reason::read_only};
         break;
     default: break;
     }
-    return host_message(error);
+    return {Reason::host_refused, error};
 }
 
-std::string unwalked(int error, const std::string& folder) {
+Why unwalked(int error, const std::string& folder) {
     switch (error) {
-    case ENOENT: return "there is no folder " + quoted_name(folder);
-    case ENOTDIR: return quoted_name(folder) + " is no folder";
-    case ELOOP: return quoted_name(folder) + " is a symbolic link";
-    default: return quoted_name(folder) + ": " + host_message(error);
+    case ENOENT: return {Reason::no_folder, 0, folder};
+    case ENOTDIR: return {Reason::not_a_folder, 0, folder};
+    case ELOOP: return {Reason::folder_is_link, 0, folder};
+    default: return {Reason::folder_unreached, error, folder};
     }
 }
 
@@ -74,28 +71,11 @@ bool climbs_out(std::string_view name) {
 
 using Outcome = FileOutcome::Kind;
 
-const std::string bytes_bound = std::to_string(most_bytes_written >> 20) + " MB";
-const std::string written_all = "the program wrote " + bytes_bound + ", all that one run may write";
-const std::string created_all =
-    "the program created " + std::to_string(most_files_created) + " files, all that one run may create";
-
 std::pair<dev_t, ino_t> identity(const struct stat& status) { return {status.st_dev, status.st_ino}; }
 
 }  // namespace
 
 std::string printer_capture_name(int printer) { return "lpt" + std::to_string(printer) + ".out"; }
-
-DosFiles::Descriptor& DosFiles::Descriptor::operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-        if (valid()) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-DosFiles::Descriptor::~Descriptor() {
-    if (valid()) ::close(fd_);
-}
 
 DosFiles::DosFiles(const std::filesystem::path& sandbox, FolderPolicy policy)
     : sandbox_(::open(sandbox.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), policy_(policy) {}
@@ -104,30 +84,35 @@ std::optional<uint16_t> DosFiles::create(std::string_view name) { return open_na
 
 std::optional<uint16_t> DosFiles::open(std::string_view name) { return open_name(name, false); }
 
-std::nullopt_t DosFiles::failed(DosError error, FileOutcome::Kind kind, const std::string& shown,
-                                const std::string& reason) {
+std::nullopt_t DosFiles::failed(DosError error) {
     last_error_ = error;
-    if (!reason.empty()) note(kind, shown, reason);
     return std::nullopt;
+}
+
+std::nullopt_t DosFiles::failed(DosError error, FileOutcome::Kind kind, const std::string& shown, const Why& why) {
+    note(kind, shown, why);
+    return failed(error);
 }
 
 void DosFiles::note(FileOutcome::Kind kind, const std::string& shown, std::string detail) {
     if (guarded() && report_.add(kind, shown, std::move(detail))) ++report_version_;
 }
 
+void DosFiles::reached(Bound bound) {
+    if (guarded() && report_.reached(bound)) ++report_version_;
+}
+
 std::optional<uint16_t> DosFiles::open_name(std::string_view name, bool create) {
     // The handle is found first, so that a create that cannot be served empties nothing.
     const std::optional<uint16_t> handle = free_handle();
     if (!handle)
-        return failed(DosError::too_many_open_files, Outcome::refused, std::string(name),
-                       "the program holds as many files open as DOS gives it");
+        return failed(DosError::too_many_open_files, Outcome::refused, std::string(name), {Reason::handles_used_up});
     std::optional<Place> place = place_of(name, create);
     if (!place) return std::nullopt;
     const bool creates_a_file = create && !place->last.is_device;
     if (creates_a_file && files_created_ == most_files_created) {
-        if (!creates_bounded_ && guarded()) ++report_version_;
-        creates_bounded_ = true;
-        return failed(DosError::access_denied, Outcome::refused, place->shown, "the folder is full: " + created_all);
+        reached(Bound::files_created);
+        return failed(DosError::access_denied, Outcome::refused, place->shown, {Reason::folder_full});
     }
 
     std::optional<OpenFile> file;
@@ -155,7 +140,7 @@ std::optional<DosFiles::Place> DosFiles::place_of(std::string_view name, bool cr
     if (!sandbox_.valid()) return failed(unreadable);
     if (!readable)
         return failed(unreadable, Outcome::refused, std::string(name),
-                       climbs_out(name) ? "the name climbs out of the folder" : "DOS refuses the name");
+                      {climbs_out(name) ? Reason::name_climbs_out : Reason::name_refused});
 
     Place place{Descriptor(), sandbox_.get(), last, ""};
     for (const std::string& step : folders) {
@@ -182,17 +167,19 @@ std::optional<DosFiles::OpenFile> DosFiles::open_pending(Place& place, bool crea
     const char* const name = place.last.file.text;
     struct stat status {};
     const bool there = ::fstatat(place.at, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!there && errno != ENOENT) return failed(DosError::access_denied, Outcome::refused, place.shown, host_message(errno));
+    if (!there && errno != ENOENT)
+        return failed(DosError::access_denied, Outcome::refused, place.shown, {Reason::host_refused, errno});
     if (!there && !create) return failed(DosError::file_not_found);  // nothing there, nothing to tell
     bool users = false;
     if (there) {
-        if (S_ISLNK(status.st_mode)) return failed(DosError::access_denied, Outcome::refused, place.shown, "it is a symbolic link");
+        if (S_ISLNK(status.st_mode))
+            return failed(DosError::access_denied, Outcome::refused, place.shown, {Reason::symbolic_link});
         if (const auto reason = unfit(status)) return failed(DosError::access_denied, Outcome::refused, place.shown, *reason);
-        if (read_only(status)) return failed(DosError::access_denied, Outcome::kept, place.shown, "it is read-only");
+        if (read_only(status)) return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::read_only});
         users = !made_.contains(identity(status));
         if (users && policy_ == FolderPolicy::keep_existing) {
             kept_existing_ = true;
-            return failed(DosError::access_denied, Outcome::kept, place.shown, "it was in the folder before the program ran");
+            return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::there_before});
         }
     }
     // An open goes on from the file's bytes; it must be the file looked at.
@@ -201,13 +188,13 @@ std::optional<DosFiles::OpenFile> DosFiles::open_pending(Place& place, bool crea
         old = Descriptor(::openat(place.at, name, O_RDONLY | O_NONBLOCK | walk_flags));
         struct stat opened {};
         if (!old.valid() || ::fstat(old.get(), &opened) != 0 || identity(opened) != identity(status))
-            return failed(DosError::access_denied, Outcome::kept, place.shown, "it changed as it was opened");
+            return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::changed_as_opened});
     }
     int error = 0;
     PendingFile pending = PendingFile::begun(place.at, name, error, there ? &status : nullptr, old.get());
     if (!pending.valid())
         return failed(DosError::access_denied, there ? Outcome::kept : Outcome::not_saved, place.shown,
-                       "the folder takes no new file: " + host_message(error));
+                      {Reason::takes_no_new_file, error});
     return OpenFile{.kind = Kind::pending,
                     .shown = place.shown,
                     .folder = std::move(place.folder),
@@ -245,20 +232,21 @@ std::optional<DosFiles::Descriptor> DosFiles::open_fit_file(int folder, const ch
     Descriptor file(::openat(folder, name, existing));
     bool made = false;
     if (!file.valid() && errno == ENOENT && (flags & O_CREAT)) {
-        file = Descriptor(::openat(folder, name, existing | O_CREAT | O_EXCL, new_file_mode));
+        file = Descriptor(::openat(folder, name, existing | O_CREAT | O_EXCL, host::new_file_mode));
         made = file.valid();
     }
     if (!file.valid()) {
         if (errno == ENOENT) return failed(flags & O_CREAT ? DosError::path_not_found : DosError::file_not_found);
-        const std::string reason = unopened(errno, folder, name);
-        return failed(DosError::access_denied, reason == "it is read-only" ? Outcome::kept : Outcome::refused, shown, reason);
+        const Why why = unopened(errno, folder, name);
+        return failed(DosError::access_denied, why.reason == Reason::read_only ? Outcome::kept : Outcome::refused, shown, why);
     }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) return failed(DosError::access_denied, Outcome::refused, shown, host_message(errno));
+    if (::fstat(file.get(), &status) != 0)
+        return failed(DosError::access_denied, Outcome::refused, shown, {Reason::host_refused, errno});
     if (const auto reason = unfit(status)) return failed(DosError::access_denied, Outcome::refused, shown, *reason);
-    if (!made && read_only(status)) return failed(DosError::access_denied, Outcome::kept, shown, "it is read-only");
+    if (!made && read_only(status)) return failed(DosError::access_denied, Outcome::kept, shown, {Reason::read_only});
     if (empty && ::ftruncate(file.get(), 0) != 0)
-        return failed(DosError::access_denied, Outcome::kept, shown, host_message(errno));
+        return failed(DosError::access_denied, Outcome::kept, shown, {Reason::host_refused, errno});
     return file;
 }
 
@@ -285,36 +273,28 @@ uint16_t DosFiles::written_to(OpenFile& file, std::span<const uint8_t> data) {
         return 0;
     }
     // A printout taken back takes no more: what followed would print without what came before.
-    if (file.kind == Kind::printer && !file.failure.empty()) return 0;
+    if (file.kind == Kind::printer && file.stopped_short) return 0;
     const std::size_t room = most_bytes_written - bytes_written_;
     const std::span<const uint8_t> taken = data.first(std::min(data.size(), room));
-    std::size_t written = 0;
-    std::string error;
-    while (written < taken.size()) {
-        const ssize_t done = ::write(fd, taken.data() + written, taken.size() - written);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) {
-            error = host_message(done < 0 ? errno : ENOSPC);
-            break;
-        }
-        written += static_cast<std::size_t>(done);
-    }
-    bytes_written_ += written;
-    if (error.empty() && taken.size() < data.size()) {
-        if (!writes_bounded_ && guarded()) ++report_version_;
-        writes_bounded_ = true;
-        error = "past the " + bytes_bound + " that one run may write";
+    const host::Written written = host::write_all(fd, taken);
+    bytes_written_ += written.bytes;
+    std::optional<int> stopped_short;  // the host's error, or 0 at the run's bound
+    if (written.error != 0) {
+        stopped_short = written.error;
+    } else if (taken.size() < data.size()) {
+        reached(Bound::bytes_written);
+        stopped_short = 0;
     }
     // DOS's answer for a full disk is the count it took; in a guarded folder
     // nothing of a write that stopped short is kept.
-    if (!error.empty() && guarded()) {
-        if (file.failure.empty()) file.failure = error;
+    if (stopped_short && guarded()) {
+        if (!file.stopped_short) file.stopped_short = stopped_short;
         if (file.kind == Kind::printer) {
             static_cast<void>(::ftruncate(fd, file.printed_from));
             return 0;
         }
     }
-    return static_cast<uint16_t>(written);
+    return static_cast<uint16_t>(written.bytes);
 }
 
 bool DosFiles::is_console(uint16_t handle) const {
@@ -333,8 +313,8 @@ bool DosFiles::close(uint16_t handle) {
     if (file.kind == Kind::printer && guarded()) {
         struct stat status {};
         const off_t length = ::fstat(file.host.get(), &status) == 0 ? status.st_size : file.printed_from;
-        if (!file.failure.empty()) {
-            note(Outcome::kept, file.shown, "the printout stopped short and was taken back: " + file.failure);
+        if (file.stopped_short) {
+            note(Outcome::kept, file.shown, {Reason::printout_taken_back, *file.stopped_short});
         } else if (length > file.printed_from) {
             note(Outcome::printed, file.shown, std::to_string(length - file.printed_from) + " bytes");
         }
@@ -345,8 +325,8 @@ bool DosFiles::close(uint16_t handle) {
 
 void DosFiles::put_in_place(OpenFile& file) {
     const FileOutcome::Kind lost = file.replaces ? Outcome::kept : Outcome::not_saved;
-    if (!file.failure.empty()) {
-        note(lost, file.shown, "a write stopped short: " + file.failure);
+    if (file.stopped_short) {
+        note(lost, file.shown, {Reason::write_stopped_short, *file.stopped_short});
         return;
     }
     PendingFile& pending = *file.pending;
@@ -357,8 +337,7 @@ void DosFiles::put_in_place(OpenFile& file) {
         made_.contains(identity(there)))
         error = pending.put_in_place(true);
     if (error != 0) {
-        note(lost, file.shown,
-             error == EEXIST ? "a file of its name came into the folder meanwhile" : host_message(error));
+        note(lost, file.shown, error == EEXIST ? Why{Reason::name_taken_meanwhile} : Why{Reason::host_refused, error});
         return;
     }
     struct stat status {};
@@ -371,13 +350,9 @@ std::vector<std::string> DosFiles::report() const {
     FileReport whole = report_;
     for (const auto& [handle, file] : open_) {
         if (file.kind == Kind::pending)
-            whole.add(file.replaces ? Outcome::kept : Outcome::not_saved, file.shown,
-                      "the program never closed it");
+            whole.add(file.replaces ? Outcome::kept : Outcome::not_saved, file.shown, words_of({Reason::never_closed}));
     }
-    std::vector<std::string> lines = whole.lines();
-    if (guarded() && writes_bounded_) lines.push_back(written_all + ": its writes past that failed as on a full disk");
-    if (guarded() && creates_bounded_) lines.push_back(created_all + ": its creates past that failed as in a full folder");
-    return lines;
+    return whole.lines();
 }
 
 }  // namespace pc

@@ -3,7 +3,8 @@
 // capture files, and the devices that discard what they get or show it.
 #pragma once
 
-#include "platform/pc/dos_files_pending.h"
+#include "host/file_descriptor.h"
+#include "host/pending_file.h"
 #include "platform/pc/dos_files_report.h"
 #include "services/dos_names.h"
 
@@ -25,14 +26,6 @@ namespace pc {
 // What went to printer 1, 2 or 3 is appended to this file in the sandbox. DOS
 // upper-cases every name, so no DOS name ever reaches it.
 std::string printer_capture_name(int printer);
-
-// What one run may write, to files and printers together, and how many files
-// it may create. No document program needs more than its 64 KB many times
-// over; a program that writes in a loop must not fill the disk. Past the
-// bound a write fails as DOS fails it on a full disk (fewer bytes than asked)
-// and a create as DOS fails it in a full folder.
-inline constexpr std::size_t most_bytes_written = std::size_t{16} << 20;
-inline constexpr std::size_t most_files_created = 256;
 
 // How the sandbox treats the files in it.
 enum class FolderPolicy : uint8_t {
@@ -92,20 +85,8 @@ public:
     bool kept_an_existing_file() const { return kept_existing_; }
 
 private:
-    // Closes the host file it holds when it goes.
-    class Descriptor {
-    public:
-        Descriptor() = default;
-        explicit Descriptor(int fd) : fd_(fd) {}
-        Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-        Descriptor& operator=(Descriptor&& other) noexcept;
-        ~Descriptor();
-        int get() const { return fd_; }
-        bool valid() const { return fd_ >= 0; }
-
-    private:
-        int fd_ = -1;
-    };
+    using Descriptor = host::FileDescriptor;
+    using PendingFile = host::PendingFile;
 
     enum class Kind : uint8_t { file, pending, printer, discard, console };
     struct OpenFile {
@@ -114,10 +95,10 @@ private:
         std::string shown{};                   // its path in the sandbox, for the report
         Descriptor folder{};                   // pending: the folder it goes in
         std::optional<PendingFile> pending{};  // pending: the copy written, put in place at close
-        bool replaces = false;               // pending: over the file of its name
-        bool users = false;                  // pending: that file was there before the run
-        std::string failure{};               // pending, printer: why a write stopped short
-        off_t printed_from = 0;              // printer: the capture's length before this handle
+        bool replaces = false;                 // pending: over the file of its name
+        bool users = false;                    // pending: that file was there before the run
+        std::optional<int> stopped_short{};    // pending, printer: why a write did, as Why's error
+        off_t printed_from = 0;                // printer: the capture's length before this handle
     };
     // Where a name leads: the folder that holds its last part, and that part.
     struct Place {
@@ -141,10 +122,12 @@ private:
     void put_in_place(OpenFile& file);
 
     // A failure of create or open: its DOS error, and in a guarded folder what
-    // the report says of it. Gives nothing, to be returned.
-    std::nullopt_t failed(DosError error, FileOutcome::Kind kind = FileOutcome::Kind::refused,
-                          const std::string& shown = {}, const std::string& reason = {});
+    // the report says of it, if anything. Gives nothing, to be returned.
+    std::nullopt_t failed(DosError error);
+    std::nullopt_t failed(DosError error, FileOutcome::Kind kind, const std::string& shown, const Why& why);
     void note(FileOutcome::Kind kind, const std::string& shown, std::string detail);
+    void note(FileOutcome::Kind kind, const std::string& shown, const Why& why) { note(kind, shown, words_of(why)); }
+    void reached(Bound bound);
 
     Descriptor sandbox_;
     FolderPolicy policy_;
@@ -158,8 +141,6 @@ private:
     bool kept_existing_ = false;
     std::size_t bytes_written_ = 0;  // to files and printers, this run
     std::size_t files_created_ = 0;
-    bool writes_bounded_ = false;    // a write was cut short at the bound
-    bool creates_bounded_ = false;   // a create was refused at the bound
 };
 
 }  // namespace pc

@@ -34,7 +34,7 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 std::optional<int> hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
+    if (ascii::is_digit(c)) return c - '0';
     if (lower(c) >= 'a' && lower(c) <= 'f') return lower(c) - 'a' + 10;
     return std::nullopt;
 }
@@ -52,7 +52,7 @@ std::optional<int> function_number(std::string_view name) {
     if (name.size() < 2 || name.size() > 3 || lower(name[0]) != 'f') return std::nullopt;
     int number = 0;
     for (const char c : name.substr(1)) {
-        if (c < '0' || c > '9') return std::nullopt;
+        if (!ascii::is_digit(c)) return std::nullopt;
         number = number * 10 + (c - '0');
     }
     if (name[1] == '0') return std::nullopt;
@@ -161,9 +161,9 @@ private:
                 c = script_[at_++];
                 if (c != quote && c != escape) fail(std::string("inside quotes only \\\" and \\\\ are escapes, not \\") + c);
             }
-            const std::optional<Key> key = c >= 0x20 && c < 0x7F ? key_typing(c) : std::nullopt;
+            const std::optional<Key> key = ascii::is_printable(c) ? key_typing(c) : std::nullopt;
             if (!key) {
-                fail(c >= 0x20 && c < 0x7F ? std::string("no key types '") + c + "'"
+                fail(ascii::is_printable(c) ? std::string("no key types '") + c + "'"
                                            : "quoted text holds only characters the US keyboard types "
                                              "(space to '~'); give another key as SS:CC");
             }
@@ -178,7 +178,7 @@ private:
         const std::size_t mark = at_++;
         int times = 0;
         std::size_t digits = 0;
-        for (; at_ < script_.size() && script_[at_] >= '0' && script_[at_] <= '9'; ++at_, ++digits) {
+        for (; at_ < script_.size() && ascii::is_digit(script_[at_]); ++at_, ++digits) {
             if (times <= largest_repeat) times = times * 10 + (script_[at_] - '0');
         }
         if (digits == 0 || times < 1 || times > largest_repeat) {

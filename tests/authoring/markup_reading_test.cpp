@@ -3,6 +3,7 @@
 // screens on both builds: every row, at every sideways step, in the colours the
 // model carries from row to row and from one drawing to the next.
 #include "authoring/markup_reading.h"
+#include "display/page_display.h"
 #include "tests/support/viewer_run.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 using viewer_test::attribute_at;
 using viewer_test::keys::right;
 
-constexpr int text_rows = 23;
+using screen::text_rows;
 
 // Lines that hold every form and every place a sideways skip can end: in a
 // code, between "~#" and its name, past a line's end, after 80 shown characters.

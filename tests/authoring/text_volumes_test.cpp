@@ -4,6 +4,7 @@
 // volume shows its lines as the whole document does, in the colours in force
 // where it starts, on both builds.
 #include "authoring/text_volumes.h"
+#include "display/page_display.h"
 #include "image/image_builder.h"
 #include "tests/support/viewer_run.h"
 
@@ -18,7 +19,7 @@ using viewer_test::attribute_at;
 using viewer_test::row_text;
 
 constexpr std::size_t room = 500;
-constexpr int text_rows = 23;
+using screen::text_rows;
 
 std::string volume_name(std::size_t number, std::size_t) { return "V" + std::to_string(number) + ".EXE"; }
 

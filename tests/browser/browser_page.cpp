@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/browser/browser_page.h"
 
+#include "host/file_descriptor.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 #include "web/browser_keys.h"
@@ -65,8 +66,7 @@ BrowserPages::~BrowserPages() {
 nlohmann::json BrowserPages::ask(const nlohmann::json& request, int pages) {
     const std::string line = request.dump() + '\n';
     for (std::size_t sent = 0; sent < line.size();) {
-        const ssize_t n = send(channel_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = host::retried([&] { return send(channel_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL); });
         if (n <= 0) throw std::runtime_error("the page driver has gone: " + contents(log_folder_.path() / "driver.log"));
         sent += static_cast<std::size_t>(n);
     }
@@ -76,8 +76,7 @@ nlohmann::json BrowserPages::ask(const nlohmann::json& request, int pages) {
         if (poll(&ready, 1, answer_timeout_ms + pages * page_timeout_ms) == 0)
             throw std::runtime_error("the page driver gave no answer in time");
         char buffer[65536];
-        const ssize_t n = read(channel_, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = host::retried([&] { return read(channel_, buffer, sizeof buffer); });
         if (n <= 0) throw std::runtime_error("the page driver has gone: " + contents(log_folder_.path() / "driver.log"));
         answer.append(buffer, static_cast<std::size_t>(n));
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/dosbox/screen_difference.h"
 
+#include "services/ascii.h"
+
 #include <algorithm>
 #include <iomanip>
 #include <sstream>
@@ -20,7 +22,7 @@ std::string shown_row(const pc::ScreenSnapshot& screen, int row) {
     std::string text;
     for (int column = 0; column < pc::screen_columns; ++column) {
         const uint8_t character = cell_at(screen, row, column).character;
-        text += character >= 0x20 && character < 0x7F ? static_cast<char>(character) : '.';
+        text += ascii::is_printable(static_cast<char>(character)) ? static_cast<char>(character) : '.';
     }
     return text;
 }

@@ -4,6 +4,7 @@
 // copyright file and the changelog. The page and the completion are checked
 // against what the installed tool's own --help texts name, so a new
 // subcommand or option is covered as it comes.
+#include "services/ascii.h"
 #include "tests/support/files.h"
 #include "tests/support/selfdoc_process.h"
 #include "tests/support/temporary_folder.h"
@@ -41,7 +42,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 }
 
 bool option_character(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    return ascii::is_letter(c) || ascii::is_digit(c) || c == '-';
 }
 
 // Whether word stands in text on its own, not as a piece of a longer word.

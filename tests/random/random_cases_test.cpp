@@ -4,6 +4,7 @@
 // SELFDOC_RANDOM_SEED (the first seed) make a longer run. A failure is shrunk
 // and written to SELFDOC_RANDOM_FAILURES (by default random-failures in the
 // build folder) as a case file; copied into tests/random/cases it is kept.
+#include "services/ascii.h"
 #include "tests/random/case_file.h"
 #include "tests/random/random_case.h"
 #include "tests/support/viewer_run.h"
@@ -78,7 +79,7 @@ TEST(RandomCaseMaking, TheFixedSeedsMakeEveryKindOfInput) {
         const std::vector<uint8_t> text = viewer_test::stored_text(made.document);
         for (const uint8_t byte : text) bytes.set(byte);
         for (std::size_t at = made.document.find("~#"); at != std::string::npos; at = made.document.find("~#", at + 1))
-            if (at + 2 < made.document.size() && made.document[at + 2] >= '0' && made.document[at + 2] <= '9')
+            if (at + 2 < made.document.size() && ascii::is_digit(made.document[at + 2]))
                 anchors.set(static_cast<std::size_t>(made.document[at + 2] - '0'));
         const std::vector<std::string> lines = lines_of(made.document);
         one_line |= lines.size() == 1;

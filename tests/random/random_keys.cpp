@@ -3,6 +3,7 @@
 
 #include "commands/command_keys.h"
 #include "document/document_block.h"
+#include "services/ascii.h"
 #include "tests/support/script_keys.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ const T& any(Dice& dice, const std::array<T, n>& choices) {
 // The key that types a byte: the US layout's where it has one, else a key
 // with any scan code, as Alt and the keypad give them.
 Key key_typing(Dice& dice, uint8_t byte) {
-    if (byte >= 0x20 && byte < 0x7F) return keys::typed(static_cast<char>(byte));
+    if (ascii::is_printable(static_cast<char>(byte))) return keys::typed(static_cast<char>(byte));
     return Key{static_cast<uint8_t>(dice.below(0x80)), byte};
 }
 

@@ -90,4 +90,26 @@ TEST(Utf8, ATextsFirstAndLastCharacters) {
     }
 }
 
+// Only a whole mark at the very start is the encoding's; anywhere else its
+// bytes are text (U+FEFF), and a mark cut short is bytes that are not UTF-8.
+TEST(Utf8, AByteOrderMarkIsDroppedOnlyWholeAndFirst) {
+    const struct {
+        std::string_view file;
+        std::string_view text;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "abc", "abc"},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "abc", "\xEF\xBB\xBF" "abc"},  // one mark, then U+FEFF
+        {"abc\xEF\xBB\xBF", "abc\xEF\xBB\xBF"},
+        {"\xEF\xBB" "abc", "\xEF\xBB" "abc"},
+        {"\xFF\xFE" "a", "\xFF\xFE" "a"},  // UTF-16's mark is no UTF-8 one
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> file = bytes_of(c.file);
+        const std::span<const uint8_t> text = text::without_byte_order_mark(file);
+        EXPECT_EQ(std::string(text.begin(), text.end()), c.text) << testing::PrintToString(std::string(c.file));
+    }
+}
+
 }  // namespace

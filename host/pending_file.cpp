@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/pc/dos_files_pending.h"
+#include "host/pending_file.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace pc {
+namespace host {
 namespace {
 
 constexpr mode_t permission_bits = 0777;
@@ -29,50 +29,50 @@ std::string temporary_name(const std::string& name, int attempt) {
 
 // Appends all of old, from its first byte, to fd.
 int copy_bytes(int old, int fd) {
-    std::array<char, 65536> buffer;
+    std::array<uint8_t, 65536> buffer;
     for (off_t at = 0;;) {
-        const ssize_t got = ::pread(old, buffer.data(), buffer.size(), at);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = retried([&] { return ::pread(old, buffer.data(), buffer.size(), at); });
         if (got < 0) return errno;
         if (got == 0) return 0;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t done = ::write(fd, buffer.data() + written, static_cast<std::size_t>(got - written));
-            if (done < 0 && errno == EINTR) continue;
-            if (done < 0) return errno;
-            written += done;
-        }
+        if (const int error = write_all(fd, std::span(buffer).first(static_cast<std::size_t>(got))).error) return error;
         at += got;
     }
 }
 
 }  // namespace
 
+int keep_what_it_replaces(int fd, const struct stat& replaced) {
+    if (::fchmod(fd, replaced.st_mode & permission_bits) != 0) return errno;
+    static_cast<void>(::fchown(fd, replaced.st_uid, replaced.st_gid));  // a user cannot give files away
+    return 0;
+}
+
 PendingFile PendingFile::begun(int folder, std::string name, int& error, const struct stat* keep, int copy_from) {
     PendingFile file(folder, std::move(name));
-    file.fd_ = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, new_file_mode);
+    file.fd_ = FileDescriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, new_file_mode));
     // A file system without unnamed files gets a hidden name for the while.
-    for (int attempt = 0; file.fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) &&
+    for (int attempt = 0; !file.valid() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) &&
                           attempt < most_name_attempts;
          ++attempt) {
         const std::string hidden = temporary_name(file.name_, attempt);
-        file.fd_ = ::openat(folder, hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, new_file_mode);
-        if (file.fd_ >= 0) file.named_for_the_while(hidden);
+        file.fd_ = FileDescriptor(
+            ::openat(folder, hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, new_file_mode));
+        if (file.valid()) file.named_for_the_while(hidden);
     }
-    error = file.fd_ < 0 ? errno : 0;
+    error = file.valid() ? 0 : errno;
     if (error == 0 && copy_from >= 0) {
-        error = copy_bytes(copy_from, file.fd_);
-        if (error == 0 && ::lseek(file.fd_, 0, SEEK_SET) != 0) error = errno;
+        error = copy_bytes(copy_from, file.fd());
+        if (error == 0 && ::lseek(file.fd(), 0, SEEK_SET) != 0) error = errno;
     }
-    if (error == 0 && keep) {
-        if (::fchmod(file.fd_, keep->st_mode & permission_bits) != 0) error = errno;
-        static_cast<void>(::fchown(file.fd_, keep->st_uid, keep->st_gid));  // a user cannot give files away
-    }
+    if (error == 0 && keep) error = keep_what_it_replaces(file.fd(), *keep);
     if (error != 0) return PendingFile(folder, file.name_);  // file goes, and what it made with it
     return file;
 }
 
+PendingFile::PendingFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+
 PendingFile::PendingFile(PendingFile&& other) noexcept
-    : folder_(other.folder_), name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)),
+    : folder_(other.folder_), name_(std::move(other.name_)), fd_(std::move(other.fd_)),
       temporary_(std::exchange(other.temporary_, std::nullopt)), removed_on_signal_(std::move(other.removed_on_signal_)) {}
 
 PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
@@ -80,7 +80,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
         abandon();
         folder_ = other.folder_;
         name_ = std::move(other.name_);
-        fd_ = std::exchange(other.fd_, -1);
+        fd_ = std::move(other.fd_);
         temporary_ = std::exchange(other.temporary_, std::nullopt);
         removed_on_signal_ = std::move(other.removed_on_signal_);
     }
@@ -90,7 +90,7 @@ PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
 PendingFile::~PendingFile() { abandon(); }
 
 void PendingFile::abandon() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    fd_ = FileDescriptor();
     if (temporary_) ::unlinkat(folder_, temporary_->c_str(), 0);
     no_longer_named();
 }
@@ -108,7 +108,7 @@ void PendingFile::no_longer_named() {
 int PendingFile::give_temporary_name() {
     for (int attempt = 0; attempt < most_name_attempts; ++attempt) {
         const std::string hidden = temporary_name(name_, attempt);
-        const int error = link_unnamed(fd_, folder_, hidden);
+        const int error = link_unnamed(fd(), folder_, hidden);
         if (error == 0) named_for_the_while(hidden);
         if (error != EEXIST) return error;
     }
@@ -116,7 +116,7 @@ int PendingFile::give_temporary_name() {
 }
 
 int PendingFile::put_in_place(bool over) {
-    if (!temporary_ && !over) return link_unnamed(fd_, folder_, name_);
+    if (!temporary_ && !over) return link_unnamed(fd(), folder_, name_);
     if (!temporary_) {
         if (const int error = give_temporary_name(); error != 0) return error;
     }
@@ -145,4 +145,4 @@ int PendingFile::named_where_free(const std::string& from, const std::string& to
     return renamed(from, to);
 }
 
-}  // namespace pc
+}  // namespace host

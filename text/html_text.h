@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Text as HTML's text or an attribute's value: the characters that HTML
-// reads as its own written as references.
+// Text as HTML's text or as a double-quoted attribute's value: the characters
+// that HTML reads as its own written as references. The one escape of every
+// writer of HTML.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace web {
+namespace text {
 
 inline std::string html_text(std::string_view text) {
     std::string html;
+    html.reserve(text.size());
     for (const char character : text) {
         switch (character) {
         case '&': html += "&amp;"; break;
@@ -22,4 +24,4 @@ inline std::string html_text(std::string_view text) {
     return html;
 }
 
-}  // namespace web
+}  // namespace text

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// A file being written in a guarded folder: a file of its own in the target's
-// folder, unnamed where the host allows it (so that nothing is left behind
-// even when the process is killed), else under a hidden name that a signal
-// ending the process removes too, which takes the target's place only when
-// it is put in place, whole. Until then the target stays as it was.
+// A file being written that takes its target's place only when it is put in
+// place, whole: until then the target stays as it was. It is a file of its
+// own in the target's folder, unnamed where the host allows it (so that
+// nothing is left behind even when the process is killed), else under a
+// hidden name that a signal ending the process removes too. Every call is
+// relative to the folder's descriptor, so that no name is looked up twice on
+// the way: the simulated PC's sandbox and the commands' outputs write alike.
 #pragma once
 
+#include "host/file_descriptor.h"
 #include "host/signal_cleanup.h"
 
 #include <sys/stat.h>
@@ -13,12 +16,16 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
-namespace pc {
+namespace host {
 
-// The bits a file the program makes is given, narrowed by the host's umask.
+// The bits a new file is given, narrowed by the umask.
 constexpr mode_t new_file_mode = 0666;
+
+// What a file that takes another's place keeps of it: its permission bits
+// (set-user-ID and the like excepted) and, where the host lets it, its owner.
+// Gives errno, 0 when done.
+int keep_what_it_replaces(int fd, const struct stat& replaced);
 
 class PendingFile {
 public:
@@ -33,8 +40,8 @@ public:
     PendingFile(const PendingFile&) = delete;
     ~PendingFile();
 
-    bool valid() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool valid() const { return fd_.valid(); }
+    int fd() const { return fd_.get(); }
     int folder() const { return folder_; }
     const std::string& name() const { return name_; }
 
@@ -43,7 +50,7 @@ public:
     int put_in_place(bool over);
 
 private:
-    PendingFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+    PendingFile(int folder, std::string name);
     void abandon();  // the file and what name it has go
     void named_for_the_while(std::string hidden);
     void no_longer_named();
@@ -53,9 +60,9 @@ private:
 
     int folder_;
     std::string name_;
-    int fd_ = -1;
+    FileDescriptor fd_;
     std::optional<std::string> temporary_;  // the name it has in the folder meanwhile, if any
-    std::unique_ptr<host::RemovedOnSignal> removed_on_signal_;  // that name's
+    std::unique_ptr<RemovedOnSignal> removed_on_signal_;  // that name's
 };
 
-}  // namespace pc
+}  // namespace host
