@@ -183,15 +183,12 @@ int copy_back(const host::FolderFiles& files, const fs::path& folder) {
     int status = cli::exit_done;
     for (const auto& [name, bytes] : files) {
         const fs::path target = folder / name;
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(target, error))) {
-            status = cli::report(target, "not replaced by the program's file of that name, which is lost");
-            continue;
-        }
         try {
-            host::replace_file(target, bytes);
+            host::add_whole_file(target, bytes);
         } catch (const std::system_error& failure) {
-            status = cli::report(target, "cannot write: " + failure.code().message());
+            status = failure.code() == std::errc::file_exists
+                         ? cli::report(target, "not replaced by the program's file of that name, which is lost")
+                         : cli::report(target, "cannot write: " + failure.code().message());
         }
     }
     return status;

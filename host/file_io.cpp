@@ -53,20 +53,34 @@ void write_new_file(const std::filesystem::path& path, std::span<const uint8_t> 
     if (const int error = fd.close()) throw_error(error, "close");
 }
 
-void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+namespace {
+
+// A file of its own in path's folder, written whole and on the disk, then given
+// path's name: over what holds it when over is true, else only where nothing does.
+void put_whole_file(const std::filesystem::path& path, std::span<const uint8_t> bytes, bool over) {
     // O_PATH: the folder needs no read permission, only what a new file in it needs.
     const FileDescriptor folder(::open(path.has_parent_path() ? path.parent_path().c_str() : ".",
                                        O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) throw_errno("open");
     struct stat replaced {};
-    const bool replaces = ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    const bool replaces = over && ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
     int error = 0;
     PendingFile file = PendingFile::begun(folder.get(), path.filename().string(), error, replaces ? &replaced : nullptr);
     if (error != 0) throw_error(error, "create");
     write_or_throw(file.fd(), bytes);
     // On the disk before it takes the place of what was there.
     if (::fsync(file.fd()) != 0) throw_errno("write");
-    if (const int refused = file.put_in_place(true)) throw_error(refused, "rename");
+    if (const int refused = file.put_in_place(over)) throw_error(refused, over ? "rename" : "create");
+}
+
+}  // namespace
+
+void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    put_whole_file(path, bytes, true);
+}
+
+void add_whole_file(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    put_whole_file(path, bytes, false);
 }
 
 }  // namespace host

@@ -37,4 +37,8 @@ void write_new_file(const std::filesystem::path& path, std::span<const uint8_t> 
 // permission bits and, where the host lets it, its owner.
 void replace_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
+// The same, but only where path names nothing: anything there, even a file
+// that came since the caller looked, stays, and the error is EEXIST.
+void add_whole_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
 }  // namespace host

@@ -23,6 +23,13 @@ int link_unnamed(int fd, int folder, const std::string& name) {
     return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
+// An unnamed file takes its name through /proc, or with a privilege few
+// processes have: a host without /proc gets hidden names instead.
+bool unnamed_files_can_be_named() {
+    static const bool through_proc = ::access("/proc/self/fd", F_OK) == 0;
+    return through_proc;
+}
+
 std::string temporary_name(const std::string& name, int attempt) {
     return "." + name + ".selfdoc-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
 }
@@ -49,7 +56,10 @@ int keep_what_it_replaces(int fd, const struct stat& replaced) {
 
 PendingFile PendingFile::begun(int folder, std::string name, int& error, const struct stat* keep, int copy_from) {
     PendingFile file(folder, std::move(name));
-    file.fd_ = FileDescriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, new_file_mode));
+    if (unnamed_files_can_be_named())
+        file.fd_ = FileDescriptor(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, new_file_mode));
+    else
+        errno = EOPNOTSUPP;
     // A file system without unnamed files gets a hidden name for the while.
     for (int attempt = 0; !file.valid() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EEXIST) &&
                           attempt < most_name_attempts;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A file replaced in one step: whole, or not at all and the old file as it
-// was, with nothing of the attempt left beside it.
+// was, with nothing of the attempt left beside it; and one added only where
+// its name is free.
 #include "host/file_io.h"
 
 #include "tests/support/files.h"
@@ -44,6 +45,27 @@ TEST(ReplaceFile, TakesThePlaceWholeOrLeavesTheOldFileAsItWas) {
     }
     EXPECT_EQ(test_support::read_file(target), std::string(1000, 'n'));
     EXPECT_EQ(names_in(disk_folder), std::vector<std::string>{"OUT.EXE"});
+}
+
+// Added only where the name is free: a file or a link already there stays,
+// and nothing of the attempt is left beside it.
+TEST(AddWholeFile, WritesWhereTheNameIsFreeAndLeavesWhatIsThere) {
+    const test_support::TemporaryFolder folder;
+    host::add_whole_file(folder.path() / "NEW.TXT", std::vector<uint8_t>{'n', 'e', 'w'});
+    EXPECT_EQ(test_support::read_file(folder.path() / "NEW.TXT"), "new");
+    test_support::write_file(folder.path() / "elsewhere", "kept");
+    fs::create_symlink("elsewhere", folder.path() / "LINK.TXT");
+    for (const char* name : {"NEW.TXT", "LINK.TXT"}) {
+        try {
+            host::add_whole_file(folder.path() / name, std::vector<uint8_t>{'x'});
+            ADD_FAILURE() << name << " was written over";
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code(), std::errc::file_exists) << name;
+        }
+    }
+    EXPECT_EQ(test_support::read_file(folder.path() / "NEW.TXT"), "new");
+    EXPECT_EQ(test_support::read_file(folder.path() / "elsewhere"), "kept");
+    EXPECT_EQ(names_in(folder.path()).size(), 3u);
 }
 
 }  // namespace
