@@ -60,7 +60,7 @@
         sub al, '0'
         cmp al, 10
         jb 1f
-        and al, ~0x20           // a to f fall on A to F; no other byte lands there
+        and al, ~case_bit       // a to f fall on A to F; no other byte lands there
         sub al, 'A' - '0'
         cmp al, 6
         jnb 1f

@@ -172,7 +172,7 @@
         jb 1f
         cmp al, 'Z'
         ja 1f
-        or al, 0x20
+        or al, case_bit
         jmp find_candidates
 1:      clc
 2:      ret
@@ -233,6 +233,6 @@
         jb 1f
         cmp al, 'z'
         ja 1f
-        sub al, 0x20
+        sub al, case_bit
 1:      ret
         end_routine fold

@@ -60,6 +60,7 @@ VIEWER_CELL_KINDS(VIEWER_NUMBERED_SYMBOL)
         .equ tilde, '~'
         .equ anchor_mark, '#'
         .equ space, ' '
+        .equ case_bit, 0x20              // what sets a small letter a to z apart from its capital
 
 // The document block lies behind the viewer area, where the linker script puts
 // document_block: its header words and its text by their image addresses.
