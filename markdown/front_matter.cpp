@@ -2,6 +2,7 @@
 #include "markdown/front_matter.h"
 
 #include "services/ascii.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,6 @@
 namespace markdown {
 namespace {
 
-constexpr std::array<uint8_t, 3> byte_order_mark = {0xEF, 0xBB, 0xBF};
 constexpr std::string_view opening_fence = "---";
 constexpr std::array<std::string_view, 2> closing_fences = {"---", "..."};
 constexpr std::string_view title_key = "title";
@@ -129,10 +129,8 @@ bool is_key(std::string_view line, std::string_view key) {
 FrontMatter front_matter(std::span<const uint8_t> file) {
     FrontMatter matter;
     matter.blanked.assign(file.begin(), file.end());
-    const std::size_t skipped =
-        file.size() >= byte_order_mark.size() && std::equal(byte_order_mark.begin(), byte_order_mark.end(), file.begin())
-            ? byte_order_mark.size()
-            : 0;
+    // A byte-order mark is no line of the front matter; the blanked file keeps it.
+    const std::size_t skipped = file.size() - text::without_byte_order_mark(file).size();
     const std::string_view text(reinterpret_cast<const char*>(file.data()) + skipped, file.size() - skipped);
     const std::vector<FileLine> lines = lines_of(text);
     if (lines.empty() || trimmed(lines.front().text) != opening_fence || !lines.front().text.starts_with(opening_fence))
