@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "markdown/control_characters.h"
 
+#include "services/ascii.h"
 #include "text/transliteration.h"
 #include "text/utf8.h"
 
@@ -11,12 +12,10 @@
 namespace markdown {
 namespace {
 
-constexpr uint8_t first_printable = 0x20;
-
 // A byte that is a control character on its own; the others (U+0080 and
 // up) pass into HTML, where the reading of its text gives them way.
 bool is_control_byte(char byte) {
-    return static_cast<uint8_t>(byte) < first_printable && text::is_stray_control(static_cast<uint8_t>(byte));
+    return static_cast<uint8_t>(byte) < ascii::first_printable && text::is_stray_control(static_cast<uint8_t>(byte));
 }
 
 // A line's characters, each with where its bytes start.

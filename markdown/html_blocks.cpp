@@ -23,7 +23,6 @@ namespace {
 using authoring::Severity;
 
 constexpr int tab_stop = 4;
-constexpr uint8_t first_printable = 0x20;
 constexpr int most_span = 1000;        // columns or rows a table cell may span
 constexpr int largest_start = 999999999;  // of a list, as Markdown allows
 constexpr std::size_t fewest_badges = 2;
@@ -307,7 +306,7 @@ private:
         }
         std::string text;
         for (const uint8_t byte : read.text) {
-            if (byte < first_printable && byte != '\n' && byte != '\t') {
+            if (byte < ascii::first_printable && byte != '\n' && byte != '\t') {
                 result_.findings.push_back({place(node), Severity::error, "",
                                             text::character_name(byte) +
                                                 " is a control character, which a document cannot hold"});
@@ -354,7 +353,7 @@ private:
         for (const SectionLink& link : section_links_) {
             if (targets.defines(link.name)) continue;
             std::string shown = link.name;
-            std::ranges::replace_if(shown, [](char byte) { return static_cast<uint8_t>(byte) < first_printable; }, ' ');
+            std::ranges::replace_if(shown, [](char byte) { return static_cast<uint8_t>(byte) < ascii::first_printable; }, ' ');
             result_.findings.push_back({link.place, Severity::warning, section_link_kind,
                                         "a link to '#" + shown +
                                             "', which no heading or anchor of the document is named: its text is "

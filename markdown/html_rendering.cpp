@@ -18,8 +18,6 @@
 namespace markdown {
 namespace {
 
-constexpr uint8_t first_printable = 0x20;
-
 struct IteratorFree {
     void operator()(cmark_iter* iterator) const { cmark_iter_free(iterator); }
 };
@@ -119,7 +117,7 @@ private:
         kept.reserve(literal.size());
         for (const char character : literal) {
             const auto byte = static_cast<uint8_t>(character);
-            if (byte >= first_printable || byte == '\n' || byte == '\t' || byte == '\r') kept += character;
+            if (byte >= ascii::first_printable || byte == '\n' || byte == '\t' || byte == '\r') kept += character;
         }
         out_ += escape == Escape::none ? kept : escaped(kept, escape == Escape::attribute);
     }
