@@ -100,7 +100,7 @@ bool is_key_line(std::string_view line) {
     const std::size_t colon = line.find(':');
     if (colon == 0 || colon == std::string_view::npos) return false;
     const bool named = std::ranges::all_of(line.substr(0, colon), [](char c) {
-        return ascii::is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        return ascii::is_letter(c) || ascii::is_digit(c) || c == '_' || c == '-' || c == '.';
     });
     return named && (colon + 1 == line.size() || blanks.find(line[colon + 1]) != std::string_view::npos);
 }

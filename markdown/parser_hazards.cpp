@@ -23,7 +23,6 @@ constexpr std::size_t longest_label = 999;  // as CommonMark has it
 constexpr std::size_t most_indent = 3;      // spaces before a marker
 
 bool is_blank_character(char character) { return character == ' ' || character == '\t' || character == '\r'; }
-bool is_digit(char character) { return character >= '0' && character <= '9'; }
 
 using Edit = ParserHazards::Edit;
 using Defusing = ParserHazards::Defusing;
@@ -96,7 +95,7 @@ private:
                 list = true;
             } else {
                 std::size_t digit = marker;
-                while (digit < line.end && digit - marker < 9 && is_digit(text_[digit])) ++digit;
+                while (digit < line.end && digit - marker < 9 && ascii::is_digit(text_[digit])) ++digit;
                 if (digit > marker && digit < line.end && (text_[digit] == '.' || text_[digit] == ')')) {
                     after = spaced_marker_end(digit + 1, line.end);
                     list = true;
