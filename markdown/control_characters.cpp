@@ -38,7 +38,7 @@ std::vector<Character> characters_of(std::string_view line) {
 void space_line(std::string& text, std::size_t start, std::size_t end) {
     const std::string_view line = std::string_view(text).substr(start, end - start);
     bool only_controls = true;
-    for (const char byte : line) only_controls = only_controls && (is_control_byte(byte) || byte == ' ' || byte == '\t' || byte == '\r');
+    for (const char byte : line) only_controls = only_controls && (is_control_byte(byte) || ascii::is_line_space(byte));
     if (only_controls) {
         for (std::size_t at = start; at < end; ++at)
             if (is_control_byte(text[at])) text[at] = ' ';

@@ -44,8 +44,6 @@ std::string value_text(const FrontMatterValue& value, bool transliterate, std::v
     return text_of(read);
 }
 
-bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 // A heading's text without its images and badges, its spaces single.
 std::string title_text(const Runs& runs) {
     std::string text;
@@ -76,7 +74,7 @@ bool is_badge_row(const Block& block) {
     // Centred, as <p align="center"> centres a logo.
     if (block.kind == BlockKind::centred) return std::ranges::all_of(block.children, is_badge_row);
     return block.kind == BlockKind::paragraph && std::ranges::all_of(block.runs, [](const Run& run) {
-               return run.line_break || run.style == Style::image || run.style == Style::address || is_blank(run.text);
+               return run.line_break || run.style == Style::image || run.style == Style::address || is_all_space(run.text);
            });
 }
 

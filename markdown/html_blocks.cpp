@@ -115,8 +115,6 @@ bool is_block(Role role) {
     }
 }
 
-bool is_blank(std::string_view text) { return std::ranges::all_of(text, ascii::is_space); }
-
 // Line ends and tabs are spaces in running text.
 std::string spaced(std::string_view text) {
     std::string out(text);
@@ -144,10 +142,10 @@ std::string lower(std::string_view text) {
 
 std::optional<int> number_in(const std::string* text, int low, int high) {
     if (!text) return std::nullopt;
-    const std::size_t first = text->find_first_not_of(" \t");
-    if (first == std::string::npos) return std::nullopt;
+    const auto first = std::ranges::find_if_not(*text, ascii::is_blank);
+    if (first == text->end()) return std::nullopt;
     long long value = 0;
-    const auto [end, error] = std::from_chars(text->data() + first, text->data() + text->size(), value);
+    const auto [end, error] = std::from_chars(&*first, text->data() + text->size(), value);
     if (error == std::errc::result_out_of_range) return value < 0 ? low : high;
     if (error != std::errc()) return std::nullopt;
     return static_cast<int>(std::clamp<long long>(value, low, high));
@@ -186,8 +184,8 @@ void append(Runs& runs, const Runs& more) {
 
 // Without spaces and breaks at either end.
 void trim(Runs& runs) {
-    runs.erase(runs.begin(), std::ranges::find_if(runs, [](const Run& run) { return !run.line_break && !is_blank(run.text); }));
-    while (!runs.empty() && (runs.back().line_break || is_blank(runs.back().text))) runs.pop_back();
+    runs.erase(runs.begin(), std::ranges::find_if(runs, [](const Run& run) { return !run.line_break && !is_all_space(run.text); }));
+    while (!runs.empty() && (runs.back().line_break || is_all_space(runs.back().text))) runs.pop_back();
     if (runs.empty()) return;
     std::string& first = runs.front().text;
     first.erase(0, first.find_first_not_of(' '));
@@ -228,7 +226,7 @@ Alignment alignment_of(const HtmlNode& cell) {
 // An image's name: its alternative text, if it has one.
 std::string image_name(const HtmlNode& image) {
     const std::string* alternative = image.attribute("alt");
-    return alternative && !is_blank(*alternative) ? *alternative : "";
+    return alternative && !is_all_space(*alternative) ? *alternative : "";
 }
 
 // A text with its no-break spaces (U+00A0, as &nbsp; and &#160; give them) left out.
@@ -399,7 +397,7 @@ private:
     bool is_badge_row(std::span<const HtmlNode* const> nodes, std::size_t& images) {
         for (const HtmlNode* node : nodes) {
             if (node->is_text()) {
-                if (!is_blank(without_no_break_spaces(node->text))) return false;
+                if (!is_all_space(without_no_break_spaces(node->text))) return false;
                 continue;
             }
             const Role role = role_of(*node);
@@ -503,8 +501,8 @@ private:
         }
         const std::string address = cp437(spaced(*href), node);
         // A bare link is its address, shown as addresses are; so is a link without text.
-        const bool bare = context.addresses && (names_itself(plain_text(text), address) || is_blank(plain_text(text)));
-        if (bare && is_blank(plain_text(text))) text = {{style, address, false, false}};
+        const bool bare = context.addresses && (names_itself(plain_text(text), address) || is_all_space(plain_text(text)));
+        if (bare && is_all_space(plain_text(text))) text = {{style, address, false, false}};
         for (const Run& run : text) {
             if (run.line_break || run.link_address || run.style == Style::section_link) {
                 runs.push_back(run);
@@ -567,7 +565,7 @@ private:
         std::ranges::replace_if(heading.runs, [](const Run& run) { return run.line_break; }, Run{Style::plain, " ", false});
         trim(heading.runs);
         // A logo in a heading's tags names no section: it stands as a paragraph.
-        if (std::ranges::all_of(heading.runs, [](const Run& run) { return run.style == Style::image || is_blank(run.text); }))
+        if (std::ranges::all_of(heading.runs, [](const Run& run) { return run.style == Style::image || is_all_space(run.text); }))
             heading.kind = BlockKind::paragraph;
         if (!heading.runs.empty()) push(out, std::move(heading));
     }
@@ -611,7 +609,7 @@ private:
         list.tight = element.attribute("data-loose") == nullptr;
         std::vector<const HtmlNode*> stray;  // what stands in the list outside an item: an item of its own
         const auto stray_item = [&] {
-            if (std::ranges::all_of(stray, [](const HtmlNode* node) { return node->is_text() && is_blank(node->text); })) {
+            if (std::ranges::all_of(stray, [](const HtmlNode* node) { return node->is_text() && is_all_space(node->text); })) {
                 stray.clear();
                 return;
             }
@@ -722,7 +720,7 @@ private:
     // Whether all the text in a node is that of links, or of images.
     bool only_links(const HtmlNode& node) {
         return std::ranges::all_of(node.children, [&](const HtmlNode& child) {
-            if (child.is_text()) return is_blank(child.text);
+            if (child.is_text()) return is_all_space(child.text);
             const Role role = role_of(child);
             return role == Role::link || role == Role::image || role == Role::line_break || only_links(child);
         });

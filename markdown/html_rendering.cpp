@@ -117,7 +117,7 @@ private:
         kept.reserve(literal.size());
         for (const char character : literal) {
             const auto byte = static_cast<uint8_t>(character);
-            if (byte >= ascii::first_printable || byte == '\n' || byte == '\t' || byte == '\r') kept += character;
+            if (byte >= ascii::first_printable || ascii::is_space(character)) kept += character;
         }
         out_ += escape == Escape::none ? kept : escaped(kept, escape == Escape::attribute);
     }
@@ -145,7 +145,7 @@ private:
             const bool closing = tag.starts_with('/');
             const std::string_view name = tag.substr(closing ? 1 : 0);
             if (name.empty() || (name[0] != 'a' && name[0] != 'A')) continue;
-            if (name.size() > 1 && name[1] != '>' && name[1] != ' ' && name[1] != '\t' && name[1] != '\n') continue;
+            if (name.size() > 1 && name[1] != '>' && !ascii::is_space(name[1])) continue;
             in_raw_link_ = closing ? std::max(in_raw_link_ - 1, 0) : in_raw_link_ + 1;
         }
     }
@@ -196,7 +196,7 @@ private:
         if (after && cmark_node_get_type(after) != CMARK_NODE_SOFTBREAK && cmark_node_get_type(after) != CMARK_NODE_LINEBREAK)
             return std::nullopt;
         std::string text(literal_of(marker));
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        while (!text.empty() && ascii::is_blank(text.back())) text.pop_back();
         std::ranges::transform(text, text.begin(), ascii::lower);
         for (const AlertName& alert : alert_names) {
             if (text != "[!" + std::string(alert.name) + "]") continue;

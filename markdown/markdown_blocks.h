@@ -4,6 +4,9 @@
 // Markdown and the HTML written in it give the same records.
 #pragma once
 
+#include "services/ascii.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,6 +30,10 @@ struct Run {
 };
 
 using Runs = std::vector<Run>;
+
+// Text that shows nothing: white space alone, between words and lines. A
+// run's is spaces by now; an HTML text's may hold line ends and tabs.
+inline bool is_all_space(std::string_view text) { return std::ranges::all_of(text, ascii::is_space); }
 
 // The runs' text with no styles, a hard break as a space.
 inline std::string plain_text(const Runs& runs) {
