@@ -4,6 +4,7 @@
 #include "markdown/bare_links.h"
 #include "markdown/section_links.h"
 #include "services/ascii.h"
+#include "text/html_text.h"
 #include "text/shortcodes.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -30,24 +31,20 @@ std::string_view literal_of(cmark_node* node) {
     return literal ? literal : "";
 }
 
-std::string escaped(std::string_view text, bool attribute) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char character : text) {
-        switch (character) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (attribute) {
-                out += "&quot;";
-                break;
-            }
-            [[fallthrough]];
-        default: out += character;
-        }
+// HTML's text, its quotation marks left as they are: only an attribute's
+// value needs them as references. The place map counts the HTML's bytes
+// from its last mark, so each reference spared keeps right the places that
+// follow it on the line, as those of the inline tags written after a quote.
+std::string html_text_outside_attributes(std::string_view text) {
+    std::string html;
+    html.reserve(text.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t quote = text.find('"', start);
+        html += text::html_text(text.substr(start, quote - start));
+        if (quote == std::string_view::npos) return html;
+        html += '"';
+        start = quote + 1;
     }
-    return out;
 }
 
 // The containers, which count towards the nesting laid out as the HTML
@@ -119,7 +116,11 @@ private:
             const auto byte = static_cast<uint8_t>(character);
             if (byte >= ascii::first_printable || ascii::is_space(character)) kept += character;
         }
-        out_ += escape == Escape::none ? kept : escaped(kept, escape == Escape::attribute);
+        switch (escape) {
+        case Escape::none: out_ += kept; break;
+        case Escape::text: out_ += html_text_outside_attributes(kept); break;
+        case Escape::attribute: out_ += text::html_text(kept); break;
+        }
     }
 
     // Text with its bare links made links, outside a link.
@@ -128,7 +129,7 @@ private:
         std::size_t done = 0;
         for (const BareLink& link : bare_links(literal)) {
             text(literal.substr(done, link.start - done));
-            out_ += "<a href=\"" + escaped(link.address, true) + "\">";
+            out_ += "<a href=\"" + text::html_text(link.address) + "\">";
             mark(node, 0, static_cast<int>(link.start));
             text(literal.substr(link.start, link.length));
             out_ += "</a>";
@@ -230,7 +231,7 @@ private:
         case CMARK_NODE_HEADING:
             mark(node);
             out_ += "<h" + std::to_string(cmark_node_get_heading_level(node)) + " id=\"" +
-                    escaped(section_names_.next(text_of(node, Inlines::heading)), true) + "\">";
+                    text::html_text(section_names_.next(text_of(node, Inlines::heading))) + "\">";
             break;
         case CMARK_NODE_BLOCK_QUOTE:
             mark(node);
@@ -294,7 +295,7 @@ private:
         case CMARK_NODE_LINK:
             mark(node);
             ++in_link_;
-            out_ += "<a href=\"" + escaped(cmark_node_get_url(node), true) + "\">";
+            out_ += "<a href=\"" + text::html_text(cmark_node_get_url(node)) + "\">";
             break;
         case CMARK_NODE_IMAGE:
             mark(node);
@@ -305,7 +306,7 @@ private:
             break;
         case CMARK_NODE_FOOTNOTE_REFERENCE:
             mark(node);
-            out_ += "[" + escaped(literal_of(node), false) + "]";
+            out_ += "[" + html_text_outside_attributes(literal_of(node)) + "]";
             break;
         default: enter_extension(node); break;
         }
