@@ -71,7 +71,7 @@ std::string name_text(const std::string& name) { return text_of(read_utf8(name, 
 // What may stand above the heading that opens the document: a paragraph
 // that shows only images and addresses, as a logo or a row of badges and
 // their links do, or a centred block of such. One image is enough, where
-// the HTML reader sets two or more as one line of their names (html_blocks.cpp).
+// the HTML reader sets two or more as one line of their names (html_badges.cpp).
 bool only_images_and_addresses(const Block& block) {
     // Centred, as <p align="center"> centres a logo.
     if (block.kind == BlockKind::centred) return std::ranges::all_of(block.children, only_images_and_addresses);
