@@ -148,15 +148,17 @@ private:
     // Markers past the deepest nesting are dropped: one warning for each run
     // of lines nested so deep, which lay out flat in the same container.
     void nesting() {
-        std::optional<std::size_t> said;
-        for (std::size_t index = 0; index < lines_.size(); ++index) {
-            const Line& line = lines_[index];
-            if (line.blank || line.excess == none || is_rule(line)) {
-                said.reset();
+        const auto too_deep = [&](const Line& line) { return !line.blank && line.excess != none && !is_rule(line); };
+        for (std::size_t index = 0; index < lines_.size();) {
+            if (!too_deep(lines_[index])) {
+                ++index;
                 continue;
             }
-            if (!said) said = defusing(nesting_kind, nesting_message());
-            edit(*said, index, {line.excess, line.content - line.excess, "", 0, true}, line.excess);
+            const std::size_t said = defusing(nesting_kind, nesting_message());
+            for (; index < lines_.size() && too_deep(lines_[index]); ++index) {
+                const Line& line = lines_[index];
+                edit(said, index, {line.excess, line.content - line.excess, "", 0, true}, line.excess);
+            }
         }
     }
 
