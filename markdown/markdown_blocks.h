@@ -31,8 +31,8 @@ struct Run {
 
 using Runs = std::vector<Run>;
 
-// Text that shows nothing: white space alone, between words and lines. A
-// run's is spaces by now; an HTML text's may hold line ends and tabs.
+// Text of white space alone, between words and lines as ascii::is_space has
+// it: a run's spaces, an HTML text's line ends and tabs too.
 inline bool is_all_space(std::string_view text) { return std::ranges::all_of(text, ascii::is_space); }
 
 // The runs' text with no styles, a hard break as a space.
