@@ -56,12 +56,12 @@ void line_break(Runs& runs) {
     if (!runs.empty() && !runs.back().line_break) runs.push_back({Style::plain, "", true});
 }
 
-void append(Runs& runs, const Runs& more) {
+void append(Runs& runs, const Runs& more, std::optional<Style> style) {
     for (const Run& run : more) {
         if (run.line_break || run.link_address || run.style == Style::section_link) {
             runs.push_back(run);
         } else {
-            add(runs, run.style, run.text);
+            add(runs, style.value_or(run.style), run.text);
         }
     }
 }
@@ -143,13 +143,7 @@ void Reader::link(const HtmlNode& node, Style style, Runs& runs, const InlineCon
     // A bare link is its address, shown as addresses are; so is a link without text.
     const bool bare = context.addresses && (names_itself(plain_text(text), address) || is_all_space(plain_text(text)));
     if (bare && is_all_space(plain_text(text))) text = {{style, address, false, false}};
-    for (const Run& run : text) {
-        if (run.line_break || run.link_address || run.style == Style::section_link) {
-            runs.push_back(run);
-        } else {
-            add(runs, bare ? Style::address : run.style, run.text);
-        }
-    }
+    append(runs, text, bare ? std::optional(Style::address) : std::nullopt);
     if (!context.addresses || bare || address.empty()) return;
     add(runs, style, " ");
     runs.push_back({Style::address, address, false, true});

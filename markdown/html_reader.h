@@ -3,14 +3,14 @@
 // each element read in the role its tag has on a text screen, that makes the
 // document's blocks and the runs of their text, and gathers what it finds to
 // say. Its jobs, one file each:
-//   html_blocks.cpp      the walk: the tags' roles and the blocks they make
-//   html_node_text.cpp   a node's text: spaced, its tabs expanded, in code page 437
-//   html_inline_runs.cpp the runs of a block's text: styles, links, images, breaks
-//   html_attributes.cpp  what attributes say: numbers, centring, alignment, an image's name
-//   html_tables.cpp      <table> as a table, or as lines where it only lays out what it holds
-//   html_badges.cpp      a row of badge images as one line of their names
-//   html_anchors.cpp     the ids and names a link may lead to, handed to the blocks, and the
-//                        links to a section that leads nowhere
+//   html_blocks.cpp       the walk: the tags' roles and the blocks they make
+//   html_node_text.cpp    a node's text: spaced, its tabs expanded, in code page 437
+//   html_inline_runs.cpp  the runs of a block's text: styles, links, images, breaks
+//   html_attributes.cpp   what attributes say: numbers, centring, alignment, an image's name
+//   html_tables.cpp       <table> as a table, or as lines where it only lays out what it holds
+//   html_badges.cpp       a row of badge images as one line of their names
+//   html_anchors.cpp      the ids and names a link may lead to, handed to the blocks, and
+//                         the links to a section that lead nowhere
 #pragma once
 
 #include "authoring/document_encoding.h"
@@ -76,7 +76,8 @@ void preformatted_text(const HtmlNode& node, std::string& text);
 Style styled(Role role, Style style);
 // Text in a style, joined to the run before when that is of the style.
 void add(Runs& runs, Style style, std::string text);
-void append(Runs& runs, const Runs& more);
+// The runs after the others, those of text in the style given, if one is.
+void append(Runs& runs, const Runs& more, std::optional<Style> style = std::nullopt);
 void line_break(Runs& runs);
 // Without spaces and breaks at either end.
 void trim(Runs& runs);
