@@ -16,7 +16,7 @@ constexpr std::array schemes = {Scheme{"www.", "http://"}, Scheme{"http://", ""}
 constexpr std::string_view trailing_punctuation = "?!.,:*_~'\"";
 
 bool is_alphanumeric(char character) {
-    return ascii::is_letter(character) || (character >= '0' && character <= '9');
+    return ascii::is_letter(character) || ascii::is_digit(character);
 }
 bool is_domain_character(char character) { return is_alphanumeric(character) || character == '-' || character == '_'; }
 bool is_local_character(char character) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "markdown/control_characters.h"
 
+#include "services/ascii.h"
 #include "text/transliteration.h"
 #include "text/utf8.h"
 
@@ -11,12 +12,10 @@
 namespace markdown {
 namespace {
 
-constexpr uint8_t first_printable = 0x20;
-
 // A byte that is a control character on its own; the others (U+0080 and
 // up) pass into HTML, where the reading of its text gives them way.
 bool is_control_byte(char byte) {
-    return static_cast<uint8_t>(byte) < first_printable && text::is_stray_control(static_cast<uint8_t>(byte));
+    return static_cast<uint8_t>(byte) < ascii::first_printable && text::is_stray_control(static_cast<uint8_t>(byte));
 }
 
 // A line's characters, each with where its bytes start.
@@ -39,7 +38,7 @@ std::vector<Character> characters_of(std::string_view line) {
 void space_line(std::string& text, std::size_t start, std::size_t end) {
     const std::string_view line = std::string_view(text).substr(start, end - start);
     bool only_controls = true;
-    for (const char byte : line) only_controls = only_controls && (is_control_byte(byte) || byte == ' ' || byte == '\t' || byte == '\r');
+    for (const char byte : line) only_controls = only_controls && (is_control_byte(byte) || ascii::is_line_space(byte));
     if (only_controls) {
         for (std::size_t at = start; at < end; ++at)
             if (is_control_byte(text[at])) text[at] = ' ';

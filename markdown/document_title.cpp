@@ -44,8 +44,6 @@ std::string value_text(const FrontMatterValue& value, bool transliterate, std::v
     return text_of(read);
 }
 
-bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 // A heading's text without its images and badges, its spaces single.
 std::string title_text(const Runs& runs) {
     std::string text;
@@ -70,15 +68,19 @@ bool names_its_folder(std::string_view stem) {
 // stand-ins go unsaid, and what has none is left out.
 std::string name_text(const std::string& name) { return text_of(read_utf8(name, true)); }
 
-}  // namespace
-
-bool is_badge_row(const Block& block) {
+// What may stand above the heading that opens the document: a paragraph
+// that shows only images and addresses, as a logo or a row of badges and
+// their links do, or a centred block of such. One image is enough, where
+// the HTML reader sets two or more as one line of their names (html_badges.cpp).
+bool only_images_and_addresses(const Block& block) {
     // Centred, as <p align="center"> centres a logo.
-    if (block.kind == BlockKind::centred) return std::ranges::all_of(block.children, is_badge_row);
+    if (block.kind == BlockKind::centred) return std::ranges::all_of(block.children, only_images_and_addresses);
     return block.kind == BlockKind::paragraph && std::ranges::all_of(block.runs, [](const Run& run) {
-               return run.line_break || run.style == Style::image || run.style == Style::address || is_blank(run.text);
+               return run.line_break || run.style == Style::image || run.style == Style::address || is_all_space(run.text);
            });
 }
+
+}  // namespace
 
 DocumentTitle document_title(const TitleSources& sources, const FrontMatter& front, std::vector<Block>& blocks,
                              std::vector<Diagnostic>& diagnostics) {
@@ -96,7 +98,7 @@ DocumentTitle document_title(const TitleSources& sources, const FrontMatter& fro
     const auto first = std::ranges::find_if(blocks, [](const Block& block) {
         return block.kind == BlockKind::heading && !title_text(block.runs).empty();
     });
-    const bool opening = first != blocks.end() && std::all_of(blocks.begin(), first, is_badge_row);
+    const bool opening = first != blocks.end() && std::all_of(blocks.begin(), first, only_images_and_addresses);
     if (first != blocks.end() && (first->level == 1 || !names_its_folder(sources.file_name) || sources.folder_name.empty())) {
         title.text = title_text(first->runs);
         title.line = first->line;

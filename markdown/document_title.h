@@ -36,7 +36,4 @@ struct DocumentTitle {
 DocumentTitle document_title(const TitleSources& sources, const FrontMatter& front, std::vector<Block>& blocks,
                              std::vector<authoring::Diagnostic>& diagnostics);
 
-// Whether a paragraph only shows images and addresses, as a row of badges does.
-bool is_badge_row(const Block& block);
-
 }  // namespace markdown

@@ -2,6 +2,7 @@
 #include "markdown/front_matter.h"
 
 #include "services/ascii.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -10,19 +11,17 @@
 namespace markdown {
 namespace {
 
-constexpr std::array<uint8_t, 3> byte_order_mark = {0xEF, 0xBB, 0xBF};
 constexpr std::string_view opening_fence = "---";
 constexpr std::array<std::string_view, 2> closing_fences = {"---", "..."};
 constexpr std::string_view title_key = "title";
 constexpr std::string_view description_key = "description";
-constexpr std::string_view blanks = " \t\r";
 constexpr std::string_view block_scalar_marks = "|>";
 constexpr std::string_view comment_start = " #";
 
 std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    while (!text.empty() && ascii::is_line_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && ascii::is_line_space(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 struct FileLine {
@@ -75,8 +74,9 @@ std::string plain(std::string_view written) {
 FrontMatterValue value_at(std::span<const FileLine> lines, std::size_t index, std::size_t key_length) {
     const std::string_view after_key = lines[index].text.substr(key_length + 1);
     const std::string_view written = trimmed(after_key);
-    const std::size_t lead = after_key.find_first_not_of(blanks);
-    const std::size_t column = key_length + 2 + (lead == std::string_view::npos ? 0 : lead);
+    // Where the value starts on the key's line; right after the colon when it starts below.
+    const std::size_t lead = written.empty() ? 0 : static_cast<std::size_t>(written.data() - after_key.data());
+    const std::size_t column = key_length + 2 + lead;
     // In characters, as an editor counts them: every byte but UTF-8's continuation bytes.
     const auto characters = std::ranges::count_if(lines[index].text.substr(0, column - 1),
                                                   [](char byte) { return (static_cast<uint8_t>(byte) & 0xC0) != 0x80; });
@@ -84,7 +84,7 @@ FrontMatterValue value_at(std::span<const FileLine> lines, std::size_t index, st
     std::string joined = block_scalar ? "" : std::string(written);
     for (std::size_t next = index + 1; next < lines.size(); ++next) {
         const std::string_view line = lines[next].text;
-        if (line.empty() || (line.front() != ' ' && line.front() != '\t')) break;
+        if (line.empty() || !ascii::is_blank(line.front())) break;
         if (!joined.empty()) joined += ' ';
         joined += trimmed(line);
     }
@@ -100,13 +100,13 @@ bool is_key_line(std::string_view line) {
     const std::size_t colon = line.find(':');
     if (colon == 0 || colon == std::string_view::npos) return false;
     const bool named = std::ranges::all_of(line.substr(0, colon), [](char c) {
-        return ascii::is_letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+        return ascii::is_letter(c) || ascii::is_digit(c) || c == '_' || c == '-' || c == '.';
     });
-    return named && (colon + 1 == line.size() || blanks.find(line[colon + 1]) != std::string_view::npos);
+    return named && (colon + 1 == line.size() || ascii::is_line_space(line[colon + 1]));
 }
 
 bool is_yaml_line(std::string_view line) {
-    return trimmed(line).empty() || line.front() == '#' || line.front() == ' ' || line.front() == '\t' ||
+    return trimmed(line).empty() || line.front() == '#' || ascii::is_blank(line.front()) ||
            line.starts_with("- ") || is_key_line(line);
 }
 
@@ -120,8 +120,7 @@ bool reads_as_yaml(std::span<const FileLine> lines) {
 
 bool is_key(std::string_view line, std::string_view key) {
     return line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':' &&
-           (line.size() == key.size() + 1 || line[key.size() + 1] == ' ' || line[key.size() + 1] == '\t' ||
-            line[key.size() + 1] == '\r');
+           (line.size() == key.size() + 1 || ascii::is_line_space(line[key.size() + 1]));
 }
 
 }  // namespace
@@ -129,10 +128,8 @@ bool is_key(std::string_view line, std::string_view key) {
 FrontMatter front_matter(std::span<const uint8_t> file) {
     FrontMatter matter;
     matter.blanked.assign(file.begin(), file.end());
-    const std::size_t skipped =
-        file.size() >= byte_order_mark.size() && std::equal(byte_order_mark.begin(), byte_order_mark.end(), file.begin())
-            ? byte_order_mark.size()
-            : 0;
+    // A byte-order mark is no line of the front matter; the blanked file keeps it.
+    const std::size_t skipped = file.size() - text::without_byte_order_mark(file).size();
     const std::string_view text(reinterpret_cast<const char*>(file.data()) + skipped, file.size() - skipped);
     const std::vector<FileLine> lines = lines_of(text);
     if (lines.empty() || trimmed(lines.front().text) != opening_fence || !lines.front().text.starts_with(opening_fence))

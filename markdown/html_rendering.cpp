@@ -4,6 +4,7 @@
 #include "markdown/bare_links.h"
 #include "markdown/section_links.h"
 #include "services/ascii.h"
+#include "text/html_text.h"
 #include "text/shortcodes.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -18,8 +19,6 @@
 namespace markdown {
 namespace {
 
-constexpr uint8_t first_printable = 0x20;
-
 struct IteratorFree {
     void operator()(cmark_iter* iterator) const { cmark_iter_free(iterator); }
 };
@@ -32,24 +31,20 @@ std::string_view literal_of(cmark_node* node) {
     return literal ? literal : "";
 }
 
-std::string escaped(std::string_view text, bool attribute) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char character : text) {
-        switch (character) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"':
-            if (attribute) {
-                out += "&quot;";
-                break;
-            }
-            [[fallthrough]];
-        default: out += character;
-        }
+// HTML's text, its quotation marks left as they are: only an attribute's
+// value needs them as references. The place map counts the HTML's bytes
+// from its last mark, so each reference spared keeps right the places that
+// follow it on the line, as those of the inline tags written after a quote.
+std::string html_text_outside_attributes(std::string_view text) {
+    std::string html;
+    html.reserve(text.size());
+    for (std::size_t start = 0;;) {
+        const std::size_t quote = text.find('"', start);
+        html += text::html_text(text.substr(start, quote - start));
+        if (quote == std::string_view::npos) return html;
+        html += '"';
+        start = quote + 1;
     }
-    return out;
 }
 
 // The containers, which count towards the nesting laid out as the HTML
@@ -119,9 +114,13 @@ private:
         kept.reserve(literal.size());
         for (const char character : literal) {
             const auto byte = static_cast<uint8_t>(character);
-            if (byte >= first_printable || byte == '\n' || byte == '\t' || byte == '\r') kept += character;
+            if (byte >= ascii::first_printable || ascii::is_space(character)) kept += character;
         }
-        out_ += escape == Escape::none ? kept : escaped(kept, escape == Escape::attribute);
+        switch (escape) {
+        case Escape::none: out_ += kept; break;
+        case Escape::text: out_ += html_text_outside_attributes(kept); break;
+        case Escape::attribute: out_ += text::html_text(kept); break;
+        }
     }
 
     // Text with its bare links made links, outside a link.
@@ -130,7 +129,7 @@ private:
         std::size_t done = 0;
         for (const BareLink& link : bare_links(literal)) {
             text(literal.substr(done, link.start - done));
-            out_ += "<a href=\"" + escaped(link.address, true) + "\">";
+            out_ += "<a href=\"" + text::html_text(link.address) + "\">";
             mark(node, 0, static_cast<int>(link.start));
             text(literal.substr(link.start, link.length));
             out_ += "</a>";
@@ -147,7 +146,7 @@ private:
             const bool closing = tag.starts_with('/');
             const std::string_view name = tag.substr(closing ? 1 : 0);
             if (name.empty() || (name[0] != 'a' && name[0] != 'A')) continue;
-            if (name.size() > 1 && name[1] != '>' && name[1] != ' ' && name[1] != '\t' && name[1] != '\n') continue;
+            if (name.size() > 1 && name[1] != '>' && !ascii::is_space(name[1])) continue;
             in_raw_link_ = closing ? std::max(in_raw_link_ - 1, 0) : in_raw_link_ + 1;
         }
     }
@@ -198,7 +197,7 @@ private:
         if (after && cmark_node_get_type(after) != CMARK_NODE_SOFTBREAK && cmark_node_get_type(after) != CMARK_NODE_LINEBREAK)
             return std::nullopt;
         std::string text(literal_of(marker));
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        while (!text.empty() && ascii::is_blank(text.back())) text.pop_back();
         std::ranges::transform(text, text.begin(), ascii::lower);
         for (const AlertName& alert : alert_names) {
             if (text != "[!" + std::string(alert.name) + "]") continue;
@@ -232,7 +231,7 @@ private:
         case CMARK_NODE_HEADING:
             mark(node);
             out_ += "<h" + std::to_string(cmark_node_get_heading_level(node)) + " id=\"" +
-                    escaped(section_names_.next(text_of(node, Inlines::heading)), true) + "\">";
+                    text::html_text(section_names_.next(text_of(node, Inlines::heading))) + "\">";
             break;
         case CMARK_NODE_BLOCK_QUOTE:
             mark(node);
@@ -296,7 +295,7 @@ private:
         case CMARK_NODE_LINK:
             mark(node);
             ++in_link_;
-            out_ += "<a href=\"" + escaped(cmark_node_get_url(node), true) + "\">";
+            out_ += "<a href=\"" + text::html_text(cmark_node_get_url(node)) + "\">";
             break;
         case CMARK_NODE_IMAGE:
             mark(node);
@@ -307,7 +306,7 @@ private:
             break;
         case CMARK_NODE_FOOTNOTE_REFERENCE:
             mark(node);
-            out_ += "[" + escaped(literal_of(node), false) + "]";
+            out_ += "[" + html_text_outside_attributes(literal_of(node)) + "]";
             break;
         default: enter_extension(node); break;
         }

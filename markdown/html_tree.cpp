@@ -72,6 +72,11 @@ std::optional<std::size_t> crowded_tag(std::string_view html) {
     return std::nullopt;
 }
 
+// What became of an element opened: kept in the tree, counting towards the
+// nesting or not; laid out flat in the element around it; or dropped with
+// its content.
+enum class Opened : unsigned char { kept, nesting, flat, dropped };
+
 struct ContextFree {
     void operator()(htmlParserCtxt* context) const { htmlFreeParserCtxt(context); }
 };
@@ -156,7 +161,7 @@ private:
         dropping_ += dropped ? 1 : 0;
         flat_ += !dropped && !kept ? 1 : 0;
         nesting_ += kept && nests ? 1 : 0;
-        kept_.push_back(dropped ? 'd' : !kept ? 'f' : nests ? 'n' : 'k');
+        opened_.push_back(dropped ? Opened::dropped : !kept ? Opened::flat : nests ? Opened::nesting : Opened::kept);
         if (!kept) return;
         HtmlNode& node = open_.back()->children.emplace_back();
         node.name = name;
@@ -170,14 +175,16 @@ private:
 
     void end() {
         token_start(true);
-        if (kept_.empty()) return;
+        if (opened_.empty()) return;
         --depth_;
-        const char kept = kept_.back();
-        kept_.pop_back();
-        if (kept == 'd') --dropping_;
-        if (kept == 'f') --flat_;
-        if (kept == 'n') --nesting_;
-        if (kept == 'k' || kept == 'n') open_.pop_back();
+        const Opened opened = opened_.back();
+        opened_.pop_back();
+        switch (opened) {
+        case Opened::dropped: --dropping_; break;
+        case Opened::flat: --flat_; break;
+        case Opened::nesting: --nesting_; [[fallthrough]];
+        case Opened::kept: open_.pop_back(); break;
+        }
     }
 
     void characters(std::string_view text) {
@@ -200,8 +207,7 @@ private:
     htmlParserCtxt* context_ = nullptr;
     HtmlTree tree_;
     std::vector<HtmlNode*> open_;  // the elements kept that are open, the root first
-    // For each element open: kept (nesting or not), laid out flat, or dropped with its content.
-    std::string kept_;
+    std::vector<Opened> opened_;  // for each element open
     int depth_ = 0;
     int flat_ = 0;
     int nesting_ = 0;  // the elements kept open that count towards the nesting

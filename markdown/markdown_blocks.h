@@ -4,6 +4,9 @@
 // Markdown and the HTML written in it give the same records.
 #pragma once
 
+#include "services/ascii.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,6 +30,10 @@ struct Run {
 };
 
 using Runs = std::vector<Run>;
+
+// Text of white space alone, between words and lines as ascii::is_space has
+// it: a run's spaces, an HTML text's line ends and tabs too.
+inline bool is_all_space(std::string_view text) { return std::ranges::all_of(text, ascii::is_space); }
 
 // The runs' text with no styles, a hard break as a space.
 inline std::string plain_text(const Runs& runs) {

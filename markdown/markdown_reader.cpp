@@ -27,7 +27,6 @@ using authoring::Severity;
 // Bare links are read by bare_links.h: the library's own extension for them
 // takes quadratic time on a run of "<http://a".
 constexpr std::array extension_names = {"table", "strikethrough", "tasklist"};
-constexpr uint8_t byte_order_mark[] = {0xEF, 0xBB, 0xBF};
 
 struct ParserFree {
     void operator()(cmark_parser* parser) const { cmark_parser_free(parser); }
@@ -152,9 +151,8 @@ Diagnostic diagnostic_of(const Finding& finding, const FileLines& lines) {
 }
 
 std::string_view text_of(std::span<const uint8_t> file) {
-    if (file.size() >= 3 && std::equal(std::begin(byte_order_mark), std::end(byte_order_mark), file.begin()))
-        file = file.subspan(3);
-    return {reinterpret_cast<const char*>(file.data()), file.size()};
+    const std::span<const uint8_t> text = text::without_byte_order_mark(file);
+    return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
 }  // namespace

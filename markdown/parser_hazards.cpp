@@ -22,9 +22,6 @@ constexpr std::size_t most_row_pipes = 256;
 constexpr std::size_t longest_label = 999;  // as CommonMark has it
 constexpr std::size_t most_indent = 3;      // spaces before a marker
 
-bool is_blank_character(char character) { return character == ' ' || character == '\t' || character == '\r'; }
-bool is_digit(char character) { return character >= '0' && character <= '9'; }
-
 using Edit = ParserHazards::Edit;
 using Defusing = ParserHazards::Defusing;
 
@@ -72,7 +69,7 @@ private:
         for (std::size_t start = 0; start <= text_.size();) {
             const std::size_t end = std::min(text_.find('\n', start), text_.size());
             Line line{start, end, start};
-            line.blank = text_.substr(start, end - start).find_first_not_of(" \t\r") == none;
+            line.blank = std::ranges::all_of(text_.substr(start, end - start), ascii::is_line_space);
             read_markers(line);
             lines_.push_back(line);
             start = end + 1;
@@ -90,13 +87,13 @@ private:
             bool list = false;
             if (marker < line.end && text_[marker] == '>') {
                 after = marker + 1;
-                if (after < line.end && (text_[after] == ' ' || text_[after] == '\t')) ++after;
+                if (after < line.end && ascii::is_blank(text_[after])) ++after;
             } else if (marker < line.end && (text_[marker] == '-' || text_[marker] == '+' || text_[marker] == '*')) {
                 after = spaced_marker_end(marker + 1, line.end);
                 list = true;
             } else {
                 std::size_t digit = marker;
-                while (digit < line.end && digit - marker < 9 && is_digit(text_[digit])) ++digit;
+                while (digit < line.end && digit - marker < 9 && ascii::is_digit(text_[digit])) ++digit;
                 if (digit > marker && digit < line.end && (text_[digit] == '.' || text_[digit] == ')')) {
                     after = spaced_marker_end(digit + 1, line.end);
                     list = true;
@@ -113,16 +110,17 @@ private:
     // After a list marker: a space (or the line's end) must follow it.
     std::size_t spaced_marker_end(std::size_t at, std::size_t end) const {
         if (at == end) return at;
-        if (text_[at] == ' ' || text_[at] == '\t') return at + 1;
+        if (ascii::is_blank(text_[at])) return at + 1;
         return none;
     }
 
     // "- - -" and "* * *" are rules, not lists.
     bool is_rule(const Line& line) const {
         const std::string_view bytes = text_.substr(line.start, line.end - line.start);
-        const std::size_t first = bytes.find_first_not_of(" \t\r");
-        if (first == none || (bytes[first] != '-' && bytes[first] != '*' && bytes[first] != '_')) return false;
-        return bytes.find_first_not_of(std::string(1, bytes[first]) + " \t\r") == none;
+        const auto first = std::ranges::find_if_not(bytes, ascii::is_line_space);
+        if (first == bytes.end() || (*first != '-' && *first != '*' && *first != '_')) return false;
+        const char mark = *first;
+        return std::ranges::all_of(bytes, [mark](char byte) { return byte == mark || ascii::is_line_space(byte); });
     }
 
     std::size_t skip_spaces(std::size_t at, std::size_t end, std::size_t most = none) const {
@@ -150,15 +148,17 @@ private:
     // Markers past the deepest nesting are dropped: one warning for each run
     // of lines nested so deep, which lay out flat in the same container.
     void nesting() {
-        std::optional<std::size_t> said;
-        for (std::size_t index = 0; index < lines_.size(); ++index) {
-            const Line& line = lines_[index];
-            if (line.blank || line.excess == none || is_rule(line)) {
-                said.reset();
+        const auto too_deep = [&](const Line& line) { return !line.blank && line.excess != none && !is_rule(line); };
+        for (std::size_t index = 0; index < lines_.size();) {
+            if (!too_deep(lines_[index])) {
+                ++index;
                 continue;
             }
-            if (!said) said = defusing(nesting_kind, nesting_message());
-            edit(*said, index, {line.excess, line.content - line.excess, "", 0, true}, line.excess);
+            const std::size_t said = defusing(nesting_kind, nesting_message());
+            for (; index < lines_.size() && too_deep(lines_[index]); ++index) {
+                const Line& line = lines_[index];
+                edit(said, index, {line.excess, line.content - line.excess, "", 0, true}, line.excess);
+            }
         }
     }
 
@@ -221,7 +221,7 @@ private:
         RowShape shape;
         std::size_t start = skip_spaces(line.content, line.end);
         std::size_t end = line.end;
-        while (end > start && is_blank_character(text_[end - 1])) --end;
+        while (end > start && ascii::is_line_space(text_[end - 1])) --end;
         if (start == end) return shape;
         if (text_[start] == '|') {
             shape.piped = true;
@@ -256,13 +256,12 @@ private:
     }
 
     static bool is_delimiter_cell(std::string_view cell) {
-        const std::size_t first = cell.find_first_not_of(" \t");
-        if (first == none) return false;
-        const std::size_t last = cell.find_last_not_of(" \t");
-        std::string_view inner = cell.substr(first, last - first + 1);
-        if (inner.starts_with(':')) inner.remove_prefix(1);
-        if (inner.ends_with(':')) inner.remove_suffix(1);
-        return !inner.empty() && inner.find_first_not_of('-') == none;
+        while (!cell.empty() && ascii::is_blank(cell.front())) cell.remove_prefix(1);
+        while (!cell.empty() && ascii::is_blank(cell.back())) cell.remove_suffix(1);
+        if (cell.empty()) return false;
+        if (cell.starts_with(':')) cell.remove_prefix(1);
+        if (cell.ends_with(':')) cell.remove_suffix(1);
+        return !cell.empty() && cell.find_first_not_of('-') == none;
     }
 
     void tables(std::size_t first, std::size_t last) {
@@ -375,7 +374,7 @@ private:
         const std::size_t close = label_end(open, line.end);
         if (close + 1 >= line.end || text_[close] != ']' || text_[close + 1] != ':') return std::nullopt;
         Definition definition{index, open, close + 2, line.end, line.end - open};
-        const bool address_below = text_.substr(close + 2, line.end - close - 2).find_first_not_of(" \t\r") == none;
+        const bool address_below = std::ranges::all_of(text_.substr(close + 2, line.end - close - 2), ascii::is_line_space);
         if (address_below && index + 1 < lines_.size()) definition.length += lines_[index + 1].end - lines_[index + 1].start;
         return definition;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "markdown/section_links.h"
 
+#include "services/ascii.h"
+
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
@@ -10,7 +12,6 @@
 namespace markdown {
 namespace {
 
-constexpr uint8_t first_printable = 0x20;
 constexpr uint8_t delete_byte = 0x7F;
 
 // Letters, marks, digits and connectors such as "_" stay in GitHub's names.
@@ -117,7 +118,7 @@ std::string fragment_name(std::string_view fragment) {
         if (fragment[at] == '%' && at + 2 < fragment.size() &&
             std::from_chars(fragment.data() + at + 1, fragment.data() + at + 3, value, 16).ptr ==
                 fragment.data() + at + 3 &&
-            value >= first_printable && value != delete_byte) {
+            value >= ascii::first_printable && value != delete_byte) {
             out += static_cast<char>(value);
             at += 2;
         } else {

@@ -141,11 +141,11 @@ ScreenLines record_lines(const Table& table, const Theme& theme, std::size_t wid
     std::size_t label_width = 0;
     for (const Runs& cell : header) {
         const std::string text = plain_text(cell);
-        labels.push_back(text.find_first_not_of(' ') == std::string::npos ? "" : text + ":");
+        labels.push_back(is_all_space(text) ? "" : text + ":");
         label_width = std::max(label_width, labels.back().size() + 1);
     }
     const bool lined_up = label_width * record_label_share <= width;
-    const auto holds_something = [](const Runs& value) { return plain_text(value).find_first_not_of(' ') != std::string::npos; };
+    const auto holds_something = [](const Runs& value) { return !is_all_space(plain_text(value)); };
     // A header over no value at all, as a cell spanning its column leaves it, stands in the first record.
     std::vector<bool> valued(labels.size(), false);
     for (std::size_t index = 1; index < table.rows.size(); ++index)

@@ -2,6 +2,7 @@
 #include "markdown/text_flow.h"
 
 #include "authoring/markup_reading.h"
+#include "services/ascii.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +14,6 @@ constexpr uint8_t cut_mark = 0xAF;  // », at the end of each part of a word cut
 // The longest word kept whole: with the line's indent it stays within the
 // columns the viewer scrolls to.
 constexpr std::size_t longest_whole_word = authoring::viewer_rules::widest_column_offset;
-
-bool is_space_or_tab(char character) { return character == ' ' || character == '\t'; }
 
 // Words and the breaks between them, in the order of the text.
 struct Piece {
@@ -33,13 +32,13 @@ std::vector<Piece> pieces_of(const Runs& runs, const Theme& theme, std::optional
         // An image's name in brackets is one word: "[build status]" never splits over two lines.
         const bool breakable = run.style != Style::image;
         for (const char character : run.text) {
-            const Piece::Kind kind = breakable && is_space_or_tab(character) ? Piece::space : Piece::word;
+            const Piece::Kind kind = breakable && ascii::is_blank(character) ? Piece::space : Piece::word;
             if (pieces.empty() || pieces.back().kind != kind) {
                 pieces.push_back({kind, {}});
             } else if (kind == Piece::space) {
                 continue;  // spaces in a row show as one
             }
-            pieces.back().cells.put(static_cast<uint8_t>(is_space_or_tab(character) ? blank : character), 1, attribute);
+            pieces.back().cells.put(static_cast<uint8_t>(ascii::is_blank(character) ? blank : character), 1, attribute);
         }
     }
     return pieces;

@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         Deep{"HtmlElements", repeated("<div>", 500) + "deepest" + repeated("</div>", 500), "1:161 " + flat, "deepest"},
         Deep{"HtmlInMarkdown", std::string(30, '>') + " " + repeated("<blockquote>", 20) + "deepest", "1:56 " + flat,
              "deepest"},
+        // Flat past 32 <div>s, the emphasis is said where it stands: the quotation marks before it are
+        // the file's bytes in the HTML too.
+        Deep{"EmphasisInHtmlAfterQuotes", repeated("<div>\n", 32) + "\nSaid \"so\" *deepest*\n", "34:11 " + flat, "deepest"},
         // Sixteen lists and their items: as deep as it may be, and not flat in the HTML either.
         Deep{"MarkdownAtTheDeepestIsNeverFlattenedAgain", lists_nested_by_indent(16), "", "level15"},
         Deep{"DetailsNestedPastTheDeepest", nested_details(45), "129:1 " + flat, "Text 44"}));
