@@ -4,12 +4,14 @@
 #include "emulator/emulator_errors.h"
 #include "host/file_descriptor.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -32,7 +34,8 @@ using namespace std::chrono_literals;
 enum class Message : uint8_t {
     key_wait = 'W',      // the screen
     ended = 'E',         // the last screen
-    files = 'R',         // whether an existing file was kept, then the report's lines
+    files = 'R',         // whether an existing file was kept, how many lines are
+                         // outcomes newly named, then those and the rest of the report
     key = 'K',           // from the tool: scan and character code
     load_error = 'L',    // each failure: its text
     fault = 'F',
@@ -129,29 +132,41 @@ pc::ScreenSnapshot screen_of(std::span<const uint8_t> bytes) {
     return screen;
 }
 
-std::vector<uint8_t> report_bytes(const pc::DosFiles& files) {
+// The report's news for a watcher that has the lines of the first outcomes named.
+std::vector<uint8_t> news_bytes(const pc::DosFiles& files, std::size_t first) {
     std::vector<uint8_t> bytes{static_cast<uint8_t>(files.kept_an_existing_file())};
-    for (const std::string& line : files.report()) {
+    put_u32(bytes, static_cast<uint32_t>(files.named_outcomes() - first));
+    for (const std::string& line : files.report_from(first)) {
         put_u32(bytes, static_cast<uint32_t>(line.size()));
         bytes.insert(bytes.end(), line.begin(), line.end());
     }
     return bytes;
 }
 
-FilesReport report_of(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) throw std::runtime_error("an empty report");
-    FilesReport report{{}, bytes[0] != 0};
-    for (std::size_t at = 1; at < bytes.size();) {
+// The news taken into report, whose first named lines stay: the lines newly
+// named join them, and the rest take the place of the rest.
+void take_news(FilesReport& report, std::size_t& named, std::span<const uint8_t> bytes) {
+    constexpr std::size_t head = 5;  // whether a file was kept, how many are newly named
+    if (bytes.size() < head) throw std::runtime_error("a broken report");
+    const std::size_t newly_named = u32_at(bytes, 1);
+    std::vector<std::string> lines;
+    for (std::size_t at = head; at < bytes.size();) {
         if (bytes.size() - at < 4 || bytes.size() - at - 4 < u32_at(bytes, at)) throw std::runtime_error("a broken report");
         const std::size_t length = u32_at(bytes, at);
-        report.lines.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
-                                  bytes.begin() + static_cast<std::ptrdiff_t>(at + 4 + length));
+        lines.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at + 4 + length));
         at += 4 + length;
     }
-    return report;
+    if (newly_named > lines.size()) throw std::runtime_error("a broken report");
+    report.kept_an_existing_file = bytes[0] != 0;
+    report.lines.resize(named);
+    std::ranges::move(lines, std::back_inserter(report.lines));
+    named += newly_named;
 }
 
-// The news of the files, sent as the report changes.
+// The news of the files, sent as the report changes: the outcomes named only
+// grow, so each news holds those named since the last and the few lines after
+// them.
 class FilesNews {
 public:
     FilesNews(int socket, const pc::DosFiles& files) : socket_(socket), files_(files) {}
@@ -170,7 +185,7 @@ public:
 
 private:
     void send_now() {
-        send(socket_, Message::files, report_bytes(files_));
+        send(socket_, Message::files, news_bytes(files_, named_));
         version_ = files_.report_version();
         named_ = files_.named_outcomes();
         sent_ = std::chrono::steady_clock::now();
@@ -339,7 +354,7 @@ void ProgramProcess::stop() {
     // What it told before it ended, up to its last whole message.
     try {
         while (const std::optional<Received> message = receive(socket_)) {
-            if (message->kind == Message::files) files_ = report_of(message->payload);
+            if (message->kind == Message::files) take_news(files_, named_lines_, message->payload);
         }
     } catch (const std::runtime_error&) {
         // A message broken off by its end.
@@ -363,7 +378,7 @@ std::optional<ProgramStop> ProgramProcess::next_message() {
     if (!message) failed();
     const std::string text(message->payload.begin(), message->payload.end());
     switch (message->kind) {
-    case Message::files: files_ = report_of(message->payload); return std::nullopt;
+    case Message::files: take_news(files_, named_lines_, message->payload); return std::nullopt;
     case Message::key_wait: waiting_ = true; return ProgramStop{ProgramStop::Kind::waiting_for_key, screen_of(message->payload)};
     case Message::ended: over_ = true; return ProgramStop{ProgramStop::Kind::ended, screen_of(message->payload)};
     case Message::load_error: over_ = true; throw emu::LoadError(text);

@@ -81,6 +81,7 @@ private:
     bool waiting_ = false;  // the program waits for a key: the process reads
     bool over_ = false;     // the process has told its last
     FilesReport files_;
+    std::size_t named_lines_ = 0;  // of files_.lines, the outcomes named, which stay
     std::optional<host::SignalCleanup> ended_on_signal_;
 };
 

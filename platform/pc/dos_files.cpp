@@ -346,13 +346,14 @@ void DosFiles::put_in_place(OpenFile& file) {
          std::to_string(status.st_size) + " bytes" + (file.users ? ", in place of the file that was there" : ""));
 }
 
-std::vector<std::string> DosFiles::report() const {
-    FileReport whole = report_;
+std::vector<std::string> DosFiles::report_from(std::size_t first) const {
+    std::vector<FileOutcome> held_open;
     for (const auto& [handle, file] : open_) {
         if (file.kind == Kind::pending)
-            whole.add(file.replaces ? Outcome::kept : Outcome::not_saved, file.shown, words_of({Reason::never_closed}));
+            held_open.push_back(
+                {file.replaces ? Outcome::kept : Outcome::not_saved, file.shown, words_of({Reason::never_closed})});
     }
-    return whole.lines();
+    return report_.lines(first, held_open);
 }
 
 }  // namespace pc

@@ -76,7 +76,11 @@ public:
     // What came of the files the program wrote or tried to write, those it
     // holds open still (and so not saved) included, and each bound of the run
     // it reached; nothing in a plain folder.
-    std::vector<std::string> report() const;
+    std::vector<std::string> report() const { return report_from(0); }
+    // The report from its named outcome first on: named_outcomes() - first
+    // lines that stay as they are, then the rest of the report, for a watcher
+    // with the lines before.
+    std::vector<std::string> report_from(std::size_t first) const;
     // Changes whenever the report would: for a watcher that keeps a copy.
     uint64_t report_version() const { return report_version_; }
     // How many files and names the report names so far; the rest it counts.

@@ -41,6 +41,11 @@ std::string line_of_counted(FileOutcome::Kind kind, std::size_t count, const std
     return "refused names " + times + detail;
 }
 
+// An outcome as one key, for the outcomes seen.
+std::string key_of(FileOutcome::Kind kind, const std::string& name, const std::string& detail) {
+    return std::to_string(static_cast<int>(kind)) + '\0' + name + '\0' + detail;
+}
+
 std::string bound_line(Bound bound) {
     switch (bound) {
     case Bound::bytes_written: return written_all + ": its writes past that failed as on a full disk";
@@ -80,21 +85,27 @@ std::string words_of(const Why& why) {
     return host;
 }
 
-bool FileReport::add(FileOutcome::Kind kind, std::string name, std::string detail) {
-    std::string key = std::to_string(static_cast<int>(kind)) + '\0' + name + '\0' + detail;
-    if (seen_.contains(key)) return false;
-    const bool always_named = kind == FileOutcome::Kind::saved || kind == FileOutcome::Kind::printed;
-    if (always_named || named_others_ < most_named) {
-        if (!always_named) ++named_others_;
-        seen_.insert(std::move(key));
-        outcomes_.push_back({kind, std::move(name), std::move(detail)});
+bool FileReport::Counts::take(FileOutcome::Kind kind, const std::string& detail) {
+    if (kind == FileOutcome::Kind::saved || kind == FileOutcome::Kind::printed) return true;
+    if (named_others < most_named) {
+        ++named_others;
         return true;
     }
-    const auto counted = std::ranges::find_if(
-        counted_, [&](const Counted& entry) { return entry.kind == kind && entry.detail == detail; });
-    if (counted != counted_.end()) ++counted->count;
-    else if (counted_.size() < most_reasons) counted_.push_back({kind, std::move(detail), 1});
-    else ++counted_otherwise_;
+    const auto entry = std::ranges::find_if(
+        counted, [&](const Counted& each) { return each.kind == kind && each.detail == detail; });
+    if (entry != counted.end()) ++entry->count;
+    else if (counted.size() < most_reasons) counted.push_back({kind, detail, 1});
+    else ++counted_otherwise;
+    return false;
+}
+
+bool FileReport::add(FileOutcome::Kind kind, std::string name, std::string detail) {
+    std::string key = key_of(kind, name, detail);
+    if (seen_.contains(key)) return false;
+    if (counts_.take(kind, detail)) {
+        seen_.insert(std::move(key));
+        outcomes_.push_back({kind, std::move(name), std::move(detail)});
+    }
     return true;
 }
 
@@ -102,12 +113,24 @@ bool FileReport::reached(Bound bound) {
     return !std::exchange(bounds_reached_[static_cast<std::size_t>(bound)], true);
 }
 
-std::vector<std::string> FileReport::lines() const {
+std::vector<std::string> FileReport::lines(std::size_t first, std::span<const FileOutcome> open) const {
     std::vector<std::string> lines;
-    for (const FileOutcome& outcome : outcomes_) lines.push_back(line_of(outcome));
-    for (const Counted& counted : counted_) lines.push_back(line_of_counted(counted.kind, counted.count, counted.detail));
-    if (counted_otherwise_ > 0)
-        lines.push_back("and " + std::to_string(counted_otherwise_) + " more refusals, for other reasons");
+    for (std::size_t index = first; index < outcomes_.size(); ++index) lines.push_back(line_of(outcomes_[index]));
+    // The open files' outcomes change only copies: the counts are a few lines.
+    Counts counts = counts_;
+    std::unordered_set<std::string> seen_open;
+    for (const FileOutcome& outcome : open) {
+        std::string key = key_of(outcome.kind, outcome.name, outcome.detail);
+        if (seen_.contains(key) || seen_open.contains(key)) continue;
+        if (counts.take(outcome.kind, outcome.detail)) {
+            seen_open.insert(std::move(key));
+            lines.push_back(line_of(outcome));
+        }
+    }
+    for (const Counted& counted : counts.counted)
+        lines.push_back(line_of_counted(counted.kind, counted.count, counted.detail));
+    if (counts.counted_otherwise > 0)
+        lines.push_back("and " + std::to_string(counts.counted_otherwise) + " more refusals, for other reasons");
     for (const Bound bound : {Bound::bytes_written, Bound::files_created}) {
         if (bounds_reached_[static_cast<std::size_t>(bound)]) lines.push_back(bound_line(bound));
     }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -83,10 +84,14 @@ struct FileOutcome {
 
 // Each outcome once, in the order of their first coming (a save that the
 // viewer tries by create and then by open is one to the user). Every file
-// saved or printed is named: the bound on what a run writes bounds them. The
-// others are named too, up to most_named of them, and past that counted by
-// what came of them and why (most_reasons reasons, then together), as a
-// program may try a million names.
+// saved or printed is named, once for each length it comes to, and the run's
+// bounds hold them: a length costs the run at least that many of the 16 MB it
+// may write (a printout's bytes may count for each handle open meanwhile),
+// and a run creates at most 256 files, so some 90,000 saves at most (256
+// files at each length up to 361 bytes), besides the files that were in the
+// folder. The others are named too, up to most_named of them, and past that
+// counted by what came of them and why (most_reasons reasons, then together),
+// as a program may try a million names.
 class FileReport {
 public:
     static constexpr std::size_t most_named = 256;
@@ -96,10 +101,13 @@ public:
     bool add(FileOutcome::Kind kind, std::string name, std::string detail);
     // A bound of the run reached; whether the report changed.
     bool reached(Bound bound);
-    // One line for each outcome ("saved 'NOTES.TXT' (13451 bytes)"), then one
-    // for each kind and reason of those only counted, then one for each bound
-    // reached.
-    std::vector<std::string> lines() const;
+    // One line for each outcome from the named outcome first on ("saved
+    // 'NOTES.TXT' (13451 bytes)"), then one for each of open as add would
+    // take it (the files still open, whose outcome is not yet the last), then
+    // one for each kind and reason of those only counted, then one for each
+    // bound reached. The outcomes named only grow, each in its place, so that
+    // a watcher with the lines of those before first needs only these.
+    std::vector<std::string> lines(std::size_t first = 0, std::span<const FileOutcome> open = {}) const;
     // The outcomes named so far.
     std::size_t named() const { return outcomes_.size(); }
 
@@ -109,11 +117,18 @@ private:
         std::string detail;
         std::size_t count;
     };
+    // What an outcome not named changes.
+    struct Counts {
+        // True when an outcome not seen before is to be named; else counts it.
+        bool take(FileOutcome::Kind kind, const std::string& detail);
+
+        std::size_t named_others = 0;  // named, neither saved nor printed
+        std::vector<Counted> counted;
+        std::size_t counted_otherwise = 0;  // past most_reasons reasons
+    };
     std::vector<FileOutcome> outcomes_;
     std::unordered_set<std::string> seen_;  // each outcome named, as one key
-    std::size_t named_others_ = 0;          // of those, neither saved nor printed
-    std::vector<Counted> counted_;
-    std::size_t counted_otherwise_ = 0;     // past most_reasons reasons
+    Counts counts_;
     std::array<bool, 2> bounds_reached_{};  // by Bound
 };
 
