@@ -182,19 +182,34 @@ std::optional<DosFiles::OpenFile> DosFiles::open_pending(Place& place, bool crea
             return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::there_before});
         }
     }
-    // An open goes on from the file's bytes; it must be the file looked at.
+    // An open goes on from the file's bytes; it must be the file looked at,
+    // and the copy of them counts toward the run's bound as a write does.
+    const std::size_t room = most_bytes_written - bytes_written_;
     Descriptor old;
     if (there && !create) {
         old = Descriptor(::openat(place.at, name, O_RDONLY | O_NONBLOCK | walk_flags));
         struct stat opened {};
         if (!old.valid() || ::fstat(old.get(), &opened) != 0 || identity(opened) != identity(status))
             return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::changed_as_opened});
+        if (static_cast<std::size_t>(opened.st_size) > room) {
+            reached(Bound::bytes_written);
+            return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::no_room_to_copy});
+        }
     }
     int error = 0;
     PendingFile pending = PendingFile::begun(place.at, name, error, there ? &status : nullptr, old.get());
     if (!pending.valid())
         return failed(DosError::access_denied, there ? Outcome::kept : Outcome::not_saved, place.shown,
                       {Reason::takes_no_new_file, error});
+    if (old.valid()) {
+        struct stat copied {};
+        if (::fstat(pending.fd(), &copied) != 0)
+            return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::host_refused, errno});
+        const auto length = static_cast<std::size_t>(copied.st_size);
+        if (length > room)  // it grew as it was copied
+            return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::changed_as_opened});
+        bytes_written_ += length;
+    }
     return OpenFile{.kind = Kind::pending,
                     .shown = place.shown,
                     .folder = std::move(place.folder),

@@ -77,6 +77,7 @@ std::string words_of(const Why& why) {
     case Reason::changed_as_opened: return "it changed as it was opened";
     case Reason::host_refused: break;
     case Reason::takes_no_new_file: return "the folder takes no new file: " + host;
+    case Reason::no_room_to_copy: return "it is larger than what is left of the " + bytes_bound + " that one run may write";
     case Reason::write_stopped_short: return "a write stopped short: " + shortfall;
     case Reason::printout_taken_back: return "the printout stopped short and was taken back: " + shortfall;
     case Reason::name_taken_meanwhile: return "a file of its name came into the folder meanwhile";

@@ -49,6 +49,7 @@ enum class Reason : uint8_t {
     host_refused,       // the host's own reason
     // The writing.
     takes_no_new_file,     // the host would not make the copy
+    no_room_to_copy,       // an open's copy would pass the run's bound
     write_stopped_short,   // a full disk, or the run's bound
     printout_taken_back,   // likewise, for a printer
     name_taken_meanwhile,  // another file came in under the name

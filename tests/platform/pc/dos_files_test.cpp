@@ -525,24 +525,28 @@ TEST_F(DosFiles, ARunWritesAtMost16MBAndCreatesAtMost256Files) {
     EXPECT_TRUE(machine.open_file("F1.TXT"));
 }
 
-// In the user's folder the file that reached the bound is not saved, and the
-// report names the bounds.
+// In the user's folder the file that reached the bound is not saved, a file
+// whose copy would pass it is not opened, and the report names the bounds.
 TEST_F(GuardedFolder, TheReportNamesTheBoundsARunReached) {
     Machine machine(sandbox, pc::FolderPolicy::keep_existing);
+    EXPECT_EQ(save(machine, "F1.TXT", "text"), 4);
     const std::optional<uint16_t> big = machine.create_file("BIG.TXT");
     ASSERT_TRUE(big);
     written_to_the_bound(machine, *big);
     machine.close_file(*big);
-    for (std::size_t made = 1; made <= pc::most_files_created; ++made) {
+    for (std::size_t made = 2; made <= pc::most_files_created; ++made) {
         if (const std::optional<uint16_t> file = machine.create_file("F" + std::to_string(made) + ".TXT"))
             machine.close_file(*file);
     }
+    EXPECT_FALSE(machine.open_file("F1.TXT")) << "its copy would pass the bound";
+    EXPECT_EQ(machine.file_error(), pc::DosError::access_denied);
     EXPECT_FALSE(fs::exists(sandbox / "BIG.TXT"));
     EXPECT_TRUE(fs::exists(sandbox / "F255.TXT"));
     EXPECT_FALSE(fs::exists(sandbox / "F256.TXT"));
     const std::vector<std::string> report = machine.files().report();
     for (const char* line : {
              "did not save 'BIG.TXT': a write stopped short: past the 16 MB that one run may write",
+             "left 'F1.TXT' as it was: it is larger than what is left of the 16 MB that one run may write",
              "refused 'F256.TXT': the folder is full: the program created 256 files, all that one run may create",
              "the program wrote 16 MB, all that one run may write: its writes past that failed as on a full disk",
              "the program created 256 files, all that one run may create: its creates past that failed as in a "
