@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <stdexcept>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,22 +17,14 @@ namespace {
 constexpr std::array ending_signals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array crash_signals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
-// Far more than any command holds at once: a few folders, a file being
-// replaced, the child, the terminal.
-constexpr int most_actions = 256;
 // Deeper folders than a program's sandbox or a staging folder ever holds are
 // left: the handler's stack is the process's own.
 constexpr int deepest_folder = 16;
 
-struct Slot {
-    SignalCleanup::Action action;
-    const void* context;
-};
-
-// Changed only with every handled signal blocked, so that the handler never
-// sees a slot half written.
-constinit std::array<Slot, most_actions> slots{};
-constinit int top = 0;
+// The registrations, the latest first: changed only with every handled
+// signal blocked, so that the handler never sees the list half changed.
+constinit SignalCleanup::Entry* latest = nullptr;
+constinit uint32_t generation = 0;
 constinit bool installed = false;
 
 sigset_t handled_signals() {
@@ -58,9 +50,7 @@ private:
 };
 
 extern "C" void run_cleanup(int signal_number) {
-    for (int slot = top; slot-- > 0;) {
-        if (slots[slot].action) slots[slot].action(slots[slot].context);
-    }
+    for (const SignalCleanup::Entry* entry = latest; entry; entry = entry->older) entry->action(entry->context);
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
     sigemptyset(&default_action.sa_mask);
@@ -127,21 +117,23 @@ void remove_now(int folder, const char* name) {
 
 }  // namespace
 
-SignalCleanup::SignalCleanup(Action action, const void* context) {
+SignalCleanup::SignalCleanup(Action action, const void* context) noexcept {
     const SignalsHeld held;
     if (!installed) {
         handle(ending_signals);
         installed = true;
     }
-    if (top == most_actions) throw std::length_error("more cleanup actions than a signal handler keeps");
-    slot_ = top++;
-    slots[slot_] = {action, context};
+    entry_ = {action, context, latest, nullptr, generation};
+    if (latest) latest->newer = &entry_;
+    latest = &entry_;
 }
 
 SignalCleanup::~SignalCleanup() {
     const SignalsHeld held;
-    slots[slot_] = {};
-    while (top > 0 && !slots[top - 1].action) --top;
+    if (entry_.generation != generation) return;  // the parent's, which this child forgot
+    if (entry_.older) entry_.older->newer = entry_.newer;
+    if (entry_.newer) entry_.newer->older = entry_.older;
+    else latest = entry_.older;
 }
 
 RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& path) : RemovedOnSignal(AT_FDCWD, path.string()) {}
@@ -156,8 +148,8 @@ void RemovedOnSignal::remove(const void* self) {
 
 void clean_up_as_a_child() {
     const SignalsHeld held;
-    slots.fill({});
-    top = 0;
+    latest = nullptr;
+    ++generation;
     handle(ending_signals);
     handle(crash_signals);
     installed = true;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // What must not be left undone when a signal ends the process: a temporary
 // file or folder removed, a child process ended, the terminal given back.
-// Each is registered for as long as it is needed. SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT run every action registered, the latest first, and then end the
-// process as the signal itself would; a signal the process was started
-// ignoring stays ignored.
+// Each is registered for as long as it is needed, as many as there are.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT run every action registered, the latest
+// first, and then end the process as the signal itself would; a signal the
+// process was started ignoring stays ignored.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -18,13 +19,24 @@ public:
     // and reads context, which must not change while it is registered.
     using Action = void (*)(const void* context);
 
-    SignalCleanup(Action action, const void* context);
+    // Never throws: each registration is its own entry of the list the
+    // handler walks, so that no table of them fills, whatever their order.
+    SignalCleanup(Action action, const void* context) noexcept;
     ~SignalCleanup();
     SignalCleanup(const SignalCleanup&) = delete;
     SignalCleanup& operator=(const SignalCleanup&) = delete;
 
+    // A registration as the handler finds it.
+    struct Entry {
+        Action action;
+        const void* context;
+        Entry* older;
+        Entry* newer;
+        uint32_t generation;  // of the list it joined: a child forgets its parent's
+    };
+
 private:
-    int slot_;
+    Entry entry_;
 };
 
 // A file, or a folder with everything in it, removed if a signal ends the

@@ -24,22 +24,27 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs work in a process of its own that then waits to be ended, and sends
-// it the signals, in order, once work is done; its wait status. The process
-// leaves the test's own folders to the test, as every child must.
+// it the signals, in order, once work is done, or once it has failed in it;
+// its wait status. The process leaves the test's own folders to the test, as
+// every child must.
 int ended_by(std::initializer_list<int> signals, const std::function<void()>& work) {
     int ready[2];
     if (::pipe(ready) != 0) return -1;
     const pid_t child = ::fork();
     if (child == 0) {
         host::clean_up_as_a_child();
-        work();
+        try {
+            work();
+        } catch (...) {
+            ::_exit(EXIT_FAILURE);  // never back into the test's own steps
+        }
         static_cast<void>(::write(ready[1], "!", 1));
         for (;;) ::pause();
     }
+    ::close(ready[1]);  // so that the read ends when the process does
     char done = 0;
     static_cast<void>(::read(ready[0], &done, 1));
     ::close(ready[0]);
-    ::close(ready[1]);
     for (const int signal_number : signals) ::kill(child, signal_number);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -78,6 +83,23 @@ TEST_F(SignalCleanup, ASignalIgnoredFromTheStartStaysIgnored) {
     const int status = ended_by({SIGHUP, SIGTERM}, [&] {
         std::signal(SIGHUP, SIG_IGN);
         make_and_keep();
+    });
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+// Registrations whose lifetimes overlap, each outliving the next one's start
+// (A, B, A goes, C, B goes, ...), as a program's two open files take turns:
+// there is room for them however long they go on.
+TEST_F(SignalCleanup, OverlappingRegistrationsNeverRunOutOfRoom) {
+    const int status = ended_by({SIGTERM}, [&] {
+        const fs::path files[] = {root.path() / "one.txt", root.path() / "two.txt"};
+        static std::optional<host::RemovedOnSignal> held[2];
+        for (int turn = 0; turn < 1000; ++turn) {
+            const int which = turn % 2;
+            test_support::write_file(files[which], "open");
+            held[which].emplace(files[which]);
+        }
     });
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_TRUE(fs::is_empty(root.path()));
