@@ -105,9 +105,10 @@ void PendingFile::abandon() {
     no_longer_named();
 }
 
+// The name is kept first, so that the file goes with it should registering it throw.
 void PendingFile::named_for_the_while(std::string hidden) {
-    removed_on_signal_ = std::make_unique<host::RemovedOnSignal>(folder_, hidden);
     temporary_ = std::move(hidden);
+    removed_on_signal_ = std::make_unique<host::RemovedOnSignal>(folder_, *temporary_);
 }
 
 void PendingFile::no_longer_named() {

@@ -4,9 +4,9 @@
 #include "host/file_descriptor.h"
 #include "host/file_io.h"
 #include "host/pending_file.h"
+#include "host/temporary_folder.h"
 
 #include <cerrno>
-#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,10 +25,7 @@ int open_folder(const std::filesystem::path& path) {
 }  // namespace
 
 StagedFiles::StagedFiles(const std::filesystem::path& folder) : folder_(folder.empty() ? "." : folder) {
-    std::string pattern = (folder_ / ".selfdoc-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw_errno("mkdtemp");
-    staging_ = pattern;
-    removed_on_signal_.emplace(staging_);
+    staging_ = made_folder((folder_ / ".selfdoc-XXXXXX").string(), removed_on_signal_);
 }
 
 StagedFiles::~StagedFiles() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A new folder of its own under the system's temporary folder, removed with
 // everything in it when it goes, or when a signal ends the process: for a DOS
-// drive, a sandbox, a test.
+// drive, a sandbox, a test; and the making of such a folder anywhere.
 #pragma once
 
 #include "host/file_descriptor.h"
@@ -18,6 +18,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 namespace host {
 
 using FolderFiles = std::map<std::string, std::vector<uint8_t>>;
@@ -33,13 +35,26 @@ inline FolderFiles folder_files(const std::filesystem::path& folder) {
     return files;
 }
 
+// A new folder of pattern, as mkdtemp takes it, registered in removed: a
+// constructor that makes one runs no destructor when it throws, so the folder
+// goes here should its registration throw. Throws std::system_error when it
+// cannot be made.
+inline std::filesystem::path made_folder(std::string pattern, std::optional<RemovedOnSignal>& removed) {
+    if (!mkdtemp(pattern.data())) throw_errno("mkdtemp");
+    try {
+        std::filesystem::path made = pattern;
+        removed.emplace(made);
+        return made;
+    } catch (...) {
+        ::rmdir(pattern.c_str());
+        throw;
+    }
+}
+
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "selfdoc-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw_errno("mkdtemp");
-        path_ = pattern;
-        removed_on_signal_.emplace(path_);
+        path_ = made_folder((std::filesystem::temp_directory_path() / "selfdoc-XXXXXX").string(), removed_on_signal_);
     }
     ~TemporaryFolder() {
         std::error_code ignored;
