@@ -54,6 +54,11 @@ constexpr auto counted_news_interval = 20ms;
 constexpr long grace_ms = 50;
 // What the emulator's own words about its failure may take of the message.
 constexpr std::size_t most_emulator_words = 400;
+// The longest message the process sends is a news of the files: a few dozen
+// lines (one newly named, those of the files held open, the counts, the
+// bounds), each of a name and a folder that the program gave in its 64 KB
+// segment, quoted at most four bytes to a byte. A longer one is no message.
+constexpr std::size_t most_message_size = std::size_t{32} << 20;
 
 void put_u32(std::vector<uint8_t>& bytes, uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
@@ -107,7 +112,9 @@ struct Received {
 std::optional<Received> receive(int fd) {
     std::array<uint8_t, header_size> header{};
     if (!read_all(fd, header)) return std::nullopt;
-    Received message{static_cast<Message>(header[0]), std::vector<uint8_t>(u32_at(header, 1))};
+    const std::size_t size = u32_at(header, 1);
+    if (size > most_message_size) throw std::runtime_error("a message longer than any the process sends");
+    Received message{static_cast<Message>(header[0]), std::vector<uint8_t>(size)};
     if (!read_all(fd, message.payload)) throw std::runtime_error("a message ends inside itself");
     return message;
 }
@@ -376,15 +383,15 @@ std::optional<ProgramStop> ProgramProcess::next_message() {
         failed();  // a message broken off: the process died as it wrote it
     }
     if (!message) failed();
-    const std::string text(message->payload.begin(), message->payload.end());
+    const auto text = [&] { return std::string(message->payload.begin(), message->payload.end()); };
     switch (message->kind) {
     case Message::files: take_news(files_, named_lines_, message->payload); return std::nullopt;
     case Message::key_wait: waiting_ = true; return ProgramStop{ProgramStop::Kind::waiting_for_key, screen_of(message->payload)};
     case Message::ended: over_ = true; return ProgramStop{ProgramStop::Kind::ended, screen_of(message->payload)};
-    case Message::load_error: over_ = true; throw emu::LoadError(text);
-    case Message::fault: over_ = true; throw emu::Fault(text);
-    case Message::runaway: over_ = true; throw emu::Runaway(text);
-    case Message::emulator: over_ = true; throw EmulatorFailure("the emulator failed: " + text);
+    case Message::load_error: over_ = true; throw emu::LoadError(text());
+    case Message::fault: over_ = true; throw emu::Fault(text());
+    case Message::runaway: over_ = true; throw emu::Runaway(text());
+    case Message::emulator: over_ = true; throw EmulatorFailure("the emulator failed: " + text());
     case Message::key: break;
     }
     failed();  // a message the process never sends
