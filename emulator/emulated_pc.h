@@ -50,7 +50,8 @@ public:
     // number; a key read that had to wait counts once, when a key came.
     void on_service(std::function<void(uint8_t number)> observer);
     // Called before each instruction the program executes, with its offset in
-    // the segment and CX as it stands; needs count_instructions.
+    // the segment and CX as it stands; needs the code hook that
+    // count_instructions or only_8086 installs.
     void on_instruction(std::function<void(uint16_t offset, uint16_t cx)> observer);
     // Called for each read the program makes of image addresses [begin, end),
     // with the first address read; for reports: it slows every read there.
