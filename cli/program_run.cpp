@@ -22,7 +22,7 @@ emu::Options emulator_options(std::span<const uint8_t> program) {
 KeyWaits run_with_keys(std::span<const uint8_t> program, std::span<const pc::Key> keys,
                        const std::filesystem::path& sandbox, const KeyWaitObserver& each_wait,
                        const std::optional<emu::Options>& options) {
-    ProgramProcess process(program, sandbox, pc::FolderPolicy::plain, options.value_or(emulator_options(program)));
+    ProgramProcess process(program, sandbox, pc::FolderPolicy::plain, options ? *options : emulator_options(program));
     KeyWaits waits;
     for (ProgramStop stop = process.next_stop(); stop.kind == ProgramStop::Kind::waiting_for_key;
          stop = process.next_stop()) {
