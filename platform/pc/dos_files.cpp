@@ -191,10 +191,9 @@ std::optional<DosFiles::OpenFile> DosFiles::open_pending(Place& place, bool crea
         struct stat opened {};
         if (!old.valid() || ::fstat(old.get(), &opened) != 0 || identity(opened) != identity(status))
             return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::changed_as_opened});
-        if (static_cast<std::size_t>(opened.st_size) > room) {
-            reached(Bound::bytes_written);
+        // Its own line names the bound; the bound's line says what the writes met.
+        if (static_cast<std::size_t>(opened.st_size) > room)
             return failed(DosError::access_denied, Outcome::kept, place.shown, {Reason::no_room_to_copy});
-        }
     }
     int error = 0;
     PendingFile pending = PendingFile::begun(place.at, name, error, there ? &status : nullptr, old.get());
