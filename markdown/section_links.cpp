@@ -102,8 +102,9 @@ std::string section_name(std::string_view text) {
     return utf8_of(name);
 }
 
-std::string SectionNames::next(std::string_view heading_text) {
-    const std::string name = section_name(heading_text);
+std::string SectionNames::next(std::string_view heading_text) { return unique(section_name(heading_text)); }
+
+std::string SectionNames::unique(std::string name) {
     std::string given = name;
     while (occurrences_.contains(given)) given = name + "-" + std::to_string(++occurrences_[name]);
     occurrences_.emplace(given, 0);

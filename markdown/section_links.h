@@ -34,6 +34,10 @@ std::string section_name(std::string_view text);
 class SectionNames {
 public:
     std::string next(std::string_view heading_text);
+    // Any name made unique as next makes a heading's, as the text view makes
+    // its ids; a count kept for each name spares a name given again and
+    // again a search through all its earlier numbers.
+    std::string unique(std::string name);
 
 private:
     std::map<std::string, int, std::less<>> occurrences_;

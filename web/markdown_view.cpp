@@ -9,7 +9,6 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
 
 namespace web {
@@ -165,8 +164,7 @@ private:
     std::string new_id(const std::string& name) {
         std::string id(id_prefix);
         for (const char character : name) id += static_cast<unsigned char>(character) <= ' ' ? '-' : character;
-        for (int more = 1; !ids_.insert(id).second; ++more) id = std::string(id_prefix) + name + "-" + std::to_string(more);
-        return id;
+        return ids_.unique(std::move(id));
     }
 
     // Headings by GitHub's names for them, and any element by its id or name,
@@ -273,7 +271,7 @@ private:
     std::map<int, int> shown_at_;  // a Markdown line to the line of the page's text that shows it
     std::vector<bool> included_;      // for each block of the file, whether the view holds it
     std::map<std::string, int> headings_seen_;
-    std::set<std::string> ids_;
+    markdown::SectionNames ids_;
     std::map<const HtmlNode*, std::string> element_ids_;
     std::map<std::string, std::string, std::less<>> targets_;
     std::string out_;

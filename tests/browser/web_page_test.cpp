@@ -15,6 +15,7 @@
 #include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"
 #include "tests/support/command_tour.h"
+#include "tests/support/files.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/recorded_cases.h"
 #include "tests/support/selfdoc_process.h"
@@ -810,6 +811,26 @@ TEST(TextView, OfMarkdownIsItsHtmlAndNothingThatRuns) {
         EXPECT_EQ(html.find(unwanted), std::string::npos) << unwanted << " in " << html;
     EXPECT_TRUE(run.offsite.empty());
     EXPECT_EQ(run.violations, std::vector<std::string>{}) << "with the text view open";
+}
+
+// The text view selfdoc web writes of a Markdown file, as the page holds it.
+std::string view_of(const std::string& markdown) {
+    const test_support::TemporaryFolder folder;
+    folder.put("doc.md", std::span(reinterpret_cast<const uint8_t*>(markdown.data()), markdown.size()));
+    const auto made = test_support::run_selfdoc({"web", (folder.path() / "doc.md").string(), "-o", (folder.path() / "doc.html").string()},
+                                                folder.path());
+    EXPECT_EQ(made.status, 0) << made.err;
+    const std::string page = test_support::read_file(folder.path() / "doc.html");
+    const std::size_t start = page.find('>', page.find("<article id=\"view\"")) + 1;
+    return page.substr(start, page.find("</article>", start) - start);
+}
+
+// Each element the view names has an id of its own, written as an id is,
+// however often its name stands in the file.
+TEST(TextView, GivesEachNamedElementAnIdOfItsOwn) {
+    const std::string view = view_of("One <a name=\"a b\"></a> and two <a name=\"a b\"></a>.\n");
+    EXPECT_NE(view.find("<span id=\"section-a-b\"></span>"), std::string::npos) << view;
+    EXPECT_NE(view.find("<span id=\"section-a-b-1\"></span>"), std::string::npos) << view;
 }
 
 // On a phone, Tab goes from the page's body to the screen, the text view's
