@@ -144,6 +144,8 @@ int make_page(const fs::path& input, const cli::ReadingOptions& reading, const f
     if (title.empty()) title = web::first_line_of_words(text_of(documents.front()));
     if (title.empty()) title = input.filename().string();
 
+    std::optional<web::MarkdownView> view;
+    if (markdown) view.emplace(markdown->html.tree, markdown->html.places);
     std::vector<std::string> pages;
     try {
         const render::ConsoleFont font = render::read_console_font(font_file);
@@ -160,9 +162,7 @@ int make_page(const fs::path& input, const cli::ReadingOptions& reading, const f
                 .font = font,
                 .previous_page = page_of(index),
                 .next_page = page_of(index + 2),
-                .view_html = markdown ? web::markdown_view(markdown->html.tree, markdown->html.places,
-                                                           documents[index].source_lines)
-                                      : "",
+                .view_html = view ? view->html(documents[index].source_lines) : "",
             }));
         }
     } catch (const render::FontError& error) {

@@ -122,10 +122,12 @@ std::string percent_decoded(std::string_view text) {
     return out;
 }
 
-class ViewWriter {
+}  // namespace
+
+// One view: the blocks its text shows, with the names the tree's view gave them.
+class MarkdownView::Writer {
 public:
-    ViewWriter(const markdown::HtmlTree& tree, const markdown::PlaceMap& places, std::span<const int> source_lines)
-        : tree_(tree), places_(places) {
+    Writer(const MarkdownView& view, std::span<const int> source_lines) : view_(view) {
         // A line shown twice is the contents' entry of a heading first, the
         // heading itself after it: the last run of lines that show it is its own.
         for (std::size_t index = 0; index < source_lines.size(); ++index) {
@@ -134,17 +136,16 @@ public:
                 shown_at_.insert_or_assign(line, static_cast<int>(index) + 1);
         }
         // The blocks from the first line the text shows to its last, in part or whole.
-        const std::vector<HtmlNode>& top = tree.root.children;
+        const std::vector<HtmlNode>& top = view.tree_.root.children;
         for (std::size_t index = 0; index < top.size(); ++index) {
             const int first = line_of(top[index]);
             const int end = std::max(index + 1 < top.size() ? line_of(top[index + 1]) : first + 1, first + 1);
             included_.push_back(!shown_at_.empty() && first <= shown_at_.rbegin()->first && end > shown_at_.begin()->first);
         }
-        for (std::size_t index = 0; index < top.size(); ++index) name_sections(top[index], included_[index]);
     }
 
     std::string html() {
-        const std::vector<HtmlNode>& top = tree_.root.children;
+        const std::vector<HtmlNode>& top = view_.tree_.root.children;
         for (std::size_t index = 0; index < top.size(); ++index) {
             if (included_[index]) write(top[index]);
         }
@@ -152,7 +153,7 @@ public:
     }
 
 private:
-    int line_of(const HtmlNode& node) const { return places_.place_of(node.offset).line; }
+    int line_of(const HtmlNode& node) const { return view_.places_.place_of(node.offset).line; }
 
     // The line of the page's text that shows the node's first line, or the next one shown.
     std::optional<int> shown_line(const HtmlNode& node) const {
@@ -161,46 +162,17 @@ private:
         return shown->second;
     }
 
-    std::string new_id(const std::string& name) {
-        std::string id(id_prefix);
-        for (const char character : name) id += static_cast<unsigned char>(character) <= ' ' ? '-' : character;
-        return ids_.unique(std::move(id));
-    }
-
-    // Headings by GitHub's names for them, and any element by its id or name,
-    // as the links of the file may name them; only those in the view are reached.
-    void name_sections(const HtmlNode& node, bool included) {
-        if (node.is_text() || is_dropped(node.name)) return;
-        const bool heading = node.name.size() == 2 && node.name[0] == 'h' && node.name[1] >= '1' && node.name[1] <= '6';
-        std::vector<std::string> names;
-        if (heading) {
-            std::string name = markdown::section_name(text_of(node));
-            const int before = headings_seen_[name]++;
-            if (before > 0) name += "-" + std::to_string(before);
-            names.push_back(name);
-        }
-        for (const char* attribute : {"id", "name"}) {
-            if (const std::string* value = node.attribute(attribute); value && !value->empty()) names.push_back(*value);
-        }
-        if (!names.empty()) {
-            const std::string& id = element_ids_.emplace(&node, new_id(names.front())).first->second;
-            if (included) {
-                for (const std::string& name : names) targets_.emplace(name, id);
-            }
-        }
-        for (const HtmlNode& child : node.children) name_sections(child, included);
-    }
-
+    // Only what this view holds is reached.
     std::optional<std::string> target_of(std::string_view fragment) const {
         const std::string name = percent_decoded(fragment);
-        auto found = targets_.find(name);
-        if (found == targets_.end()) {
+        auto found = view_.targets_.find(name);
+        if (found == view_.targets_.end()) {
             std::string lowered;
             for (const char character : name) lowered += ascii::lower(character);
-            found = targets_.find(lowered);
+            found = view_.targets_.find(lowered);
         }
-        if (found == targets_.end()) return std::nullopt;
-        return found->second;
+        if (found == view_.targets_.end() || !included_[found->second.block]) return std::nullopt;
+        return found->second.id;
     }
 
     void write_children(const HtmlNode& node) {
@@ -213,19 +185,19 @@ private:
             return;
         }
         if (is_dropped(node.name)) return;
-        const auto id = element_ids_.find(&node);
+        const auto id = view_.element_ids_.find(&node);
         if (node.name == "img") {
             if (const std::string* alternative = node.attribute("alt")) out_ += text::html_text(*alternative);
             return;
         }
-        if (node.name == "a") return link(node, id == element_ids_.end() ? nullptr : &id->second);
+        if (node.name == "a") return link(node, id == view_.element_ids_.end() ? nullptr : &id->second);
         const Allowed* as = allowed_as(node.name);
         if (!as) {
-            if (id != element_ids_.end()) out_ += "<span id=\"" + text::html_text(id->second) + "\"></span>";
+            if (id != view_.element_ids_.end()) out_ += "<span id=\"" + text::html_text(id->second) + "\"></span>";
             return write_children(node);
         }
         out_ += "<" + std::string(as->to);
-        if (id != element_ids_.end()) out_ += " id=\"" + text::html_text(id->second) + "\"";
+        if (id != view_.element_ids_.end()) out_ += " id=\"" + text::html_text(id->second) + "\"";
         if (as->block) {
             if (const std::optional<int> line = shown_line(node)) out_ += " data-line=\"" + std::to_string(*line) + "\"";
         }
@@ -266,22 +238,46 @@ private:
         out_ += "</a>";
     }
 
-    const markdown::HtmlTree& tree_;
-    const markdown::PlaceMap& places_;
+    const MarkdownView& view_;
     std::map<int, int> shown_at_;  // a Markdown line to the line of the page's text that shows it
     std::vector<bool> included_;      // for each block of the file, whether the view holds it
-    std::map<std::string, int> headings_seen_;
-    markdown::SectionNames ids_;
-    std::map<const HtmlNode*, std::string> element_ids_;
-    std::map<std::string, std::string, std::less<>> targets_;
     std::string out_;
 };
 
-}  // namespace
+MarkdownView::MarkdownView(const markdown::HtmlTree& tree, const markdown::PlaceMap& places)
+    : tree_(tree), places_(places) {
+    const std::vector<HtmlNode>& top = tree.root.children;
+    for (std::size_t index = 0; index < top.size(); ++index) name_sections(top[index], index);
+}
 
-std::string markdown_view(const markdown::HtmlTree& tree, const markdown::PlaceMap& places,
-                          std::span<const int> source_lines) {
-    return ViewWriter(tree, places, source_lines).html();
+std::string MarkdownView::html(std::span<const int> source_lines) const { return Writer(*this, source_lines).html(); }
+
+std::string MarkdownView::new_id(const std::string& name) {
+    std::string id(id_prefix);
+    for (const char character : name) id += static_cast<unsigned char>(character) <= ' ' ? '-' : character;
+    return ids_.unique(std::move(id));
+}
+
+// Headings by GitHub's names for them, and any element by its id or name,
+// as the links of the file may name them.
+void MarkdownView::name_sections(const HtmlNode& node, std::size_t block) {
+    if (node.is_text() || is_dropped(node.name)) return;
+    const bool heading = node.name.size() == 2 && node.name[0] == 'h' && node.name[1] >= '1' && node.name[1] <= '6';
+    std::vector<std::string> names;
+    if (heading) {
+        std::string name = markdown::section_name(text_of(node));
+        const int before = headings_seen_[name]++;
+        if (before > 0) name += "-" + std::to_string(before);
+        names.push_back(name);
+    }
+    for (const char* attribute : {"id", "name"}) {
+        if (const std::string* value = node.attribute(attribute); value && !value->empty()) names.push_back(*value);
+    }
+    if (!names.empty()) {
+        const std::string& id = element_ids_.emplace(&node, new_id(names.front())).first->second;
+        for (const std::string& name : names) targets_.emplace(name, Target{id, block});
+    }
+    for (const HtmlNode& child : node.children) name_sections(child, block);
 }
 
 }  // namespace web
