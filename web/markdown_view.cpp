@@ -58,6 +58,9 @@ constexpr std::array link_schemes = {"http"sv, "https"sv, "mailto"sv, "ftp"sv};
 constexpr std::string_view checked_box = "\u2611 ";
 constexpr std::string_view open_box = "\u2610 ";
 constexpr std::string_view id_prefix = "section-";
+// Where "#top" and "#readme" lead when nothing has those names: the view's
+// start, as the program's first page. Every id a name gives has the prefix.
+constexpr std::string_view start_id = "view-start";
 
 const Allowed* allowed_as(std::string_view name) {
     const auto* found = std::ranges::find(allowed, name, &Allowed::from);
@@ -65,14 +68,6 @@ const Allowed* allowed_as(std::string_view name) {
 }
 
 bool is_dropped(std::string_view name) { return std::ranges::find(dropped, name) != dropped.end(); }
-
-std::string text_of(const HtmlNode& node) {
-    if (node.is_text()) return node.text;
-    if (is_dropped(node.name)) return "";
-    std::string text;
-    for (const HtmlNode& child : node.children) text += text_of(child);
-    return text;
-}
 
 bool all_digits(std::string_view text) {
     return !text.empty() && text.size() <= 6 && std::ranges::all_of(text, ascii::is_digit);
@@ -103,25 +98,6 @@ bool leads_outside(std::string_view address) {
     return std::ranges::find(link_schemes, scheme) != link_schemes.end();
 }
 
-int hex_value(char character) {
-    if (ascii::is_digit(character)) return character - '0';
-    const char lowered = ascii::lower(character);
-    return lowered >= 'a' && lowered <= 'f' ? lowered - 'a' + 10 : -1;
-}
-
-std::string percent_decoded(std::string_view text) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '%' && at + 2 < text.size() && hex_value(text[at + 1]) >= 0 && hex_value(text[at + 2]) >= 0) {
-            out += static_cast<char>(hex_value(text[at + 1]) * 16 + hex_value(text[at + 2]));
-            at += 2;
-        } else {
-            out += text[at];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 // One view: the blocks its text shows, with the names the tree's view gave them.
@@ -149,6 +125,7 @@ public:
         for (std::size_t index = 0; index < top.size(); ++index) {
             if (included_[index]) write(top[index]);
         }
+        if (start_linked_) out_.insert(0, "<span id=\"" + std::string(start_id) + "\"></span>");
         return std::move(out_);
     }
 
@@ -162,17 +139,14 @@ private:
         return shown->second;
     }
 
-    // Only what this view holds is reached.
-    std::optional<std::string> target_of(std::string_view fragment) const {
-        const std::string name = percent_decoded(fragment);
-        auto found = view_.targets_.find(name);
-        if (found == view_.targets_.end()) {
-            std::string lowered;
-            for (const char character : name) lowered += ascii::lower(character);
-            found = view_.targets_.find(lowered);
-        }
-        if (found == view_.targets_.end() || !included_[found->second.block]) return std::nullopt;
-        return found->second.id;
+    // As the program finds it; only what this view holds is reached.
+    std::optional<std::string> target_of(std::string_view fragment) {
+        static const std::string start_name(start_id);
+        static const Target start{&start_name, 0};
+        const Target* target = view_.targets_.find(markdown::fragment_name(fragment), start);
+        if (target == &start) start_linked_ = true;
+        if (!target || (target != &start && !included_[target->block])) return std::nullopt;
+        return *target->id;
     }
 
     void write_children(const HtmlNode& node) {
@@ -241,6 +215,7 @@ private:
     const MarkdownView& view_;
     std::map<int, int> shown_at_;  // a Markdown line to the line of the page's text that shows it
     std::vector<bool> included_;      // for each block of the file, whether the view holds it
+    bool start_linked_ = false;
     std::string out_;
 };
 
@@ -258,24 +233,17 @@ std::string MarkdownView::new_id(const std::string& name) {
     return ids_.unique(std::move(id));
 }
 
-// Headings by GitHub's names for them, and any element by its id or name,
-// as the links of the file may name them.
+// Any element by its id or name, as the links of the file may name it: a
+// Markdown heading by the id the rendering gives it, GitHub's name for it.
 void MarkdownView::name_sections(const HtmlNode& node, std::size_t block) {
     if (node.is_text() || is_dropped(node.name)) return;
-    const bool heading = node.name.size() == 2 && node.name[0] == 'h' && node.name[1] >= '1' && node.name[1] <= '6';
     std::vector<std::string> names;
-    if (heading) {
-        std::string name = markdown::section_name(text_of(node));
-        const int before = headings_seen_[name]++;
-        if (before > 0) name += "-" + std::to_string(before);
-        names.push_back(name);
-    }
     for (const char* attribute : {"id", "name"}) {
         if (const std::string* value = node.attribute(attribute); value && !value->empty()) names.push_back(*value);
     }
     if (!names.empty()) {
         const std::string& id = element_ids_.emplace(&node, new_id(names.front())).first->second;
-        for (const std::string& name : names) targets_.emplace(name, Target{id, block});
+        for (const std::string& name : names) targets_.add(name, Target{&id, block});
     }
     for (const HtmlNode& child : node.children) name_sections(child, block);
 }

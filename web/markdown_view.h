@@ -15,7 +15,6 @@
 #include "markdown/section_links.h"
 
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -38,10 +37,10 @@ public:
 private:
     class Writer;
 
-    // Where a name leads: the element's id, and the block of the file (an
-    // index among the tree's top nodes) that holds it.
+    // Where a name leads: the element's id (in element_ids_), and the block
+    // of the file (an index among the tree's top nodes) that holds it.
     struct Target {
-        std::string id;
+        const std::string* id;
         std::size_t block;
     };
 
@@ -50,10 +49,9 @@ private:
 
     const markdown::HtmlTree& tree_;
     const markdown::PlaceMap& places_;
-    std::map<std::string, int> headings_seen_;
     markdown::SectionNames ids_;
     std::map<const markdown::HtmlNode*, std::string> element_ids_;
-    std::map<std::string, Target, std::less<>> targets_;
+    markdown::LinkNames<Target> targets_;
 };
 
 }  // namespace web

@@ -833,6 +833,31 @@ TEST(TextView, GivesEachNamedElementAnIdOfItsOwn) {
     EXPECT_NE(view.find("<span id=\"section-a-b-1\"></span>"), std::string::npos) << view;
 }
 
+// A link to a section leads in the view where it leads in the program: to
+// a Markdown heading by GitHub's name for it, in any case, not to a heading
+// of raw HTML; "#top" and "#readme" to the start; nowhere else, its text alone.
+TEST(TextView, LeadsSectionLinksWhereTheProgramDoes) {
+    const std::string view = view_of(
+        "<h2>Raw</h2>\n\n## Raw\n\n## \u00DCn\u00EF C\u00F6d\u00E9\n\n"
+        "[r](#raw) [r1](#raw-1) [U](#\u00DCN\u00CF-C\u00D6D\u00C9) [u](#%C3%BCn%C3%AF-c%C3%B6d%C3%A9) [t](#top) "
+        "[m](#README)\n");
+    const struct {
+        std::string_view link;
+        std::string_view shown;
+    } cases[] = {
+        {"r", "<a href=\"#section-raw\">r</a>"},
+        {"r1", " r1 "},
+        {"U", "<a href=\"#section-\u00FCn\u00EF-c\u00F6d\u00E9\">U</a>"},
+        {"u", "<a href=\"#section-\u00FCn\u00EF-c\u00F6d\u00E9\">u</a>"},
+        {"t", "<a href=\"#view-start\">t</a>"},
+        {"m", "<a href=\"#view-start\">m</a>"},
+    };
+    for (const auto& [link, shown] : cases) EXPECT_NE(view.find(shown), std::string::npos) << link << " in " << view;
+    EXPECT_TRUE(view.starts_with("<span id=\"view-start\"></span>")) << view;
+    EXPECT_NE(view.find("<h2 data-line"), std::string::npos) << "the raw heading has no id: " << view;
+    EXPECT_NE(view.find("<h2 id=\"section-raw\" data-line"), std::string::npos) << view;
+}
+
 // On a phone, Tab goes from the page's body to the screen, the text view's
 // switch, the Keys button and the key bar, and back with Shift+Tab; after
 // Esc it leaves "Start it again" as well.
