@@ -35,12 +35,14 @@ Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptio
                                             .transliterate = options.transliterate,
                                             .controls_give_way = true,
                                             .latin_words = &latin_words};
-    MarkdownDocument document = read_markdown(front.blanked, reading);
+    MarkdownDocument document = read_markdown(front.blanked, reading, options.keep_html);
     Conversion conversion;
     // Quoted as written, front matter and all.
     conversion.source = authoring::read_document(file, reading);
     const DocumentTitle title = document_title({options.title, options.file_name, options.folder_name, options.transliterate}, front,
                                                document.blocks, conversion.diagnostics);
+    conversion.title = title.text;
+    conversion.html = std::move(document.html);
     std::ranges::move(document.diagnostics, std::back_inserter(conversion.diagnostics));
     std::ranges::stable_sort(conversion.diagnostics, {}, [](const Diagnostic& diagnostic) {
         return std::pair(diagnostic.line, diagnostic.column);

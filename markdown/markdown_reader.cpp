@@ -155,16 +155,15 @@ std::string_view text_of(std::span<const uint8_t> file) {
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-}  // namespace
-
-MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterate) {
+// The file's HTML, and what reading it found.
+MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterate, std::vector<Finding>& findings) {
     MarkdownHtml read;
-    Tree tree = parsed_within_bounds(with_controls_spaced(text_of(file)), read.findings);
+    Tree tree = parsed_within_bounds(with_controls_spaced(text_of(file)), findings);
     RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};
     RenderedHtml html = rendered_html(tree.get(), rendering);
     read.tree = parsed_html(html.html);
     if (read.tree.runaway) {
-        read.findings.push_back({html.places.place_of(read.tree.runaway_at), Severity::warning, input_limit_kind,
+        findings.push_back({html.places.place_of(read.tree.runaway_at), Severity::warning, input_limit_kind,
                                  "HTML nested or crowded with attributes past what can be read in good time: "
                                  "the file's HTML is shown as the text it is"});
         rendering.html_as_text = true;
@@ -174,12 +173,14 @@ MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterat
     // Each stage's output is let go as soon as the next has read it: a manual split in volumes is large.
     tree.reset();
     html.html = {};
-    std::ranges::move(html.findings, std::back_inserter(read.findings));
+    std::ranges::move(html.findings, std::back_inserter(findings));
     read.places = std::move(html.places);
     return read;
 }
 
-MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading) {
+}  // namespace
+
+MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading, bool keep_html) {
     authoring::ReadingOptions characters = reading;
     characters.encoding = authoring::Encoding::utf8;
     characters.controls_give_way = true;
@@ -196,11 +197,15 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::R
     }
     const FileLines lines(text_of(file));
 
-    MarkdownHtml html = read_markdown_html(file, characters.transliterate);
-    std::vector<Finding> findings = std::move(html.findings);
+    std::vector<Finding> findings;
+    MarkdownHtml html = read_markdown_html(file, characters.transliterate, findings);
     const Hidden hidden(html.tree, html.places, lines);
     HtmlBlocks read = html_blocks(html.tree, html.places, characters);
-    html.tree = {};
+    if (keep_html) {
+        document.html = std::move(html);
+    } else {
+        html.tree = {};
+    }
     document.blocks = std::move(read.blocks);
     std::ranges::move(read.findings, std::back_inserter(findings));
 
