@@ -112,10 +112,10 @@ public:
                 shown_at_.insert_or_assign(line, static_cast<int>(index) + 1);
         }
         // The blocks from the first line the text shows to its last, in part or whole.
-        const std::vector<HtmlNode>& top = view.tree_.root.children;
-        for (std::size_t index = 0; index < top.size(); ++index) {
-            const int first = line_of(top[index]);
-            const int end = std::max(index + 1 < top.size() ? line_of(top[index + 1]) : first + 1, first + 1);
+        const std::vector<int>& lines = view.block_lines_;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            const int first = lines[index];
+            const int end = std::max(index + 1 < lines.size() ? lines[index + 1] : first + 1, first + 1);
             included_.push_back(!shown_at_.empty() && first <= shown_at_.rbegin()->first && end > shown_at_.begin()->first);
         }
     }
@@ -222,7 +222,10 @@ private:
 MarkdownView::MarkdownView(const markdown::HtmlTree& tree, const markdown::PlaceMap& places)
     : tree_(tree), places_(places) {
     const std::vector<HtmlNode>& top = tree.root.children;
-    for (std::size_t index = 0; index < top.size(); ++index) name_sections(top[index], index);
+    for (std::size_t index = 0; index < top.size(); ++index) {
+        block_lines_.push_back(places.place_of(top[index].offset).line);
+        name_sections(top[index], index);
+    }
 }
 
 std::string MarkdownView::html(std::span<const int> source_lines) const { return Writer(*this, source_lines).html(); }

@@ -18,6 +18,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace web {
 
@@ -49,6 +50,7 @@ private:
 
     const markdown::HtmlTree& tree_;
     const markdown::PlaceMap& places_;
+    std::vector<int> block_lines_;  // the line of the file each block starts on
     markdown::SectionNames ids_;
     std::map<const markdown::HtmlNode*, std::string> element_ids_;
     markdown::LinkNames<Target> targets_;
