@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace markdown {
 namespace {
@@ -31,14 +32,22 @@ bool Conversion::has_errors() const {
 Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptions& options) {
     const FrontMatter front = front_matter(file);
     text::LatinWords latin_words;  // one file's, for each of its readings
-    const authoring::ReadingOptions reading{.encoding = authoring::Encoding::utf8,
-                                            .transliterate = options.transliterate,
-                                            .controls_give_way = true,
-                                            .latin_words = &latin_words};
-    MarkdownDocument document = read_markdown(front.blanked, reading, options.keep_html);
+    const authoring::ReadingOptions reading =
+        markdown_reading({.transliterate = options.transliterate, .latin_words = &latin_words});
     Conversion conversion;
     // Quoted as written, front matter and all.
     conversion.source = authoring::read_document(file, reading);
+    // Where nothing is said of the front matter's lines, it holds no character
+    // that needs saying, which would be said first there: what is said of the
+    // file is what is said of it blanked, which need not be read again.
+    const bool front_said = std::ranges::any_of(conversion.source.diagnostics, [&](const Diagnostic& diagnostic) {
+        return diagnostic.line >= 1 && diagnostic.line <= front.lines;
+    });
+    std::optional<authoring::SourceText> blanked;
+    if (front_said) blanked = authoring::read_document(front.blanked, reading);
+    MarkdownDocument document =
+        read_markdown(front.blanked, reading, blanked ? *blanked : conversion.source, options.keep_html);
+    blanked.reset();  // before the layout, which is large
     const DocumentTitle title = document_title({options.title, options.file_name, options.folder_name, options.transliterate}, front,
                                                document.blocks, conversion.diagnostics);
     conversion.title = title.text;

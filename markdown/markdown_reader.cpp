@@ -180,20 +180,22 @@ MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterat
 
 }  // namespace
 
-MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading, bool keep_html) {
+authoring::ReadingOptions markdown_reading(const authoring::ReadingOptions& reading) {
     authoring::ReadingOptions characters = reading;
     characters.encoding = authoring::Encoding::utf8;
     characters.controls_give_way = true;
+    return characters;
+}
+
+MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading,
+                               const authoring::SourceText& characters_read, bool keep_html) {
+    const authoring::ReadingOptions characters = markdown_reading(reading);
     MarkdownDocument document;
-    // What the file's own characters need said; the reading's text is no more use.
-    std::vector<Diagnostic> diagnostics;
-    {
-        authoring::SourceText source = authoring::read_document(file, characters);
-        diagnostics = std::move(source.diagnostics);
-        if (source.refused) {  // UTF-16: nothing to parse
-            document.diagnostics = std::move(diagnostics);
-            return document;
-        }
+    // What the file's own characters need said.
+    std::vector<Diagnostic> diagnostics = characters_read.diagnostics;
+    if (characters_read.refused) {  // UTF-16: nothing to parse
+        document.diagnostics = std::move(diagnostics);
+        return document;
     }
     const FileLines lines(text_of(file));
 

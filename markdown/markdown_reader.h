@@ -36,13 +36,18 @@ struct MarkdownDocument {
     std::optional<MarkdownHtml> html;                // when asked for
 };
 
-// The file is UTF-8, whatever the reading's encoding, and its control
-// characters give way. A character without a code page 437 glyph is an error,
-// or, with transliterate, its well-known stand-in with a warning; an HTML tag
-// the screen cannot show is left out, its text kept, with a warning for each
-// tag name. keep_html keeps the HTML the blocks were made of, which is
-// otherwise let go as soon as they are.
+// The reading a Markdown file is read with: UTF-8, whatever the reading's
+// encoding, its control characters giving way.
+authoring::ReadingOptions markdown_reading(const authoring::ReadingOptions& reading);
+
+// A character without a code page 437 glyph is an error, or, with
+// transliterate, its well-known stand-in with a warning; an HTML tag the
+// screen cannot show is left out, its text kept, with a warning for each tag
+// name. characters_read: the file's characters as read_document reads them with
+// markdown_reading, whose diagnostics are the document's. keep_html keeps
+// the HTML the blocks were made of, which is otherwise let go as soon as
+// they are.
 MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading,
-                               bool keep_html = false);
+                               const authoring::SourceText& characters_read, bool keep_html = false);
 
 }  // namespace markdown
