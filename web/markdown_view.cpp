@@ -141,11 +141,13 @@ private:
 
     // As the program finds it; only what this view holds is reached.
     std::optional<std::string> target_of(std::string_view fragment) {
-        static const std::string start_name(start_id);
-        static const Target start{&start_name, 0};
+        static const Target start{nullptr, 0};  // stands for the view's start
         const Target* target = view_.targets_.find(markdown::fragment_name(fragment), start);
-        if (target == &start) start_linked_ = true;
-        if (!target || (target != &start && !included_[target->block])) return std::nullopt;
+        if (target == &start) {
+            start_linked_ = true;
+            return std::string(start_id);
+        }
+        if (!target || !included_[target->block]) return std::nullopt;
         return *target->id;
     }
 
