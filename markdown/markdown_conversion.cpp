@@ -35,18 +35,23 @@ Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptio
     const authoring::ReadingOptions reading =
         markdown_reading({.transliterate = options.transliterate, .latin_words = &latin_words});
     Conversion conversion;
-    // Quoted as written, front matter and all.
-    conversion.source = authoring::read_document(file, reading);
-    // Where nothing is said of the front matter's lines, it holds no character
-    // that needs saying, which would be said first there: what is said of the
-    // file is what is said of it blanked, which need not be read again.
-    const bool front_said = std::ranges::any_of(conversion.source.diagnostics, [&](const Diagnostic& diagnostic) {
-        return diagnostic.line >= 1 && diagnostic.line <= front.lines;
-    });
     std::optional<authoring::SourceText> blanked;
-    if (front_said) blanked = authoring::read_document(front.blanked, reading);
-    MarkdownDocument document =
-        read_markdown(front.blanked, reading, blanked ? *blanked : conversion.source, options.keep_html);
+    MarkdownDocument document = read_markdown(
+        front.blanked, reading,
+        [&]() -> const authoring::SourceText& {
+            // Quoted as written, front matter and all.
+            conversion.source = authoring::read_document(file, reading);
+            // Where nothing is said of the front matter's lines, it holds no
+            // character that needs saying, which would be said first there:
+            // what is said of the file is what is said of it blanked.
+            const bool front_said = std::ranges::any_of(conversion.source.diagnostics, [&](const Diagnostic& diagnostic) {
+                return diagnostic.line >= 1 && diagnostic.line <= front.lines;
+            });
+            if (!front_said) return conversion.source;
+            blanked = authoring::read_document(front.blanked, reading);
+            return *blanked;
+        },
+        options.keep_html);
     blanked.reset();  // before the layout, which is large
     const DocumentTitle title = document_title({options.title, options.file_name, options.folder_name, options.transliterate}, front,
                                                document.blocks, conversion.diagnostics);

@@ -188,15 +188,9 @@ authoring::ReadingOptions markdown_reading(const authoring::ReadingOptions& read
 }
 
 MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading,
-                               const authoring::SourceText& characters_read, bool keep_html) {
+                               const CharactersRead& characters_read, bool keep_html) {
     const authoring::ReadingOptions characters = markdown_reading(reading);
     MarkdownDocument document;
-    // What the file's own characters need said.
-    std::vector<Diagnostic> diagnostics = characters_read.diagnostics;
-    if (characters_read.refused) {  // UTF-16: nothing to parse
-        document.diagnostics = std::move(diagnostics);
-        return document;
-    }
     const FileLines lines(text_of(file));
 
     std::vector<Finding> findings;
@@ -207,6 +201,14 @@ MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::R
         document.html = std::move(html);
     } else {
         html.tree = {};
+    }
+    // What the file's own characters need said.
+    const authoring::SourceText& source = characters_read();
+    std::vector<Diagnostic> diagnostics = source.diagnostics;
+    if (source.refused) {  // UTF-16: nothing read, whatever the parser made of it
+        MarkdownDocument refused;
+        refused.diagnostics = std::move(diagnostics);
+        return refused;
     }
     document.blocks = std::move(read.blocks);
     std::ranges::move(read.findings, std::back_inserter(findings));

@@ -15,6 +15,7 @@
 #include "markdown/markdown_blocks.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,14 +41,17 @@ struct MarkdownDocument {
 // encoding, its control characters giving way.
 authoring::ReadingOptions markdown_reading(const authoring::ReadingOptions& reading);
 
+// The file's characters as read_document reads them with markdown_reading,
+// asked for once the file is parsed and its tree let go, so that the reading
+// and the parse are never held at once.
+using CharactersRead = std::function<const authoring::SourceText&()>;
+
 // A character without a code page 437 glyph is an error, or, with
-// transliterate, its well-known stand-in with a warning; an HTML tag the
-// screen cannot show is left out, its text kept, with a warning for each tag
-// name. characters_read: the file's characters as read_document reads them with
-// markdown_reading, whose diagnostics are the document's. keep_html keeps
-// the HTML the blocks were made of, which is otherwise let go as soon as
-// they are.
+// transliterate, its well-known stand-in with a warning, as the characters'
+// reading says; an HTML tag the screen cannot show is left out, its text
+// kept, with a warning for each tag name. keep_html keeps the HTML the
+// blocks were made of, which is otherwise let go as soon as they are.
 MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading,
-                               const authoring::SourceText& characters_read, bool keep_html = false);
+                               const CharactersRead& characters_read, bool keep_html = false);
 
 }  // namespace markdown

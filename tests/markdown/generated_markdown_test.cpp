@@ -180,7 +180,9 @@ TEST(GeneratedMarkdown, EveryWordShowsWhole) {
         std::set<std::string> words;
         const std::span<const uint8_t> bytes = bytes_of(text);
         const authoring::ReadingOptions reading = markdown::markdown_reading({});
-        words_of(markdown::read_markdown(bytes, reading, authoring::read_document(bytes, reading)).blocks, words);
+        const authoring::SourceText characters = authoring::read_document(bytes, reading);
+        words_of(markdown::read_markdown(bytes, reading, [&]() -> const authoring::SourceText& { return characters; }).blocks,
+                 words);
         for (const std::string& word : words) {
             // Code page 437 bytes, as the text shows them.
             const std::string glyphs = authoring::glyphs_of(word);
