@@ -101,7 +101,7 @@ std::optional<CheckedFile> checked(const std::filesystem::path& name, const std:
     authoring::DocumentCheck check = authoring::check_document(*bytes, options.check, viewer_area::bytes().size());
     size_fault_first(check.diagnostics, check.text, options);
     const DiagnosticCount count = report_diagnostics(name, check, options.colour);
-    return CheckedFile{std::move(check), count, {}, {}};
+    return CheckedFile{std::move(check), count, {}, {}, {}, {}};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "authoring/document_check.h"
 #include "cli/command_options.h"
+#include "markdown/markdown_reader.h"
 
 #include <array>
 #include <filesystem>
@@ -79,6 +80,10 @@ struct CheckedFile {
     // Of a Markdown file: for the text, or each volume, the line of the file
     // each of its lines shows (0 for none).
     std::vector<std::vector<int>> source_lines;
+    // Of a Markdown file: its title (code page 437, empty for none), and the
+    // HTML its text was made of, when the conversion was asked to keep it.
+    std::string title;
+    std::optional<markdown::MarkdownHtml> html;
 };
 
 // The document file read and checked, its diagnostics printed; nothing when

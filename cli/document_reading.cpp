@@ -44,7 +44,7 @@ std::optional<CheckedFile> check_text_volumes(const std::filesystem::path& file,
     authoring::DocumentCheck whole = authoring::check_document(*bytes, options.check, viewer_area::bytes().size());
     if (whole.text.empty() || !image::size_fault(viewer_area::bytes().size(), whole.text)) {
         const DiagnosticCount count = report_diagnostics(file, whole, options.colour);
-        return CheckedFile{std::move(whole), count, {}, {}};
+        return CheckedFile{std::move(whole), count, {}, {}, {}, {}};
     }
     CheckedFile checked;
     authoring::DocumentCheck& all = checked.check;

@@ -126,7 +126,7 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
     conversion.transliterate = options.markdown_transliterate;
     conversion.file_name = file.stem().string();
     conversion.folder_name = std::filesystem::absolute(file).parent_path().filename().string();
-    const markdown::Conversion converted = markdown::convert_markdown(*bytes, conversion);
+    markdown::Conversion converted = markdown::convert_markdown(*bytes, conversion);
 
     CheckedFile checked;
     std::vector<Diagnostic>& said = checked.check.diagnostics;
@@ -155,6 +155,8 @@ std::optional<CheckedFile> check_markdown_file(const std::filesystem::path& file
     for (const Diagnostic& diagnostic : said) printer.print(diagnostic);
     printer.finish();
     checked.count = count_of(said);
+    checked.title = std::move(converted.title);
+    checked.html = std::move(converted.html);
     return checked;
 }
 

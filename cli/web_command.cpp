@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: MIT
 // selfdoc web: one self-contained HTML page in which the viewer core, built
 // for the browser, shows a document as the DOS program does.
+#include "authoring/document_encoding.h"
 #include "cli/commands.h"
 #include "cli/document_reading.h"
 #include "cli/volumes.h"
 #include "image/image_builder.h"
 #include "image/stored_document.h"
 #include "image/viewer_area.h"
-#include "document/document_block.h"
-#include "markdown/document_title.h"
-#include "markdown/front_matter.h"
-#include "markdown/html_blocks.h"
 #include "markdown/markdown_reader.h"
 #include "render/console_font.h"
-#include "text/cp437.h"
-#include "text/utf8.h"
 #include "web/markdown_view.h"
 #include "web/first_line_title.h"
 #include "web/web_page.h"
@@ -74,76 +69,53 @@ const std::string help = std::string(
     "OUT.HTML is replaced only by a complete page; on any error it is left as it was.\n"
     "Exit status: 0 written, 1 refused or not written, 2 wrong usage.\n";
 
-// A page's document: its block as build lays it behind our viewer, and of a
-// Markdown file, the line of the file each line of its text shows.
+// A page's document: its text as it is stored, and of a Markdown file, the
+// line of the file each of its lines shows.
 struct PageDocument {
-    std::vector<uint8_t> block;
+    std::vector<uint8_t> text;
     std::vector<int> source_lines;
 };
 
-// The document a program carries, or the one a document becomes, or each of
-// its volumes.
-std::vector<PageDocument> page_documents(const fs::path& input, const cli::ReadingOptions& reading) {
+// What the pages are made of: the document a program carries, or the one a
+// document becomes, or each of its volumes; of a Markdown file, also the
+// HTML the text was made of and the title, as the conversion read them.
+struct PageSource {
+    std::vector<PageDocument> documents;
+    std::optional<markdown::MarkdownHtml> html;
+    std::string title;  // code page 437; empty for none
+};
+
+std::optional<PageSource> page_source(const fs::path& input, cli::ReadingOptions reading) {
     if (cli::names_program(input)) {
         // read_program refuses any image but ours, saying why.
         const std::optional<std::vector<uint8_t>> program = cli::read_program(input, reading);
-        if (!program) return {};
-        return {{image::make_block(image::stored_document_text(*program), viewer_area::block_address()), {}}};
+        if (!program) return std::nullopt;
+        return PageSource{{{image::stored_document_text(*program), {}}}, {}, {}};
     }
-    const auto checked = cli::check_input(input, reading);
-    if (!checked || checked->check.has_errors()) return {};
-    std::vector<PageDocument> documents;
+    reading.layout.keep_html = true;
+    auto checked = cli::check_input(input, reading);
+    if (!checked || checked->check.has_errors()) return std::nullopt;
+    PageSource source{{}, std::move(checked->html), std::move(checked->title)};
     const std::vector<std::span<const uint8_t>> texts = cli::texts_of(*checked);
     for (std::size_t index = 0; index < texts.size(); ++index) {
-        documents.push_back({image::make_block(texts[index], viewer_area::block_address()),
-                             index < checked->source_lines.size() ? checked->source_lines[index] : std::vector<int>{}});
+        source.documents.push_back({{texts[index].begin(), texts[index].end()},
+                                    index < checked->source_lines.size() ? checked->source_lines[index] : std::vector<int>{}});
     }
-    return documents;
-}
-
-std::span<const uint8_t> text_of(const PageDocument& document) {
-    const auto word = [&](uint16_t offset) { return document.block[offset] | document.block[offset + 1] << 8; };
-    return std::span(document.block).subspan(block_layout::text_offset, word(block_layout::text_length_offset));
-}
-
-// A Markdown file read as the program's text was, for its title and its text view.
-struct MarkdownPages {
-    std::string title;  // UTF-8; empty for none
-    markdown::MarkdownHtml html;
-};
-
-std::optional<MarkdownPages> markdown_pages(const fs::path& input, const cli::ReadingOptions& reading) {
-    const auto bytes = cli::read_reported(input, reading.split ? cli::split_input_limit : cli::document_limit);
-    if (!bytes) return std::nullopt;
-    const bool transliterate = reading.document.markdown_transliterate;
-    const markdown::FrontMatter front = markdown::front_matter(*bytes);
-    MarkdownPages pages{"", markdown::read_markdown_html(front.blanked, transliterate)};
-    const authoring::ReadingOptions characters{
-        .encoding = authoring::Encoding::utf8, .transliterate = transliterate, .controls_give_way = true};
-    std::vector<markdown::Block> blocks = markdown::html_blocks(pages.html.tree, pages.html.places, characters).blocks;
-    std::vector<authoring::Diagnostic> said_already;
-    const markdown::DocumentTitle title = markdown::document_title(
-        {reading.layout.title, input.stem().string(), fs::absolute(input).parent_path().filename().string(),
-         transliterate},
-        front, blocks, said_already);
-    for (const char byte : title.text) text::append_utf8(pages.title, text::cp437_glyph(static_cast<uint8_t>(byte)));
-    return pages;
+    return source;
 }
 
 int make_page(const fs::path& input, const cli::ReadingOptions& reading, const fs::path& output,
               const fs::path& font_file, const std::optional<std::string>& asked_title) {
-    const std::vector<PageDocument> documents = page_documents(input, reading);
-    if (documents.empty()) return cli::exit_refused;
-    std::optional<MarkdownPages> markdown;
-    if (cli::names_markdown(input)) {
-        markdown = markdown_pages(input, reading);
-        if (!markdown) return cli::exit_refused;
-    }
+    const std::optional<PageSource> source = page_source(input, reading);
+    if (!source) return cli::exit_refused;
+    const std::vector<PageDocument>& documents = source->documents;
     // --title, else Markdown's, else the document's first line of words, else the file's name.
-    std::string title = asked_title.value_or(markdown ? markdown->title : "");
-    if (title.empty()) title = web::first_line_of_words(text_of(documents.front()));
+    std::string title = asked_title.value_or(authoring::glyphs_of(source->title));
+    if (title.empty()) title = web::first_line_of_words(documents.front().text);
     if (title.empty()) title = input.filename().string();
 
+    std::optional<web::MarkdownView> view;
+    if (source->html) view.emplace(source->html->tree, source->html->places);
     std::vector<std::string> pages;
     try {
         const render::ConsoleFont font = render::read_console_font(font_file);
@@ -154,15 +126,14 @@ int make_page(const fs::path& input, const cli::ReadingOptions& reading, const f
         };
         for (std::size_t index = 0; index < count; ++index) {
             const std::string part = count == 1 ? "" : ", part " + std::to_string(index + 1) + " of " + std::to_string(count);
+            const std::vector<uint8_t> block = image::make_block(documents[index].text, viewer_area::block_address());
             pages.push_back(web::page_html({
                 .title = title + part,
-                .block = documents[index].block,
+                .block = block,
                 .font = font,
                 .previous_page = page_of(index),
                 .next_page = page_of(index + 2),
-                .view_html = markdown ? web::markdown_view(markdown->html.tree, markdown->html.places,
-                                                           documents[index].source_lines)
-                                      : "",
+                .view_html = view ? view->html(documents[index].source_lines) : "",
             }));
         }
     } catch (const render::FontError& error) {

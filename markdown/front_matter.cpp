@@ -154,6 +154,7 @@ FrontMatter front_matter(std::span<const uint8_t> file) {
     const std::size_t rest = skipped + lines[count - 1].start + lines[count - 1].text.size() + 1;
     if (rest < file.size()) blanked.insert(blanked.end(), file.begin() + static_cast<std::ptrdiff_t>(rest), file.end());
     matter.blanked = std::move(blanked);
+    matter.lines = static_cast<int>(count);
     return matter;
 }
 

@@ -25,6 +25,7 @@ struct FrontMatter {
     // The file with every line of the front matter left empty, so that the
     // Markdown reader sees none of it and every later line keeps its number.
     std::vector<uint8_t> blanked;
+    int lines = 0;  // the lines it takes, its fences' included; 0 for none
 };
 
 // A file without front matter is given back as it is.

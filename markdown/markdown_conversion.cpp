@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace markdown {
 namespace {
@@ -31,16 +32,31 @@ bool Conversion::has_errors() const {
 Conversion convert_markdown(std::span<const uint8_t> file, const ConversionOptions& options) {
     const FrontMatter front = front_matter(file);
     text::LatinWords latin_words;  // one file's, for each of its readings
-    const authoring::ReadingOptions reading{.encoding = authoring::Encoding::utf8,
-                                            .transliterate = options.transliterate,
-                                            .controls_give_way = true,
-                                            .latin_words = &latin_words};
-    MarkdownDocument document = read_markdown(front.blanked, reading);
+    const authoring::ReadingOptions reading =
+        markdown_reading({.transliterate = options.transliterate, .latin_words = &latin_words});
     Conversion conversion;
-    // Quoted as written, front matter and all.
-    conversion.source = authoring::read_document(file, reading);
+    std::optional<authoring::SourceText> blanked;
+    MarkdownDocument document = read_markdown(
+        front.blanked, reading,
+        [&]() -> const authoring::SourceText& {
+            // Quoted as written, front matter and all.
+            conversion.source = authoring::read_document(file, reading);
+            // Where nothing is said of the front matter's lines, it holds no
+            // character that needs saying, which would be said first there:
+            // what is said of the file is what is said of it blanked.
+            const bool front_said = std::ranges::any_of(conversion.source.diagnostics, [&](const Diagnostic& diagnostic) {
+                return diagnostic.line >= 1 && diagnostic.line <= front.lines;
+            });
+            if (!front_said) return conversion.source;
+            blanked = authoring::read_document(front.blanked, reading);
+            return *blanked;
+        },
+        options.keep_html);
+    blanked.reset();  // before the layout, which is large
     const DocumentTitle title = document_title({options.title, options.file_name, options.folder_name, options.transliterate}, front,
                                                document.blocks, conversion.diagnostics);
+    conversion.title = title.text;
+    conversion.html = std::move(document.html);
     std::ranges::move(document.diagnostics, std::back_inserter(conversion.diagnostics));
     std::ranges::stable_sort(conversion.diagnostics, {}, [](const Diagnostic& diagnostic) {
         return std::pair(diagnostic.line, diagnostic.column);

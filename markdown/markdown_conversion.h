@@ -6,6 +6,7 @@
 
 #include "authoring/diagnostic.h"
 #include "authoring/document_encoding.h"
+#include "markdown/markdown_reader.h"
 #include "markdown/screen_layout.h"
 #include "markdown/volume_layout.h"
 
@@ -25,6 +26,7 @@ struct ConversionOptions {
     const Theme* theme = &default_theme();
     bool transliterate = false;
     std::optional<authoring::VolumeSplit> split;
+    bool keep_html = false;  // the file's HTML kept in the conversion, for a view of it beside the program
 };
 
 // A text made of the Markdown file, and for each of its lines the line of the
@@ -37,6 +39,8 @@ struct ConvertedText {
 struct Conversion {
     authoring::SourceText source;  // the Markdown file, for quoting its lines
     std::vector<authoring::Diagnostic> diagnostics;
+    std::string title;    // code page 437; empty for none: the one framed at the top
+    std::optional<MarkdownHtml> html;  // with keep_html: the HTML the blocks were made of
     ConvertedText whole;  // the document in one text; sound only without errors
     // With a split asked for, when the whole takes more than its room: the
     // volumes, in order; else none.

@@ -155,16 +155,15 @@ std::string_view text_of(std::span<const uint8_t> file) {
     return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-}  // namespace
-
-MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterate) {
+// The file's HTML, and what reading it found.
+MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterate, std::vector<Finding>& findings) {
     MarkdownHtml read;
-    Tree tree = parsed_within_bounds(with_controls_spaced(text_of(file)), read.findings);
+    Tree tree = parsed_within_bounds(with_controls_spaced(text_of(file)), findings);
     RenderingOptions rendering{.html_as_text = false, .shortcodes = transliterate};
     RenderedHtml html = rendered_html(tree.get(), rendering);
     read.tree = parsed_html(html.html);
     if (read.tree.runaway) {
-        read.findings.push_back({html.places.place_of(read.tree.runaway_at), Severity::warning, input_limit_kind,
+        findings.push_back({html.places.place_of(read.tree.runaway_at), Severity::warning, input_limit_kind,
                                  "HTML nested or crowded with attributes past what can be read in good time: "
                                  "the file's HTML is shown as the text it is"});
         rendering.html_as_text = true;
@@ -174,33 +173,43 @@ MarkdownHtml read_markdown_html(std::span<const uint8_t> file, bool transliterat
     // Each stage's output is let go as soon as the next has read it: a manual split in volumes is large.
     tree.reset();
     html.html = {};
-    std::ranges::move(html.findings, std::back_inserter(read.findings));
+    std::ranges::move(html.findings, std::back_inserter(findings));
     read.places = std::move(html.places);
     return read;
 }
 
-MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading) {
+}  // namespace
+
+authoring::ReadingOptions markdown_reading(const authoring::ReadingOptions& reading) {
     authoring::ReadingOptions characters = reading;
     characters.encoding = authoring::Encoding::utf8;
     characters.controls_give_way = true;
+    return characters;
+}
+
+MarkdownDocument read_markdown(std::span<const uint8_t> file, const authoring::ReadingOptions& reading,
+                               const CharactersRead& characters_read, bool keep_html) {
+    const authoring::ReadingOptions characters = markdown_reading(reading);
     MarkdownDocument document;
-    // What the file's own characters need said; the reading's text is no more use.
-    std::vector<Diagnostic> diagnostics;
-    {
-        authoring::SourceText source = authoring::read_document(file, characters);
-        diagnostics = std::move(source.diagnostics);
-        if (source.refused) {  // UTF-16: nothing to parse
-            document.diagnostics = std::move(diagnostics);
-            return document;
-        }
-    }
     const FileLines lines(text_of(file));
 
-    MarkdownHtml html = read_markdown_html(file, characters.transliterate);
-    std::vector<Finding> findings = std::move(html.findings);
+    std::vector<Finding> findings;
+    MarkdownHtml html = read_markdown_html(file, characters.transliterate, findings);
     const Hidden hidden(html.tree, html.places, lines);
     HtmlBlocks read = html_blocks(html.tree, html.places, characters);
-    html.tree = {};
+    if (keep_html) {
+        document.html = std::move(html);
+    } else {
+        html.tree = {};
+    }
+    // What the file's own characters need said.
+    const authoring::SourceText& source = characters_read();
+    std::vector<Diagnostic> diagnostics = source.diagnostics;
+    if (source.refused) {  // UTF-16: nothing read, whatever the parser made of it
+        MarkdownDocument refused;
+        refused.diagnostics = std::move(diagnostics);
+        return refused;
+    }
     document.blocks = std::move(read.blocks);
     std::ranges::move(read.findings, std::back_inserter(findings));
 

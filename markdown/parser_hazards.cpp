@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -39,7 +40,7 @@ struct RowShape {
     bool piped = false;
     bool delimiters = false;
     bool colons = false;
-    std::vector<std::size_t> pipes;  // where its unescaped pipes stand
+    std::size_t pipes = 0;  // its unescaped pipes
 };
 
 class Finder {
@@ -55,9 +56,13 @@ public:
             if (!lines_[first].blank) {
                 while (last + 1 < lines_.size() && !lines_[last + 1].blank) ++last;
                 paragraph_hazards(first, last);
-                tables(first, last);
-                wide_rows(first, last);
-                rows_read_again(first, last);
+                // Each line read as a table's row once, for the three hazards of tables.
+                std::vector<RowShape> shapes;
+                shapes.reserve(last - first + 1);
+                for (std::size_t index = first; index <= last; ++index) shapes.push_back(shape_of(lines_[index]));
+                tables(first, last, shapes);
+                wide_rows(first, last, shapes);
+                rows_read_again(first, last, shapes);
             }
             first = last + 1;
         }
@@ -217,15 +222,20 @@ private:
         escape_past_allowance(cdata, 0, "<![CDATA[");
     }
 
-    RowShape shape_of(const Line& line) const {
+    // where: if given, where the unescaped pipes stand.
+    RowShape shape_of(const Line& line, std::vector<std::size_t>* where = nullptr) const {
         RowShape shape;
+        const auto pipe_at = [&](std::size_t at) {
+            ++shape.pipes;
+            if (where) where->push_back(at);
+        };
         std::size_t start = skip_spaces(line.content, line.end);
         std::size_t end = line.end;
         while (end > start && ascii::is_line_space(text_[end - 1])) --end;
         if (start == end) return shape;
         if (text_[start] == '|') {
             shape.piped = true;
-            shape.pipes.push_back(start++);
+            pipe_at(start++);
         }
         std::size_t closing = none;
         if (end > start && text_[end - 1] == '|' && (end - 1 == start || text_[end - 2] != '\\')) {
@@ -247,11 +257,11 @@ private:
             if (at < end) {
                 ++shape.cells;
                 shape.piped = true;
-                shape.pipes.push_back(at);
+                pipe_at(at);
             }
             cell_start = at + 1;
         }
-        if (closing != none) shape.pipes.push_back(closing);
+        if (closing != none) pipe_at(closing);
         return shape;
     }
 
@@ -264,12 +274,13 @@ private:
         return !cell.empty() && cell.find_first_not_of('-') == none;
     }
 
-    void tables(std::size_t first, std::size_t last) {
+    // shapes: those of the lines from first to last.
+    void tables(std::size_t first, std::size_t last, std::span<const RowShape> shapes) {
         for (std::size_t header = first; header < last; ++header) {
-            const RowShape columns = shape_of(lines_[header]);
-            const RowShape delimiter = shape_of(lines_[header + 1]);
+            const RowShape& columns = shapes[header - first];
+            const RowShape& delimiter = shapes[header + 1 - first];
             if (!columns.piped || !delimiter.piped || !delimiter.delimiters || delimiter.cells != columns.cells) continue;
-            if (columns.pipes.size() > most_row_pipes) return;  // no table: its rows are too wide
+            if (columns.pipes > most_row_pipes) return;  // no table: its rows are too wide
             const std::size_t rows = last - header;  // the delimiter row stands for the header's
             if (columns.cells * rows > most_table_cells) {
                 const Line& delimiter_line = lines_[header + 1];
@@ -285,16 +296,18 @@ private:
     }
 
     // Rows of more cells than the bound: the pipes past it escaped.
-    void wide_rows(std::size_t first, std::size_t last) {
+    void wide_rows(std::size_t first, std::size_t last, std::span<const RowShape> shapes) {
         std::optional<std::size_t> defused;
         std::size_t widest = 0;
         for (std::size_t index = first; index <= last; ++index) {
-            const RowShape shape = shape_of(lines_[index]);
-            if (shape.pipes.size() <= most_row_pipes) continue;
+            const RowShape& shape = shapes[index - first];
+            if (shape.pipes <= most_row_pipes) continue;
             if (!defused) defused = defusing(input_limit_kind, "");
             widest = std::max(widest, shape.cells);
-            for (std::size_t pipe = most_row_pipes; pipe < shape.pipes.size(); ++pipe)
-                edit(*defused, index, {shape.pipes[pipe], 0, "\\", 0}, lines_[index].content);
+            std::vector<std::size_t> pipes;
+            shape_of(lines_[index], &pipes);
+            for (std::size_t pipe = most_row_pipes; pipe < pipes.size(); ++pipe)
+                edit(*defused, index, {pipes[pipe], 0, "\\", 0}, lines_[index].content);
         }
         if (defused)
             defusings_[*defused].message = "table rows of up to " + std::to_string(widest) + " cells: the pipes past the " +
@@ -306,14 +319,14 @@ private:
     // another count of cells: no table starts, but the parser reads the
     // paragraph above it again to find that out. Past the allowance, such
     // lines are escaped.
-    void rows_read_again(std::size_t first, std::size_t last) {
+    void rows_read_again(std::size_t first, std::size_t last, std::span<const RowShape> shapes) {
         std::size_t read = 0;
         std::optional<std::size_t> defused;
         std::size_t escaped = 0;
-        RowShape above = shape_of(lines_[first]);
         for (std::size_t index = first + 1; index <= last; ++index) {
             const Line& line = lines_[index];
-            RowShape shape = shape_of(line);
+            const RowShape& shape = shapes[index - first];
+            const RowShape& above = shapes[index - 1 - first];
             const bool delimiter_row = shape.delimiters && (shape.piped || shape.colons);
             if (delimiter_row && shape.cells == above.cells) return;  // a table: the paragraph ends
             if (delimiter_row) {
@@ -325,7 +338,6 @@ private:
                     edit(*defused, index, {at, 0, "\\", 0}, at);
                 }
             }
-            above = std::move(shape);
         }
         if (defused)
             defusings_[*defused].message =

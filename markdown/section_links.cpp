@@ -37,7 +37,6 @@ std::string utf8_of(std::u16string_view utf16) {
     return U_SUCCESS(error) ? out : std::string();
 }
 
-// In lower case as JavaScript's toLowerCase has it: Unicode's full mapping.
 std::u16string lowered(std::u16string_view text) {
     UErrorCode error = U_ZERO_ERROR;
     const int32_t length = u_strToLower(nullptr, 0, text.data(), static_cast<int32_t>(text.size()), "", &error);
@@ -46,8 +45,6 @@ std::u16string lowered(std::u16string_view text) {
     u_strToLower(out.data(), length, text.data(), static_cast<int32_t>(text.size()), "", &error);
     return U_SUCCESS(error) ? out : std::u16string(text);
 }
-
-std::string lowered(std::string_view utf8) { return utf8_of(lowered(utf16_of(utf8))); }
 
 void name_links(Runs& runs, const SectionTargets& targets, const TargetOf& target_of) {
     for (Run& run : runs) {
@@ -84,6 +81,8 @@ bool any_runs(BlockType& block, const Visit& visit) {
 
 }  // namespace
 
+std::string lowered(std::string_view name) { return utf8_of(lowered(utf16_of(name))); }
+
 std::string key_name(uint8_t anchor) { return anchor == '0' ? "F10" : std::string("F") + static_cast<char>(anchor); }
 
 std::string section_name(std::string_view text) {
@@ -102,8 +101,9 @@ std::string section_name(std::string_view text) {
     return utf8_of(name);
 }
 
-std::string SectionNames::next(std::string_view heading_text) {
-    const std::string name = section_name(heading_text);
+std::string SectionNames::next(std::string_view heading_text) { return unique(section_name(heading_text)); }
+
+std::string SectionNames::unique(std::string name) {
     std::string given = name;
     while (occurrences_.contains(given)) given = name + "-" + std::to_string(++occurrences_[name]);
     occurrences_.emplace(given, 0);
@@ -136,20 +136,13 @@ SectionTargets::SectionTargets(const std::vector<Block>& blocks) {
             section = index;
             texts_.emplace(index, plain_text(block.runs));
         }
-        for (const std::string& name : block.names) {
-            headings_.emplace(name, section);
-            headings_.emplace(lowered(name), section);  // a link may give it in another case
-        }
+        for (const std::string& name : block.names) headings_.add(name, section);
     }
 }
 
 const std::optional<std::size_t>* SectionTargets::found(std::string_view name) const {
     static const std::optional<std::size_t> start = document_start;
-    auto at = headings_.find(name);
-    if (at == headings_.end()) at = headings_.find(lowered(name));
-    if (at != headings_.end()) return &at->second;
-    const std::string lower = lowered(name);
-    return lower == "top" || lower == "readme" ? &start : nullptr;
+    return headings_.find(name, start);
 }
 
 bool SectionTargets::defines(std::string_view name) const { return found(name) != nullptr; }

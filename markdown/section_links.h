@@ -34,6 +34,10 @@ std::string section_name(std::string_view text);
 class SectionNames {
 public:
     std::string next(std::string_view heading_text);
+    // Any name made unique as next makes a heading's, as the text view makes
+    // its ids; a count kept for each name spares a name given again and
+    // again a search through all its earlier numbers.
+    std::string unique(std::string name);
 
 private:
     std::map<std::string, int, std::less<>> occurrences_;
@@ -43,8 +47,35 @@ private:
 // as the name it gives: its %XX bytes decoded, UTF-8.
 std::string fragment_name(std::string_view fragment);
 
-// What "#top" leads to, as a browser has it, and "#readme", as GitHub's page
-// of a project has it, where nothing of the document has that name.
+// A name in lower case as a browser's script has it (JavaScript's
+// toLowerCase: Unicode's full mapping), UTF-8 in and out.
+std::string lowered(std::string_view name);
+
+// The names a link may give, each with what it leads to: as written, or in
+// another case; "#top", as a browser has it, and "#readme", as GitHub's page
+// of a project has it, lead to the document's start where nothing of the
+// document has that name.
+template <typename Target>
+class LinkNames {
+public:
+    // The first place a name is given is the one it leads to.
+    void add(const std::string& name, const Target& target) {
+        names_.emplace(name, target);
+        names_.emplace(lowered(name), target);
+    }
+    // The name's target, else start for "top" and "readme", else none.
+    const Target* find(std::string_view name, const Target& start) const {
+        if (const auto at = names_.find(name); at != names_.end()) return &at->second;
+        const std::string lower = lowered(name);
+        if (const auto at = names_.find(lower); at != names_.end()) return &at->second;
+        return lower == "top" || lower == "readme" ? &start : nullptr;
+    }
+
+private:
+    std::map<std::string, Target, std::less<>> names_;
+};
+
+// What "#top" and "#readme" lead to in the blocks laid out.
 inline constexpr std::size_t document_start = std::numeric_limits<std::size_t>::max();
 
 // Every name the blocks define (Block::names), each with the heading of the
@@ -66,7 +97,7 @@ public:
 private:
     const std::optional<std::size_t>* found(std::string_view name) const;
 
-    std::map<std::string, std::optional<std::size_t>, std::less<>> headings_;
+    LinkNames<std::optional<std::size_t>> headings_;
     std::map<std::size_t, std::string> texts_;
 };
 

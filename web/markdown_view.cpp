@@ -9,7 +9,6 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
 
 namespace web {
@@ -59,6 +58,9 @@ constexpr std::array link_schemes = {"http"sv, "https"sv, "mailto"sv, "ftp"sv};
 constexpr std::string_view checked_box = "\u2611 ";
 constexpr std::string_view open_box = "\u2610 ";
 constexpr std::string_view id_prefix = "section-";
+// Where "#top" and "#readme" lead when nothing has those names: the view's
+// start, as the program's first page. Every id a name gives has the prefix.
+constexpr std::string_view start_id = "view-start";
 
 const Allowed* allowed_as(std::string_view name) {
     const auto* found = std::ranges::find(allowed, name, &Allowed::from);
@@ -66,14 +68,6 @@ const Allowed* allowed_as(std::string_view name) {
 }
 
 bool is_dropped(std::string_view name) { return std::ranges::find(dropped, name) != dropped.end(); }
-
-std::string text_of(const HtmlNode& node) {
-    if (node.is_text()) return node.text;
-    if (is_dropped(node.name)) return "";
-    std::string text;
-    for (const HtmlNode& child : node.children) text += text_of(child);
-    return text;
-}
 
 bool all_digits(std::string_view text) {
     return !text.empty() && text.size() <= 6 && std::ranges::all_of(text, ascii::is_digit);
@@ -104,29 +98,12 @@ bool leads_outside(std::string_view address) {
     return std::ranges::find(link_schemes, scheme) != link_schemes.end();
 }
 
-int hex_value(char character) {
-    if (ascii::is_digit(character)) return character - '0';
-    const char lowered = ascii::lower(character);
-    return lowered >= 'a' && lowered <= 'f' ? lowered - 'a' + 10 : -1;
-}
+}  // namespace
 
-std::string percent_decoded(std::string_view text) {
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == '%' && at + 2 < text.size() && hex_value(text[at + 1]) >= 0 && hex_value(text[at + 2]) >= 0) {
-            out += static_cast<char>(hex_value(text[at + 1]) * 16 + hex_value(text[at + 2]));
-            at += 2;
-        } else {
-            out += text[at];
-        }
-    }
-    return out;
-}
-
-class ViewWriter {
+// One view: the blocks its text shows, with the names the tree's view gave them.
+class MarkdownView::Writer {
 public:
-    ViewWriter(const markdown::HtmlTree& tree, const markdown::PlaceMap& places, std::span<const int> source_lines)
-        : tree_(tree), places_(places) {
+    Writer(const MarkdownView& view, std::span<const int> source_lines) : view_(view) {
         // A line shown twice is the contents' entry of a heading first, the
         // heading itself after it: the last run of lines that show it is its own.
         for (std::size_t index = 0; index < source_lines.size(); ++index) {
@@ -135,25 +112,25 @@ public:
                 shown_at_.insert_or_assign(line, static_cast<int>(index) + 1);
         }
         // The blocks from the first line the text shows to its last, in part or whole.
-        const std::vector<HtmlNode>& top = tree.root.children;
-        for (std::size_t index = 0; index < top.size(); ++index) {
-            const int first = line_of(top[index]);
-            const int end = std::max(index + 1 < top.size() ? line_of(top[index + 1]) : first + 1, first + 1);
+        const std::vector<int>& lines = view.block_lines_;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            const int first = lines[index];
+            const int end = std::max(index + 1 < lines.size() ? lines[index + 1] : first + 1, first + 1);
             included_.push_back(!shown_at_.empty() && first <= shown_at_.rbegin()->first && end > shown_at_.begin()->first);
         }
-        for (std::size_t index = 0; index < top.size(); ++index) name_sections(top[index], included_[index]);
     }
 
     std::string html() {
-        const std::vector<HtmlNode>& top = tree_.root.children;
+        const std::vector<HtmlNode>& top = view_.tree_.root.children;
         for (std::size_t index = 0; index < top.size(); ++index) {
             if (included_[index]) write(top[index]);
         }
+        if (start_linked_) out_.insert(0, "<span id=\"" + std::string(start_id) + "\"></span>");
         return std::move(out_);
     }
 
 private:
-    int line_of(const HtmlNode& node) const { return places_.place_of(node.offset).line; }
+    int line_of(const HtmlNode& node) const { return view_.places_.place_of(node.offset).line; }
 
     // The line of the page's text that shows the node's first line, or the next one shown.
     std::optional<int> shown_line(const HtmlNode& node) const {
@@ -162,47 +139,16 @@ private:
         return shown->second;
     }
 
-    std::string new_id(const std::string& name) {
-        std::string id(id_prefix);
-        for (const char character : name) id += static_cast<unsigned char>(character) <= ' ' ? '-' : character;
-        for (int more = 1; !ids_.insert(id).second; ++more) id = std::string(id_prefix) + name + "-" + std::to_string(more);
-        return id;
-    }
-
-    // Headings by GitHub's names for them, and any element by its id or name,
-    // as the links of the file may name them; only those in the view are reached.
-    void name_sections(const HtmlNode& node, bool included) {
-        if (node.is_text() || is_dropped(node.name)) return;
-        const bool heading = node.name.size() == 2 && node.name[0] == 'h' && node.name[1] >= '1' && node.name[1] <= '6';
-        std::vector<std::string> names;
-        if (heading) {
-            std::string name = markdown::section_name(text_of(node));
-            const int before = headings_seen_[name]++;
-            if (before > 0) name += "-" + std::to_string(before);
-            names.push_back(name);
+    // As the program finds it; only what this view holds is reached.
+    std::optional<std::string> target_of(std::string_view fragment) {
+        static const Target start{nullptr, 0};  // stands for the view's start
+        const Target* target = view_.targets_.find(markdown::fragment_name(fragment), start);
+        if (target == &start) {
+            start_linked_ = true;
+            return std::string(start_id);
         }
-        for (const char* attribute : {"id", "name"}) {
-            if (const std::string* value = node.attribute(attribute); value && !value->empty()) names.push_back(*value);
-        }
-        if (!names.empty()) {
-            const std::string& id = element_ids_.emplace(&node, new_id(names.front())).first->second;
-            if (included) {
-                for (const std::string& name : names) targets_.emplace(name, id);
-            }
-        }
-        for (const HtmlNode& child : node.children) name_sections(child, included);
-    }
-
-    std::optional<std::string> target_of(std::string_view fragment) const {
-        const std::string name = percent_decoded(fragment);
-        auto found = targets_.find(name);
-        if (found == targets_.end()) {
-            std::string lowered;
-            for (const char character : name) lowered += ascii::lower(character);
-            found = targets_.find(lowered);
-        }
-        if (found == targets_.end()) return std::nullopt;
-        return found->second;
+        if (!target || !included_[target->block]) return std::nullopt;
+        return *target->id;
     }
 
     void write_children(const HtmlNode& node) {
@@ -215,19 +161,19 @@ private:
             return;
         }
         if (is_dropped(node.name)) return;
-        const auto id = element_ids_.find(&node);
+        const auto id = view_.element_ids_.find(&node);
         if (node.name == "img") {
             if (const std::string* alternative = node.attribute("alt")) out_ += text::html_text(*alternative);
             return;
         }
-        if (node.name == "a") return link(node, id == element_ids_.end() ? nullptr : &id->second);
+        if (node.name == "a") return link(node, id == view_.element_ids_.end() ? nullptr : &id->second);
         const Allowed* as = allowed_as(node.name);
         if (!as) {
-            if (id != element_ids_.end()) out_ += "<span id=\"" + text::html_text(id->second) + "\"></span>";
+            if (id != view_.element_ids_.end()) out_ += "<span id=\"" + text::html_text(id->second) + "\"></span>";
             return write_children(node);
         }
         out_ += "<" + std::string(as->to);
-        if (id != element_ids_.end()) out_ += " id=\"" + text::html_text(id->second) + "\"";
+        if (id != view_.element_ids_.end()) out_ += " id=\"" + text::html_text(id->second) + "\"";
         if (as->block) {
             if (const std::optional<int> line = shown_line(node)) out_ += " data-line=\"" + std::to_string(*line) + "\"";
         }
@@ -268,22 +214,43 @@ private:
         out_ += "</a>";
     }
 
-    const markdown::HtmlTree& tree_;
-    const markdown::PlaceMap& places_;
+    const MarkdownView& view_;
     std::map<int, int> shown_at_;  // a Markdown line to the line of the page's text that shows it
     std::vector<bool> included_;      // for each block of the file, whether the view holds it
-    std::map<std::string, int> headings_seen_;
-    std::set<std::string> ids_;
-    std::map<const HtmlNode*, std::string> element_ids_;
-    std::map<std::string, std::string, std::less<>> targets_;
+    bool start_linked_ = false;
     std::string out_;
 };
 
-}  // namespace
+MarkdownView::MarkdownView(const markdown::HtmlTree& tree, const markdown::PlaceMap& places)
+    : tree_(tree), places_(places) {
+    const std::vector<HtmlNode>& top = tree.root.children;
+    for (std::size_t index = 0; index < top.size(); ++index) {
+        block_lines_.push_back(places.place_of(top[index].offset).line);
+        name_sections(top[index], index);
+    }
+}
 
-std::string markdown_view(const markdown::HtmlTree& tree, const markdown::PlaceMap& places,
-                          std::span<const int> source_lines) {
-    return ViewWriter(tree, places, source_lines).html();
+std::string MarkdownView::html(std::span<const int> source_lines) const { return Writer(*this, source_lines).html(); }
+
+std::string MarkdownView::new_id(const std::string& name) {
+    std::string id(id_prefix);
+    for (const char character : name) id += static_cast<unsigned char>(character) <= ' ' ? '-' : character;
+    return ids_.unique(std::move(id));
+}
+
+// Any element by its id or name, as the links of the file may name it: a
+// Markdown heading by the id the rendering gives it, GitHub's name for it.
+void MarkdownView::name_sections(const HtmlNode& node, std::size_t block) {
+    if (node.is_text() || is_dropped(node.name)) return;
+    std::vector<std::string> names;
+    for (const char* attribute : {"id", "name"}) {
+        if (const std::string* value = node.attribute(attribute); value && !value->empty()) names.push_back(*value);
+    }
+    if (!names.empty()) {
+        const std::string& id = element_ids_.emplace(&node, new_id(names.front())).first->second;
+        for (const std::string& name : names) targets_.add(name, Target{&id, block});
+    }
+    for (const HtmlNode& child : node.children) name_sections(child, block);
 }
 
 }  // namespace web

@@ -28,7 +28,7 @@ struct PageContents {
     // volumes before and after it, empty for none.
     std::string previous_page = {};
     std::string next_page = {};
-    // The text view's HTML, as markdown_view makes it of a Markdown file;
+    // The text view's HTML, as a MarkdownView writes it of a Markdown file;
     // empty for the page to lay out the document's own lines there.
     std::string view_html = {};
 };

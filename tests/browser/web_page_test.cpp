@@ -15,6 +15,7 @@
 #include "render/vga_palette.h"
 #include "tests/browser/browser_page.h"
 #include "tests/support/command_tour.h"
+#include "tests/support/files.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/recorded_cases.h"
 #include "tests/support/selfdoc_process.h"
@@ -810,6 +811,51 @@ TEST(TextView, OfMarkdownIsItsHtmlAndNothingThatRuns) {
         EXPECT_EQ(html.find(unwanted), std::string::npos) << unwanted << " in " << html;
     EXPECT_TRUE(run.offsite.empty());
     EXPECT_EQ(run.violations, std::vector<std::string>{}) << "with the text view open";
+}
+
+// The text view selfdoc web writes of a Markdown file, as the page holds it.
+std::string view_of(const std::string& markdown) {
+    const test_support::TemporaryFolder folder;
+    folder.put("doc.md", std::span(reinterpret_cast<const uint8_t*>(markdown.data()), markdown.size()));
+    const auto made = test_support::run_selfdoc({"web", (folder.path() / "doc.md").string(), "-o", (folder.path() / "doc.html").string()},
+                                                folder.path());
+    EXPECT_EQ(made.status, 0) << made.err;
+    const std::string page = test_support::read_file(folder.path() / "doc.html");
+    const std::size_t start = page.find('>', page.find("<article id=\"view\"")) + 1;
+    return page.substr(start, page.find("</article>", start) - start);
+}
+
+// Each element the view names has an id of its own, written as an id is,
+// however often its name stands in the file.
+TEST(TextView, GivesEachNamedElementAnIdOfItsOwn) {
+    const std::string view = view_of("One <a name=\"a b\"></a> and two <a name=\"a b\"></a>.\n");
+    EXPECT_NE(view.find("<span id=\"section-a-b\"></span>"), std::string::npos) << view;
+    EXPECT_NE(view.find("<span id=\"section-a-b-1\"></span>"), std::string::npos) << view;
+}
+
+// A link to a section leads in the view where it leads in the program: to
+// a Markdown heading by GitHub's name for it, in any case, not to a heading
+// of raw HTML; "#top" and "#readme" to the start; nowhere else, its text alone.
+TEST(TextView, LeadsSectionLinksWhereTheProgramDoes) {
+    const std::string view = view_of(
+        "<h2>Raw</h2>\n\n## Raw\n\n## \u00DCn\u00EF C\u00F6d\u00E9\n\n"
+        "[r](#raw) [r1](#raw-1) [U](#\u00DCN\u00CF-C\u00D6D\u00C9) [u](#%C3%BCn%C3%AF-c%C3%B6d%C3%A9) [t](#top) "
+        "[m](#README)\n");
+    const struct {
+        std::string_view link;
+        std::string_view shown;
+    } cases[] = {
+        {"r", "<a href=\"#section-raw\">r</a>"},
+        {"r1", " r1 "},
+        {"U", "<a href=\"#section-\u00FCn\u00EF-c\u00F6d\u00E9\">U</a>"},
+        {"u", "<a href=\"#section-\u00FCn\u00EF-c\u00F6d\u00E9\">u</a>"},
+        {"t", "<a href=\"#view-start\">t</a>"},
+        {"m", "<a href=\"#view-start\">m</a>"},
+    };
+    for (const auto& [link, shown] : cases) EXPECT_NE(view.find(shown), std::string::npos) << link << " in " << view;
+    EXPECT_TRUE(view.starts_with("<span id=\"view-start\"></span>")) << view;
+    EXPECT_NE(view.find("<h2 data-line"), std::string::npos) << "the raw heading has no id: " << view;
+    EXPECT_NE(view.find("<h2 id=\"section-raw\" data-line"), std::string::npos) << view;
 }
 
 // On a phone, Tab goes from the page's body to the screen, the text view's

@@ -207,4 +207,17 @@ TEST(FrontMatter, KeepsTheLinesOfTheFileBelowIt) {
     EXPECT_EQ(conversion.diagnostics[1].kind, "html");
 }
 
+// A character stood in for in the front matter and below it is said of the
+// Markdown where the Markdown has it first, as often as it has it.
+TEST(FrontMatter, LeavesWhatIsSaidOfTheMarkdownBelowItAsItIs) {
+    markdown::ConversionOptions options;
+    options.transliterate = true;
+    const markdown::Conversion conversion = converted("---\ntitle: A \u2603\n---\n\n\u2603 and \u2603.\n", options);
+    ASSERT_EQ(conversion.diagnostics.size(), 2u);
+    EXPECT_EQ(conversion.diagnostics[0].line, 2);
+    EXPECT_EQ(conversion.diagnostics[1].line, 5);
+    EXPECT_EQ(conversion.diagnostics[1].column, 1);
+    EXPECT_TRUE(conversion.diagnostics[1].message.ends_with("(2 times)")) << conversion.diagnostics[1].message;
+}
+
 }  // namespace

@@ -178,7 +178,11 @@ TEST(GeneratedMarkdown, EveryWordShowsWhole) {
         ASSERT_FALSE(conversion.has_errors()) << text;
         const std::string seen = markdown_test::seen(conversion.whole.text);
         std::set<std::string> words;
-        words_of(markdown::read_markdown(bytes_of(text), {}).blocks, words);
+        const std::span<const uint8_t> bytes = bytes_of(text);
+        const authoring::ReadingOptions reading = markdown::markdown_reading({});
+        const authoring::SourceText characters = authoring::read_document(bytes, reading);
+        words_of(markdown::read_markdown(bytes, reading, [&]() -> const authoring::SourceText& { return characters; }).blocks,
+                 words);
         for (const std::string& word : words) {
             // Code page 437 bytes, as the text shows them.
             const std::string glyphs = authoring::glyphs_of(word);
